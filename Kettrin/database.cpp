@@ -1,0 +1,317 @@
+#include "database.h"
+
+#include "databasejob.h"
+#include "logger.h"
+#include "util.h"
+
+#include <QAtomicInt>
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+// Guards the instance pointer: callers on several threads may ask for the
+// cache at once, and shutdown() must not race with a new instance opening
+// the same file.
+QBasicMutex s_instanceMutex;
+Database* s_instance = nullptr;
+
+// Every instance has a connection of its own, so a new instance made after
+// shutdown() never meets a connection of the old one.
+QAtomicInt s_connectionCounter;
+
+const int kCommitDelayMs = 5000;
+const int kIdleWaitMs = 1000;
+
+// A null QString would be bound as SQL NULL, which the key column refuses
+// and no comparison matches; as text it is the empty key, as Qt compares it.
+QVariant keyValue(const QString& key)
+{
+    return key.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(key);
+}
+
+} // namespace
+
+Database::Database(QWidget* parent)
+    : QThread(parent)
+    , m_connectionName(QStringLiteral("orvanta-thumbnails-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    {
+        QMutexLocker locker(&s_instanceMutex);
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
+    // Destroying a running QThread aborts the process, and the open
+    // transaction would be lost: stop the worker even when shutdown() was
+    // skipped.
+    stop();
+    // Nothing serves the queue any more (also when the thread never ran).
+    completeUnservedJobs();
+    // Callers woken by the worker may still be on their way out of the wait;
+    // the mutex and the conditions must outlive them.
+    QMutexLocker locker(&m_mutex);
+    while (m_submitters > 0)
+        m_finishedCondition.wait(&m_mutex);
+}
+
+Database* Database::singleton(QWidget* parent)
+{
+    QMutexLocker locker(&s_instanceMutex);
+    if (!s_instance) {
+        s_instance = new Database(parent);
+        s_instance->start(QThread::InheritPriority);
+    }
+    return s_instance;
+}
+
+QImage Database::getThumbnail(const QString& key)
+{
+    DatabaseJob job;
+    job.kind = DatabaseJob::FetchJob;
+    job.key = key;
+    submitAndWaitForJob(&job);
+    return job.image;
+}
+
+bool Database::putThumbnail(const QString& key, const QImage& image)
+{
+    DatabaseJob job;
+    job.kind = DatabaseJob::StoreJob;
+    job.image = image;
+    job.key = key;
+    submitAndWaitForJob(&job);
+    return job.result;
+}
+
+void Database::shutdown()
+{
+    // Held until the worker has committed and closed the file, so that a
+    // singleton() call meanwhile waits and then opens the file afresh.
+    QMutexLocker locker(&s_instanceMutex);
+    stop();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void Database::stop()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        requestInterruption();
+        // Wake the idle worker at once instead of letting it sleep out its
+        // wait.
+        m_newJobCondition.wakeAll();
+    }
+    wait();
+}
+
+void Database::submitAndWaitForJob(DatabaseJob* job)
+{
+    job->completed = false;
+    QMutexLocker locker(&m_mutex);
+    if (!m_accepting) {
+        job->image = QImage();
+        job->result = false;
+        job->completed = true;
+        return;
+    }
+    ++m_submitters;
+    m_jobs.enqueue(job);
+    // The worker waits only when the queue is empty.
+    if (m_jobs.size() == 1)
+        m_newJobCondition.wakeAll();
+    while (!job->completed)
+        m_finishedCondition.wait(&m_mutex);
+    if (--m_submitters == 0)
+        m_finishedCondition.wakeAll();
+}
+
+void Database::run()
+{
+    const QString folder = Util::applicationUserDataPath();
+    QDir dir(folder);
+    if (!dir.exists())
+        dir.mkpath(QStringLiteral("."));
+
+    m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_connection.setDatabaseName(dir.filePath(QStringLiteral("db.sqlite3")));
+    // Carry on when the file cannot be opened: every statement then fails
+    // and is logged, fetches give null images and stores give false.
+    if (!m_connection.open())
+        LOG_ERROR() << "Failed to open the thumbnail database" << m_connection.lastError();
+
+    m_commitTimer = new QTimer;
+    m_commitTimer->setSingleShot(true);
+    m_commitTimer->setInterval(kCommitDelayMs);
+    // This object lives on the thread that made it; the commit must run on
+    // the worker thread, which owns the connection.
+    connect(m_commitTimer, &QTimer::timeout, this, &Database::commitTransaction,
+            Qt::DirectConnection);
+
+    checkSchema();
+
+    forever {
+        DatabaseJob* job = nullptr;
+        {
+            QMutexLocker locker(&m_mutex);
+            if (m_jobs.isEmpty()) {
+                if (!isInterruptionRequested())
+                    m_newJobCondition.wait(&m_mutex, kIdleWaitMs);
+            } else {
+                job = m_jobs.dequeue();
+            }
+        }
+
+        // The commit timer expires here.
+        QCoreApplication::processEvents();
+
+        if (job) {
+            doJob(job);
+            QMutexLocker locker(&m_mutex);
+            job->completed = true;
+            m_finishedCondition.wakeAll();
+        }
+
+        if (isInterruptionRequested())
+            break;
+    }
+
+    completeUnservedJobs();
+
+    if (m_commitTimer->isActive())
+        commitTransaction();
+    delete m_commitTimer;
+    m_commitTimer = nullptr;
+
+    m_connection.close();
+    m_connection = QSqlDatabase();
+    // The connection belongs to this thread: remove it here, once no handle
+    // of it is left.
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::completeUnservedJobs()
+{
+    QMutexLocker locker(&m_mutex);
+    m_accepting = false;
+    while (!m_jobs.isEmpty()) {
+        DatabaseJob* job = m_jobs.dequeue();
+        job->image = QImage();
+        job->result = false;
+        job->completed = true;
+    }
+    m_finishedCondition.wakeAll();
+}
+
+void Database::checkSchema()
+{
+    int version = 0;
+    QSqlQuery query(m_connection);
+    if (query.exec(QStringLiteral("CREATE TABLE version (version INTEGER);"))) {
+        if (!query.exec(QStringLiteral("INSERT INTO version VALUES (0);")))
+            LOG_ERROR() << "Failed to create version table.";
+    } else if (query.exec(QStringLiteral("SELECT version FROM version"))) {
+        if (query.next())
+            version = query.value(0).toInt();
+    } else {
+        LOG_ERROR() << "Failed to get version.";
+    }
+    query.finish();
+
+    // A later version belongs to a newer program: use it as it is.
+    if (version <= 0 && upgradeVersion1())
+        version = 1;
+    LOG_DEBUG() << "Database version is" << version;
+}
+
+bool Database::upgradeVersion1()
+{
+    QSqlQuery query(m_connection);
+    if (!query.exec(QStringLiteral("CREATE TABLE thumbnails (hash TEXT PRIMARY KEY NOT NULL, "
+                                   "accessed DATETIME NOT NULL, image BLOB);"))) {
+        LOG_ERROR() << "Failed to create thumbnails table.";
+        return false;
+    }
+    const bool success = query.exec(QStringLiteral("UPDATE version SET version = 1;"));
+    if (!success)
+        LOG_ERROR() << query.lastError();
+    return success;
+}
+
+void Database::doJob(DatabaseJob* job)
+{
+    if (!m_commitTimer->isActive())
+        m_connection.transaction();
+    m_commitTimer->start();
+
+    switch (job->kind) {
+    case DatabaseJob::FetchJob: {
+        QImage image;
+        QSqlQuery query(m_connection);
+        query.prepare(QStringLiteral("SELECT image FROM thumbnails WHERE hash = :hash;"));
+        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        if (query.exec() && query.next()) {
+            image = QImage::fromData(query.value(0).toByteArray(), "PNG");
+            query.finish();
+            QSqlQuery update(m_connection);
+            update.prepare(QStringLiteral(
+                "UPDATE thumbnails SET accessed = datetime('now') WHERE hash = :hash ;"));
+            update.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+            if (!update.exec())
+                LOG_ERROR() << update.lastError();
+        }
+        job->image = image;
+        break;
+    }
+    case DatabaseJob::StoreJob: {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        job->image.save(&buffer, "PNG");
+        buffer.close();
+
+        QSqlQuery query(m_connection);
+        query.prepare(QStringLiteral("DELETE FROM thumbnails WHERE hash = :hash;"));
+        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        query.exec();
+
+        query.prepare(QStringLiteral("INSERT INTO thumbnails VALUES (:hash, datetime('now'), :image);"));
+        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        query.bindValue(QStringLiteral(":image"), bytes);
+        job->result = query.exec();
+        if (!job->result)
+            LOG_ERROR() << query.lastError();
+        break;
+    }
+    }
+
+    deleteOldThumbnails();
+}
+
+void Database::deleteOldThumbnails()
+{
+    QSqlQuery query(m_connection);
+    if (!query.exec(QStringLiteral("DELETE FROM thumbnails WHERE hash IN (SELECT hash FROM thumbnails "
+                                   "ORDER BY accessed DESC LIMIT -1 OFFSET 10000);")))
+        LOG_ERROR() << query.lastError();
+}
+
+void Database::commitTransaction()
+{
+    // A failed commit leaves the transaction open; the next burst of jobs
+    // joins it and its commit tries again.
+    if (!m_connection.commit())
+        LOG_ERROR() << "Failed to commit the thumbnail database" << m_connection.lastError();
+}

@@ -1,0 +1,81 @@
+#ifndef DATABASE_H
+#define DATABASE_H
+
+#include "kettrin_global.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QQueue>
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+class QTimer;
+class QWidget;
+struct DatabaseJob;
+
+// The persistent cache of small images (timeline thumbnails and waveform
+// images) in "db.sqlite3" of the application data folder.
+//
+// One worker thread owns the SQL connection and serves the jobs one at a
+// time, in the order they were handed in; every other thread blocks in
+// getThumbnail() or putThumbnail() until its own job is done. Writes are
+// batched in one transaction that is committed 5000 ms after the last job.
+// The 10000 most recently used images are kept.
+class KETTRIN_EXPORT Database : public QThread
+{
+    Q_OBJECT
+
+public:
+    // Makes and starts the instance on the first call (and on the first call
+    // after shutdown()). Safe to call from any thread.
+    static Database* singleton(QWidget* parent = nullptr);
+    ~Database() override;
+
+    // Both block the caller until the worker has served the job. Once the
+    // worker has stopped they return at once: a null image, or false.
+    QImage getThumbnail(const QString& key);
+    bool putThumbnail(const QString& key, const QImage& image);
+
+    // Stops the worker, which commits the open transaction first, and forgets
+    // the instance; the object itself is left to its parent. Jobs that were
+    // not served yet, and any handed in later, complete unserved.
+    void shutdown();
+
+protected:
+    void run() override;
+
+private slots:
+    void commitTransaction();
+
+private:
+    explicit Database(QWidget* parent);
+
+    void submitAndWaitForJob(DatabaseJob* job);
+    void doJob(DatabaseJob* job);
+    bool upgradeVersion1();
+    void deleteOldThumbnails();
+    void checkSchema();
+    void stop();
+    void completeUnservedJobs();
+
+    QQueue<DatabaseJob*> m_jobs;
+    QMutex m_mutex;
+    QWaitCondition m_finishedCondition;
+    QWaitCondition m_newJobCondition;
+    QTimer* m_commitTimer = nullptr;
+
+    // Guarded by m_mutex. False once the worker has left its loop: nobody
+    // would ever serve a job queued after that.
+    bool m_accepting = true;
+    // Guarded by m_mutex. Callers still inside submitAndWaitForJob(); the
+    // destructor waits for them to leave before the mutex goes away.
+    int m_submitters = 0;
+
+    // Used on the worker thread only.
+    const QString m_connectionName;
+    QSqlDatabase m_connection;
+};
+
+#endif // DATABASE_H

@@ -1,0 +1,30 @@
+#ifndef DATABASEJOB_H
+#define DATABASEJOB_H
+
+#include <QImage>
+#include <QString>
+
+// One request to the thumbnail cache. The caller builds it on its own stack
+// and blocks until the worker thread has completed it, so the worker may read
+// and write it only between taking it from the queue and marking it
+// completed.
+struct DatabaseJob
+{
+    enum Kind {
+        StoreJob = 0,
+        FetchJob = 1
+    };
+
+    Kind kind = StoreJob;
+    // Store job: the image to store. Fetch job: the fetched image, null when
+    // there is none.
+    QImage image;
+    // Opaque text, compared exactly; it is only ever bound as a parameter.
+    QString key;
+    // Store job: whether the image was stored. A fetch job leaves it false.
+    bool result = false;
+    // Guarded by the database's mutex.
+    bool completed = false;
+};
+
+#endif // DATABASEJOB_H

@@ -1,0 +1,42 @@
+# Orvanta: set-up, build, run, test and benchmark.
+#   make run    install the Debian packages if missing, build, start the editor
+#   make test   install the Debian packages if missing, build, run every test
+#   make bench  build and run the benchmarks
+
+BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD_DIR)/bin/orvanta ]; then \
+	    exec $(BUILD_DIR)/bin/orvanta; \
+	else \
+	    echo "orvanta: the editor program is not part of this build yet; the libraries and tests are."; \
+	fi
+
+test: build
+	@cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+	    ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_TESTS=OFF -DORVANTA_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bench/bin/*; do echo "== $$(basename $$b)"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+
+clean:
+	@rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -1,0 +1,26 @@
+# orvanta_add_test(<name> SOURCES ... [LIBS ...] [GUI] [TIMEOUT s])
+#
+# One Qt Test executable registered with CTest. Every test process gets its
+# own HOME and XDG folders from the test support library, so no test sees
+# another's settings, data or log. Tests without GUI run on the offscreen
+# platform; GUI tests run on the X display that `make test` provides through
+# xvfb-run, with Mesa's software OpenGL.
+function(orvanta_add_test name)
+    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE orvanta_testsupport Qt5::Test ${T_LIBS})
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "SDL_AUDIODRIVER=dummy" "MLT_PROFILE=" "QT_LOGGING_RULES=qt.qpa.*=false")
+    if(T_GUI)
+        list(APPEND env "LIBGL_ALWAYS_SOFTWARE=1")
+        set_tests_properties(${name} PROPERTIES LABELS gui)
+    else()
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,676 @@
+#include "database.h"
+#include "logcapture.h"
+#include "testsupport.h"
+#include "util.h"
+
+#include <QAtomicInt>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const kVersionCreate = "CREATE TABLE version (version INTEGER)";
+const char* const kThumbnailsCreate =
+    "CREATE TABLE thumbnails (hash TEXT PRIMARY KEY NOT NULL, accessed DATETIME NOT NULL, image BLOB)";
+
+QString databasePath()
+{
+    return QDir(Util::applicationUserDataPath()).filePath(QStringLiteral("db.sqlite3"));
+}
+
+void removeDatabaseFile()
+{
+    QFile::remove(databasePath());
+    QFile::remove(databasePath() + QStringLiteral("-journal"));
+}
+
+// An image that no other (seed) gives, in a format that survives PNG.
+QImage testImage(int seed, int width = 32, int height = 18)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba((x * 7 + seed) & 0xff, (y * 13 + seed / 256) & 0xff,
+                                       (seed * 31 + x * y) & 0xff, 0xff - (seed & 0x3f)));
+    }
+    return image;
+}
+
+bool sameImage(const QImage& a, const QImage& b)
+{
+    return !a.isNull() && !b.isNull()
+        && a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A connection of the test's own to the cache file, as another process
+// would see it: only committed data is visible.
+class DatabaseFile
+{
+public:
+    DatabaseFile()
+        : m_name(QStringLiteral("inspector-%1").arg(s_counter.fetchAndAddRelaxed(1)))
+    {
+        QDir().mkpath(Util::applicationUserDataPath());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(databasePath());
+        if (!db.open())
+            qWarning() << "cannot open" << databasePath() << db.lastError();
+    }
+    ~DatabaseFile()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    bool exec(const QString& sql, const QVariantList& values = QVariantList())
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        query.prepare(sql);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec()) {
+            qWarning() << sql << query.lastError();
+            return false;
+        }
+        return true;
+    }
+
+    // Every row of the result, each row's columns joined by "|".
+    QStringList rows(const QString& sql, const QVariantList& values = QVariantList())
+    {
+        QStringList result;
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        query.prepare(sql);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec()) {
+            qWarning() << sql << query.lastError();
+            return {QStringLiteral("<error>")};
+        }
+        while (query.next()) {
+            QStringList columns;
+            for (int i = 0; i < query.record().count(); ++i)
+                columns << (query.isNull(i) ? QStringLiteral("<null>") : query.value(i).toString());
+            result << columns.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
+    int count(const QString& sql = QStringLiteral("SELECT COUNT(*) FROM thumbnails"),
+              const QVariantList& values = QVariantList())
+    {
+        const QStringList r = rows(sql, values);
+        return r.size() == 1 ? r.first().toInt() : -1;
+    }
+
+    QStringList schema()
+    {
+        return rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    }
+
+    bool transaction() { return QSqlDatabase::database(m_name, false).transaction(); }
+    bool commit() { return QSqlDatabase::database(m_name, false).commit(); }
+
+private:
+    static QAtomicInt s_counter;
+    const QString m_name;
+};
+
+QAtomicInt DatabaseFile::s_counter;
+
+// Runs a function on a thread of its own.
+template<typename Function>
+std::unique_ptr<QThread> startThread(Function function)
+{
+    std::unique_ptr<QThread> thread(QThread::create(std::move(function)));
+    thread->start();
+    return thread;
+}
+
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    Database* m_cache = nullptr;
+
+    Database* startCache()
+    {
+        m_cache = Database::singleton(nullptr);
+        return m_cache;
+    }
+
+    // shutdown() commits, so the file then holds every served job.
+    void stopCache()
+    {
+        if (!m_cache)
+            return;
+        m_cache->shutdown();
+        delete m_cache;
+        m_cache = nullptr;
+    }
+
+    void createVersion1File(DatabaseFile& file)
+    {
+        QVERIFY(file.exec(QString::fromLatin1(kVersionCreate)));
+        QVERIFY(file.exec(QStringLiteral("INSERT INTO version VALUES (1)")));
+        QVERIFY(file.exec(QString::fromLatin1(kThumbnailsCreate)));
+    }
+
+private slots:
+    void init() { removeDatabaseFile(); }
+    void cleanup() { stopCache(); }
+
+    // A new file gets exactly the two tables, version 1, and no thumbnail.
+    void newFileSchema()
+    {
+        LogCapture* log = LogCapture::instance();
+        log->clear();
+        startCache();
+        stopCache();
+
+        DatabaseFile file;
+        const QStringList expected {
+            QStringLiteral("index|sqlite_autoindex_thumbnails_1|<null>"),
+            QStringLiteral("table|thumbnails|") + QString::fromLatin1(kThumbnailsCreate),
+            QStringLiteral("table|version|") + QString::fromLatin1(kVersionCreate),
+        };
+        QCOMPARE(file.schema(), expected);
+        QCOMPARE(file.rows(QStringLiteral("SELECT version FROM version")), QStringList {"1"});
+        QCOMPARE(file.count(), 0);
+        QVERIFY(log->contains(Logger::Debug, QStringLiteral("Database version is 1")));
+        QVERIFY(log->records(Logger::Error).isEmpty());
+        QVERIFY(log->records(Logger::Warning).isEmpty());
+    }
+
+    // A file left by another version keeps its tables and rows; the cache
+    // still answers every caller.
+    void existingFileKeepsItsSchema_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("stored");
+
+        QTest::newRow("later version without thumbnails")
+            << QStringList {kVersionCreate, "INSERT INTO version VALUES (2)"} << 2 << QString() << false;
+        QTest::newRow("later version with thumbnails")
+            << QStringList {kVersionCreate, "INSERT INTO version VALUES (2)", kThumbnailsCreate}
+            << 2 << QString() << true;
+        QTest::newRow("version 0 with thumbnails")
+            << QStringList {kVersionCreate, "INSERT INTO version VALUES (0)", kThumbnailsCreate}
+            << 0 << QStringLiteral("Failed to create thumbnails table.") << true;
+        QTest::newRow("version 1")
+            << QStringList {kVersionCreate, "INSERT INTO version VALUES (1)", kThumbnailsCreate}
+            << 1 << QString() << true;
+    }
+
+    void existingFileKeepsItsSchema()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(int, version);
+        QFETCH(QString, error);
+        QFETCH(bool, stored);
+
+        QStringList schemaBefore;
+        QStringList versionBefore;
+        {
+            DatabaseFile file;
+            for (const QString& statement : setup)
+                QVERIFY(file.exec(statement));
+            schemaBefore = file.schema();
+            versionBefore = file.rows(QStringLiteral("SELECT version FROM version"));
+        }
+
+        LogCapture* log = LogCapture::instance();
+        log->clear();
+        Database* cache = startCache();
+        QCOMPARE(cache->putThumbnail(QStringLiteral("k"), testImage(1)), stored);
+        QCOMPARE(sameImage(cache->getThumbnail(QStringLiteral("k")), testImage(1)), stored);
+        stopCache();
+
+        QVERIFY(log->contains(Logger::Debug, QStringLiteral("Database version is %1").arg(version)));
+        if (!error.isEmpty())
+            QVERIFY(log->contains(Logger::Error, error));
+
+        DatabaseFile file;
+        QCOMPARE(file.schema(), schemaBefore);
+        QCOMPARE(file.rows(QStringLiteral("SELECT version FROM version")), versionBefore);
+    }
+
+    // The key is opaque text: whatever it holds is stored and found exactly,
+    // never read as SQL.
+    void keyRoundTrip_data()
+    {
+        QTest::addColumn<QString>("key");
+
+        QTest::newRow("plain") << QStringLiteral("0123456789abcdef0123456789abcdef 25");
+        QTest::newRow("sql injection") << QStringLiteral("x'); DROP TABLE thumbnails;--");
+        QTest::newRow("double quote") << QStringLiteral("a\" OR \"1\"=\"1");
+        QTest::newRow("parameter name") << QStringLiteral(":hash");
+        QTest::newRow("wildcards") << QStringLiteral("%_*?");
+        QTest::newRow("empty") << QStringLiteral("");
+        QTest::newRow("null string") << QString();
+        QTest::newRow("non-latin") << QStringLiteral("Gr\u00f6\u00dfe \u7f29\u7565\u56fe \U0001F39E");
+        QTest::newRow("long") << QString(4000, QLatin1Char('k'));
+    }
+
+    void keyRoundTrip()
+    {
+        QFETCH(QString, key);
+
+        Database* cache = startCache();
+        QVERIFY(cache->putThumbnail(key, testImage(7)));
+        QVERIFY(sameImage(cache->getThumbnail(key), testImage(7)));
+        stopCache();
+
+        DatabaseFile file;
+        QCOMPARE(file.rows(QStringLiteral("SELECT hash FROM thumbnails")), QStringList {key});
+        QCOMPARE(file.schema().size(), 3);
+    }
+
+    // Keys that differ only in case or a trailing blank are different keys;
+    // each caller gets its own image back.
+    void keysCompareExactly()
+    {
+        const QStringList keys {QStringLiteral("key"), QStringLiteral("KEY"), QStringLiteral("key ")};
+        Database* cache = startCache();
+        for (int i = 0; i < keys.size(); ++i)
+            QVERIFY(cache->putThumbnail(keys.at(i), testImage(100 + i)));
+        for (int i = 0; i < keys.size(); ++i)
+            QVERIFY2(sameImage(cache->getThumbnail(keys.at(i)), testImage(100 + i)), qPrintable(keys.at(i)));
+        QVERIFY(cache->getThumbnail(QStringLiteral("Key")).isNull());
+        // Qt holds a null and an empty string equal; so does the cache.
+        QVERIFY(cache->putThumbnail(QString(), testImage(200)));
+        QVERIFY(sameImage(cache->getThumbnail(QStringLiteral("")), testImage(200)));
+    }
+
+    // A fetch of an unknown key gives a null image and leaves every row as
+    // it was, access times included.
+    void unknownKeyChangesNothing()
+    {
+        Database* cache = startCache();
+        QVERIFY(cache->putThumbnail(QStringLiteral("known"), testImage(1)));
+        stopCache();
+        {
+            DatabaseFile file;
+            QVERIFY(file.exec(QStringLiteral("UPDATE thumbnails SET accessed = '2001-02-03 04:05:06'")));
+        }
+
+        cache = startCache();
+        QVERIFY(cache->getThumbnail(QStringLiteral("unknown")).isNull());
+        stopCache();
+
+        DatabaseFile file;
+        QCOMPARE(file.rows(QStringLiteral("SELECT hash, accessed FROM thumbnails")),
+                 QStringList {"known|2001-02-03 04:05:06"});
+    }
+
+    // Storing under a key that exists replaces the image and refreshes its
+    // access time without adding a row.
+    void storeReplaces()
+    {
+        Database* cache = startCache();
+        QVERIFY(cache->putThumbnail(QStringLiteral("k"), testImage(1)));
+        QVERIFY(cache->putThumbnail(QStringLiteral("other"), testImage(2)));
+        stopCache();
+        {
+            DatabaseFile file;
+            QVERIFY(file.exec(QStringLiteral("UPDATE thumbnails SET accessed = '2001-02-03 04:05:06'")));
+        }
+
+        cache = startCache();
+        QVERIFY(cache->putThumbnail(QStringLiteral("k"), testImage(3)));
+        QVERIFY(sameImage(cache->getThumbnail(QStringLiteral("k")), testImage(3)));
+        stopCache();
+
+        DatabaseFile file;
+        QCOMPARE(file.count(), 2);
+        QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = 'k' "
+                                           "AND accessed > '2001-02-03 04:05:06'")),
+                 1);
+        const QByteArray stored = QByteArray::fromHex(
+            file.rows(QStringLiteral("SELECT hex(image) FROM thumbnails WHERE hash = 'k'")).value(0).toLatin1());
+        QVERIFY(sameImage(QImage::fromData(stored, "PNG"), testImage(3)));
+    }
+
+    // A null image leaves a row whose bytes do not decode, like a damaged
+    // row: both fetch as null images.
+    void undecodableRowsFetchNull()
+    {
+        Database* cache = startCache();
+        QVERIFY(cache->putThumbnail(QStringLiteral("null image"), QImage()));
+        QVERIFY(cache->putThumbnail(QStringLiteral("damaged"), testImage(4)));
+        stopCache();
+        {
+            DatabaseFile file;
+            QVERIFY(file.exec(QStringLiteral("UPDATE thumbnails SET image = X'89504E470D0A' WHERE hash = 'damaged'")));
+        }
+
+        cache = startCache();
+        QVERIFY(cache->getThumbnail(QStringLiteral("null image")).isNull());
+        QVERIFY(cache->getThumbnail(QStringLiteral("damaged")).isNull());
+        stopCache();
+        DatabaseFile file;
+        QCOMPARE(file.count(), 2);
+    }
+
+    // The cache keeps the 10000 rows used last: a new key pushes out exactly
+    // the oldest row, and a fetch makes a row the newest.
+    void leastRecentlyUsedLimit_data()
+    {
+        QTest::addColumn<QString>("fetched");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("gone");
+
+        QTest::newRow("new key evicts the oldest") << QString() << "new" << "key-00000";
+        QTest::newRow("fetch protects the oldest") << "key-00000" << "new" << "key-00001";
+        QTest::newRow("replacing a key evicts nothing") << QString() << "key-04321" << QString();
+        QTest::newRow("fetch alone evicts nothing") << "key-00000" << QString() << QString();
+    }
+
+    void leastRecentlyUsedLimit()
+    {
+        QFETCH(QString, fetched);
+        QFETCH(QString, stored);
+        QFETCH(QString, gone);
+        const int limit = 10000;
+
+        {
+            DatabaseFile file;
+            createVersion1File(file);
+            QVERIFY(file.transaction());
+            const QByteArray png = pngBytes(testImage(0, 2, 2));
+            for (int i = 0; i < limit; ++i) {
+                // Distinct access times, key-00000 the oldest.
+                QVERIFY(file.exec(QStringLiteral("INSERT INTO thumbnails VALUES (?, datetime('2020-01-01 00:00:00', ?), ?)"),
+                                  {QStringLiteral("key-%1").arg(i, 5, 10, QLatin1Char('0')),
+                                   QStringLiteral("+%1 seconds").arg(i), png}));
+            }
+            QVERIFY(file.commit());
+        }
+
+        Database* cache = startCache();
+        if (!fetched.isEmpty())
+            QVERIFY(!cache->getThumbnail(fetched).isNull());
+        if (!stored.isEmpty())
+            QVERIFY(cache->putThumbnail(stored, testImage(2)));
+        stopCache();
+
+        DatabaseFile file;
+        QCOMPARE(file.count(), limit);
+        QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash LIKE 'key-%'")),
+                 gone.isEmpty() ? limit : limit - 1);
+        if (!gone.isEmpty())
+            QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = ?"), {gone}), 0);
+        for (const QString& kept : {fetched, stored}) {
+            if (!kept.isEmpty())
+                QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = ?"), {kept}), 1);
+        }
+    }
+
+    // Callers on several threads at once each get the answer to their own
+    // job.
+    void concurrentCallers()
+    {
+        const int threads = 8;
+        const int perThread = 20;
+        Database* cache = startCache();
+        QSemaphore go;
+        QAtomicInt wrong;
+        std::vector<std::unique_ptr<QThread>> callers;
+        for (int t = 0; t < threads; ++t) {
+            callers.push_back(startThread([=, &go, &wrong] {
+                go.acquire();
+                for (int i = 0; i < perThread; ++i) {
+                    const QString key = QStringLiteral("caller-%1-%2").arg(t).arg(i);
+                    const QImage image = testImage(t * 1000 + i);
+                    if (!cache->putThumbnail(key, image))
+                        wrong.ref();
+                    if (!sameImage(cache->getThumbnail(key), image))
+                        wrong.ref();
+                }
+            }));
+        }
+        go.release(threads);
+        for (const auto& caller : callers)
+            QVERIFY(caller->wait(120000));
+        QCOMPARE(wrong.loadAcquire(), 0);
+        stopCache();
+
+        DatabaseFile file;
+        QCOMPARE(file.count(), threads * perThread);
+    }
+
+    // Two threads asking for the cache at the same moment get the same one.
+    void singletonFromManyThreads()
+    {
+        const int threads = 8;
+        QSemaphore go;
+        std::vector<Database*> seen(threads, nullptr);
+        std::vector<std::unique_ptr<QThread>> callers;
+        for (int t = 0; t < threads; ++t) {
+            callers.push_back(startThread([t, &go, &seen] {
+                go.acquire();
+                seen[t] = Database::singleton(nullptr);
+            }));
+        }
+        go.release(threads);
+        for (const auto& caller : callers)
+            QVERIFY(caller->wait(30000));
+
+        Database* cache = startCache();
+        for (Database* instance : seen)
+            QCOMPARE(instance, cache);
+        QVERIFY(cache->putThumbnail(QStringLiteral("one"), testImage(1)));
+    }
+
+    // Stores are batched in a transaction that is committed once no job has
+    // come for a while, without any shutdown.
+    void commitAfterQuietPeriod()
+    {
+        Database* cache = startCache();
+        QVERIFY(cache->putThumbnail(QStringLiteral("batched"), testImage(9)));
+
+        DatabaseFile file;
+        QCOMPARE(file.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(file.count(), 1, 20000);
+    }
+
+    // shutdown() commits at once; a later singleton() opens the same file
+    // again, while the stopped instance answers without serving.
+    void shutdownCommitsAndRestarts()
+    {
+        Database* cache = startCache();
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(cache->putThumbnail(QStringLiteral("k%1").arg(i), testImage(i)));
+        cache->shutdown();
+        {
+            DatabaseFile file;
+            QCOMPARE(file.count(), 5);
+        }
+
+        Database* again = Database::singleton(nullptr);
+        QVERIFY(again != cache);
+        m_cache = again;
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(sameImage(again->getThumbnail(QStringLiteral("k%1").arg(i)), testImage(i)));
+
+        QVERIFY(!cache->putThumbnail(QStringLiteral("late"), testImage(1)));
+        QVERIFY(cache->getThumbnail(QStringLiteral("k0")).isNull());
+        delete cache;
+        QVERIFY(sameImage(again->getThumbnail(QStringLiteral("k0")), testImage(0)));
+    }
+
+    // Callers that are queued or arrive while the cache shuts down all get
+    // an answer; what was served is in the file. Runs in a child so that a
+    // caller left waiting fails the test instead of hanging it.
+    void shutdownReleasesEveryCaller()
+    {
+        const OrvantaTest::ChildResult result = OrvantaTest::runChild("shutdown-with-callers", {}, 120000);
+        QVERIFY(result.started);
+        QVERIFY2(result.finished, "a caller was left waiting");
+        QVERIFY2(result.exitStatus == QProcess::NormalExit && result.exitCode == 0,
+                 result.standardError.constData());
+    }
+
+    // Deleting a running cache without shutdown() stops its worker and keeps
+    // what it stored; as written before, QThread aborted the process.
+    void destroyWithoutShutdown()
+    {
+        const OrvantaTest::ChildResult result = OrvantaTest::runChild("destroy-without-shutdown");
+        QVERIFY(result.started);
+        QVERIFY(result.finished);
+        QVERIFY2(result.exitStatus == QProcess::NormalExit && result.exitCode == 0,
+                 result.standardError.constData());
+    }
+};
+
+namespace {
+
+int shutdownWithCallers(int, char**)
+{
+    const int threads = 6;
+    Database* cache = Database::singleton(nullptr);
+
+    // A large noisy image keeps the worker busy while the queue fills.
+    QImage large(1600, 1600, QImage::Format_ARGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < large.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(large.scanLine(y));
+        for (int x = 0; x < large.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = state;
+        }
+    }
+
+    QAtomicInt stopped;
+    QAtomicInt servedAfterStop;
+    std::vector<QStringList> stored(threads);
+    std::vector<std::unique_ptr<QThread>> callers;
+    for (int t = 0; t < threads; ++t) {
+        callers.push_back(startThread([=, &large, &stopped, &servedAfterStop, &stored] {
+            int callsAfterStop = 0;
+            for (int i = 0; callsAfterStop < 3; ++i) {
+                const bool wasStopped = stopped.loadAcquire();
+                const QString key = QStringLiteral("t%1-%2").arg(t).arg(i);
+                const QImage image = (i % 3 == 0) ? large : testImage(t * 1000 + i);
+                const bool ok = cache->putThumbnail(key, image);
+                if (ok)
+                    stored[t] << key;
+                const bool fetched = !cache->getThumbnail(key).isNull();
+                if (wasStopped) {
+                    ++callsAfterStop;
+                    if (ok || fetched)
+                        servedAfterStop.ref();
+                }
+            }
+        }));
+    }
+
+    QThread::msleep(400);
+    cache->shutdown();
+    stopped.storeRelease(1);
+
+    for (const auto& caller : callers) {
+        if (!caller->wait(60000)) {
+            fprintf(stderr, "a caller is still waiting\n");
+            fflush(stderr);
+            std::_Exit(2);
+        }
+    }
+    if (servedAfterStop.loadAcquire() != 0) {
+        fprintf(stderr, "a job was served after shutdown\n");
+        return 3;
+    }
+
+    int storedCount = 0;
+    QString storedKey;
+    {
+        DatabaseFile file;
+        for (const QStringList& keys : stored) {
+            for (const QString& key : keys) {
+                ++storedCount;
+                storedKey = key;
+                if (file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = ?"), {key}) != 1) {
+                    fprintf(stderr, "stored key %s is not in the file\n", qPrintable(key));
+                    return 4;
+                }
+            }
+        }
+    }
+    if (storedCount == 0) {
+        fprintf(stderr, "no job was served before shutdown\n");
+        return 5;
+    }
+
+    Database* again = Database::singleton(nullptr);
+    if (again == cache || !again->putThumbnail(QStringLiteral("again"), testImage(1))
+        || !sameImage(again->getThumbnail(QStringLiteral("again")), testImage(1))
+        || again->getThumbnail(storedKey).isNull()) {
+        fprintf(stderr, "the cache does not work again after shutdown\n");
+        return 6;
+    }
+    again->shutdown();
+    delete again;
+    delete cache;
+    return 0;
+}
+
+int destroyWithoutShutdown(int, char**)
+{
+    Database* cache = Database::singleton(nullptr);
+    if (!cache->putThumbnail(QStringLiteral("kept"), testImage(5)))
+        return 2;
+    // The worker runs and its transaction is open.
+    delete cache;
+    {
+        DatabaseFile file;
+        if (file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = 'kept'")) != 1)
+            return 3;
+    }
+    Database* again = Database::singleton(nullptr);
+    if (!sameImage(again->getThumbnail(QStringLiteral("kept")), testImage(5)))
+        return 4;
+    again->shutdown();
+    delete again;
+    return 0;
+}
+
+const bool s_childrenRegistered = OrvantaTest::registerChild("shutdown-with-callers", shutdownWithCallers)
+    && OrvantaTest::registerChild("destroy-without-shutdown", destroyWithoutShutdown);
+
+} // namespace
+
+ORVANTA_TEST_GUI_MAIN(TestDatabase)
+
+#include "tst_database.moc"
