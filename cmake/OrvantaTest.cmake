@@ -1,12 +1,13 @@
-# orvanta_add_test(<name> SOURCES ... [LIBS ...] [GUI] [TIMEOUT s])
+# orvanta_add_test(<name> SOURCES ... [LIBS ...] [GUI] [MLT] [TIMEOUT s])
 #
 # One Qt Test executable registered with CTest. Every test process gets its
 # own HOME and XDG folders from the test support library, so no test sees
 # another's settings, data or log. Tests without GUI run on the offscreen
 # platform; GUI tests run on the X display that `make test` provides through
-# xvfb-run, with Mesa's software OpenGL.
+# xvfb-run, with Mesa's software OpenGL. MLT tests find MLT's data and
+# modules in the build's application tree, as the program does.
 function(orvanta_add_test name)
-    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;MLT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE orvanta_testsupport Qt5::Test ${T_LIBS})
     set_target_properties(${name} PROPERTIES
@@ -18,6 +19,10 @@ function(orvanta_add_test name)
         set_tests_properties(${name} PROPERTIES LABELS gui)
     else()
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(T_MLT)
+        list(APPEND env "MLT_DATA=${ORVANTA_MLT_DATA}" "MLT_REPOSITORY=${ORVANTA_MLT_REPOSITORY}")
+        add_dependencies(${name} mlt_tree)
     endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
