@@ -30,6 +30,8 @@ QAtomicInt s_connectionCounter;
 
 const int kCommitDelayMs = 5000;
 const int kIdleWaitMs = 1000;
+// The aging statement below keeps exactly this many rows.
+const int kMaxThumbnails = 10000;
 
 // A null QString would be bound as SQL NULL, which the key column refuses
 // and no comparison matches; as text it is the empty key, as Qt compares it.
@@ -48,15 +50,10 @@ Database::Database(QWidget* parent)
 
 Database::~Database()
 {
-    {
-        QMutexLocker locker(&s_instanceMutex);
-        if (s_instance == this)
-            s_instance = nullptr;
-    }
     // Destroying a running QThread aborts the process, and the open
     // transaction would be lost: stop the worker even when shutdown() was
     // skipped.
-    stop();
+    shutdown();
     // Nothing serves the queue any more (also when the thread never ran).
     completeUnservedJobs();
     // Callers woken by the worker may still be on their way out of the wait;
@@ -303,6 +300,15 @@ void Database::doJob(DatabaseJob* job)
 void Database::deleteOldThumbnails()
 {
     QSqlQuery query(m_connection);
+    // The aging delete sorts every row by its access time, which has no
+    // index, so it reads every row with its image: milliseconds per job in a
+    // full cache. Counting walks only the small key index. Skip the delete
+    // while nothing is over the limit; when even the count fails, the delete
+    // runs and reports the failure.
+    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM thumbnails")) && query.next()
+        && query.value(0).toInt() <= kMaxThumbnails)
+        return;
+    query.finish();
     if (!query.exec(QStringLiteral("DELETE FROM thumbnails WHERE hash IN (SELECT hash FROM thumbnails "
                                    "ORDER BY accessed DESC LIMIT -1 OFFSET 10000);")))
         LOG_ERROR() << query.lastError();

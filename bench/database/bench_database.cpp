@@ -1,0 +1,400 @@
+// Throughput of the thumbnail cache against the same work done with plain
+// SQLite: 1000 PNG thumbnails of 320x180 stored and fetched.
+//
+// Each cache benchmark ends every iteration with shutdown() and a new
+// instance, so that its deferred commit is paid inside the measurement just
+// as the plain SQLite benchmarks pay their COMMIT. The plain benchmarks store
+// and fetch the already encoded PNG bytes; the PNG benchmarks show how much
+// of the difference is encoding and decoding.
+
+#include "database.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kImageCount = 1000;
+const int kWidth = 320;
+const int kHeight = 180;
+
+struct Thumbnails
+{
+    std::vector<QString> keys;
+    std::vector<QByteArray> utf8Keys;
+    std::vector<QImage> images;
+    std::vector<QByteArray> pngs;
+};
+
+Thumbnails& thumbnails()
+{
+    static Thumbnails t;
+    return t;
+}
+
+// Gradients, edges and a little noise, so that PNG compresses it about as
+// well as a scaled-down video frame.
+QImage makeThumbnail(int index)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    quint32 state = 2166136261u ^ quint32(index);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = int(state >> 31);
+            const bool box = (x / 40 + y / 30 + index) % 5 == 0;
+            line[x] = qRgb((x * 255 / kWidth + index * 3) & 0xff,
+                           ((y * 255 / kHeight + index * 7) + noise) & 0xff,
+                           box ? 0xf0 - (index & 0x7f) : ((x ^ y) + index) & 0x3f);
+        }
+    }
+    return image;
+}
+
+void makeThumbnails()
+{
+    Thumbnails& t = thumbnails();
+    for (int i = 0; i < kImageCount; ++i) {
+        const QString key = QStringLiteral("%1 %2").arg(i * 2654435761u, 32, 16, QLatin1Char('0')).arg(i);
+        t.keys.push_back(key);
+        t.utf8Keys.push_back(key.toUtf8());
+        t.images.push_back(makeThumbnail(i));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        t.images.back().save(&buffer, "PNG");
+        t.pngs.push_back(png);
+    }
+}
+
+void setRate(benchmark::State& state)
+{
+    state.counters["ops/s"] = benchmark::Counter(double(state.iterations()) * kImageCount,
+                                                 benchmark::Counter::kIsRate);
+}
+
+// Commits what the cache holds open and starts a new instance on the file.
+void restartCache()
+{
+    Database* cache = Database::singleton();
+    cache->shutdown();
+    delete cache;
+    Database::singleton();
+}
+
+void BM_DatabasePut(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    for (auto _ : state) {
+        Database* cache = Database::singleton();
+        for (int i = 0; i < kImageCount; ++i) {
+            if (!cache->putThumbnail(t.keys[i], t.images[i])) {
+                state.SkipWithError("store failed");
+                return;
+            }
+        }
+        restartCache();
+    }
+    setRate(state);
+}
+
+void BM_DatabaseGet(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    for (auto _ : state) {
+        Database* cache = Database::singleton();
+        for (int i = 0; i < kImageCount; ++i) {
+            const QImage image = cache->getThumbnail(t.keys[i]);
+            if (image.isNull()) {
+                state.SkipWithError("fetch found nothing");
+                return;
+            }
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        restartCache();
+    }
+    setRate(state);
+}
+
+class PlainSqlite
+{
+public:
+    explicit PlainSqlite(const QString& path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return;
+        exec("CREATE TABLE IF NOT EXISTS version (version INTEGER);");
+        exec("CREATE TABLE IF NOT EXISTS thumbnails (hash TEXT PRIMARY KEY NOT NULL, "
+             "accessed DATETIME NOT NULL, image BLOB);");
+        sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO thumbnails VALUES (?1, datetime('now'), ?2);",
+                           -1, &m_insert, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT image FROM thumbnails WHERE hash = ?1;", -1, &m_select,
+                           nullptr);
+    }
+    ~PlainSqlite()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_select);
+        sqlite3_close(m_db);
+    }
+
+    bool ok() const { return m_insert && m_select; }
+    bool exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    bool insert(const QByteArray& key, const QByteArray& png)
+    {
+        sqlite3_bind_text(m_insert, 1, key.constData(), key.size(), SQLITE_STATIC);
+        sqlite3_bind_blob(m_insert, 2, png.constData(), png.size(), SQLITE_STATIC);
+        const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return done;
+    }
+
+    QByteArray select(const QByteArray& key)
+    {
+        QByteArray bytes;
+        sqlite3_bind_text(m_select, 1, key.constData(), key.size(), SQLITE_STATIC);
+        if (sqlite3_step(m_select) == SQLITE_ROW) {
+            const void* blob = sqlite3_column_blob(m_select, 0);
+            bytes = QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(m_select, 0));
+        }
+        sqlite3_reset(m_select);
+        return bytes;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+};
+
+QString plainPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/plain.sqlite3");
+}
+
+void BM_PlainSqlitePut(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    PlainSqlite db(plainPath());
+    if (!db.ok()) {
+        state.SkipWithError("cannot open the plain SQLite file");
+        return;
+    }
+    for (auto _ : state) {
+        db.exec("BEGIN;");
+        for (int i = 0; i < kImageCount; ++i) {
+            if (!db.insert(t.utf8Keys[i], t.pngs[i])) {
+                state.SkipWithError("insert failed");
+                return;
+            }
+        }
+        db.exec("COMMIT;");
+    }
+    setRate(state);
+}
+
+void BM_PlainSqliteGet(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    PlainSqlite db(plainPath());
+    if (!db.ok()) {
+        state.SkipWithError("cannot open the plain SQLite file");
+        return;
+    }
+    for (auto _ : state) {
+        db.exec("BEGIN;");
+        for (int i = 0; i < kImageCount; ++i) {
+            const QByteArray bytes = db.select(t.utf8Keys[i]);
+            if (bytes.isEmpty()) {
+                state.SkipWithError("select found nothing");
+                return;
+            }
+            benchmark::DoNotOptimize(bytes.constData());
+        }
+        db.exec("COMMIT;");
+    }
+    setRate(state);
+}
+
+// The cache as it is after long use: 10000 rows, the 1000 thumbnails among
+// them. A fetch never adds a row, so it must not pay for aging.
+void BM_DatabaseGetFullCache(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    {
+        Database* cache = Database::singleton();
+        cache->shutdown();
+        delete cache;
+        PlainSqlite db(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                       + QStringLiteral("/db.sqlite3"));
+        db.exec("BEGIN;");
+        for (int i = kImageCount; i < 10000; ++i) {
+            if (!db.insert("filler " + QByteArray::number(i), t.pngs[i % kImageCount])) {
+                state.SkipWithError("cannot fill the cache");
+                return;
+            }
+        }
+        db.exec("UPDATE thumbnails SET accessed = '2000-01-01 00:00:00' WHERE hash LIKE 'filler %';");
+        db.exec("COMMIT;");
+    }
+    for (auto _ : state) {
+        Database* cache = Database::singleton();
+        for (int i = 0; i < kImageCount; ++i) {
+            const QImage image = cache->getThumbnail(t.keys[i]);
+            if (image.isNull()) {
+                state.SkipWithError("fetch found nothing");
+                return;
+            }
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        restartCache();
+    }
+    setRate(state);
+}
+
+void BM_PngEncode(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    for (auto _ : state) {
+        for (int i = 0; i < kImageCount; ++i) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            t.images[i].save(&buffer, "PNG");
+            benchmark::DoNotOptimize(png.constData());
+        }
+    }
+    setRate(state);
+}
+
+void BM_PngDecode(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    for (auto _ : state) {
+        for (int i = 0; i < kImageCount; ++i) {
+            const QImage image = QImage::fromData(t.pngs[i], "PNG");
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }
+    setRate(state);
+}
+
+// The order matters: the fetch benchmarks read what the store benchmarks
+// wrote.
+BENCHMARK(BM_DatabasePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainSqlitePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DatabaseGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainSqliteGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DatabaseGetFullCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints as usual and keeps the operations per second of every run for the
+// summary.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const double secondsPerIteration = run.real_accumulated_time / double(run.iterations);
+            if (secondsPerIteration > 0)
+                rates[run.run_name.function_name] = kImageCount / secondsPerIteration;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+
+    std::map<std::string, double> rates;
+};
+
+void printRatio(const SummaryReporter& reporter, const char* what, const std::string& cache,
+                const std::string& plain)
+{
+    const auto c = reporter.rates.find(cache);
+    const auto p = reporter.rates.find(plain);
+    if (c == reporter.rates.end() || p == reporter.rates.end()) {
+        std::printf("%s: not measured\n", what);
+        return;
+    }
+    std::printf("%s: Database %.0f ops/s, plain SQLite %.0f ops/s, Database/plain %.4f "
+                "(plain is %.1f times faster)\n",
+                what, c->second, p->second, c->second / p->second, p->second / c->second);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A data folder of its own: the benchmark must not touch a real cache.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const QByteArray h = QFile::encodeName(home.path());
+    qputenv("HOME", h);
+    qputenv("XDG_CONFIG_HOME", h + "/.config");
+    qputenv("XDG_DATA_HOME", h + "/.local/share");
+    qputenv("XDG_CACHE_HOME", h + "/.cache");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("quorlane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+
+    makeThumbnails();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    Database* cache = Database::singleton();
+    cache->shutdown();
+    delete cache;
+
+    std::printf("\n%d thumbnails of %dx%d, PNG %.1f KiB on average\n", kImageCount, kWidth,
+                kHeight, [] {
+                    double total = 0;
+                    for (const QByteArray& png : thumbnails().pngs)
+                        total += png.size();
+                    return total / kImageCount / 1024.0;
+                }());
+    printRatio(reporter, "put", "BM_DatabasePut", "BM_PlainSqlitePut");
+    printRatio(reporter, "get", "BM_DatabaseGet", "BM_PlainSqliteGet");
+    printRatio(reporter, "get, 10000 rows cached", "BM_DatabaseGetFullCache", "BM_PlainSqliteGet");
+    for (const char* name : {"BM_PngEncode", "BM_PngDecode"}) {
+        const auto rate = reporter.rates.find(name);
+        if (rate != reporter.rates.end())
+            std::printf("%s alone: %.0f ops/s (%.3f ms per image)\n", name + 3, rate->second,
+                        1000.0 / rate->second);
+    }
+    return 0;
+}
