@@ -116,9 +116,9 @@ void BM_DatabasePut(benchmark::State& state)
     setRate(state);
 }
 
-void BM_DatabaseGet(benchmark::State& state)
+// Fetches every thumbnail through the cache once per iteration.
+void fetchAllThroughCache(benchmark::State& state, const Thumbnails& t)
 {
-    const Thumbnails& t = thumbnails();
     for (auto _ : state) {
         Database* cache = Database::singleton();
         for (int i = 0; i < kImageCount; ++i) {
@@ -132,6 +132,12 @@ void BM_DatabaseGet(benchmark::State& state)
         restartCache();
     }
     setRate(state);
+}
+
+void BM_DatabaseGet(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    fetchAllThroughCache(state, t);
 }
 
 class PlainSqlite
@@ -258,19 +264,7 @@ void BM_DatabaseGetFullCache(benchmark::State& state)
         db.exec("UPDATE thumbnails SET accessed = '2000-01-01 00:00:00' WHERE hash LIKE 'filler %';");
         db.exec("COMMIT;");
     }
-    for (auto _ : state) {
-        Database* cache = Database::singleton();
-        for (int i = 0; i < kImageCount; ++i) {
-            const QImage image = cache->getThumbnail(t.keys[i]);
-            if (image.isNull()) {
-                state.SkipWithError("fetch found nothing");
-                return;
-            }
-            benchmark::DoNotOptimize(image.constBits());
-        }
-        restartCache();
-    }
-    setRate(state);
+    fetchAllThroughCache(state, t);
 }
 
 void BM_PngEncode(benchmark::State& state)
