@@ -1,0 +1,187 @@
+#ifndef MLTCONTROLLER_H
+#define MLTCONTROLLER_H
+
+#include "drovane_global.h"
+#include "eventwaiter.h"
+#include "transportcontrol.h"
+
+#include <Mlt.h>
+
+#include <QImage>
+#include <QMetaType>
+#include <QScopedPointer>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+
+class QObject;
+class QQmlContext;
+
+namespace Mlt {
+
+// The MIME type under which MLT XML travels in drag and drop.
+DROVANE_EXPORT extern const QString XmlMimeType;
+
+// The one facade over MLT: the factory, the single video mode every
+// service is made with, the current producer and the playback consumer.
+//
+// Abstract: the video display supplies the consumer set-up and its
+// geometry, and singleton() makes that display. Everything runs on the GUI
+// thread unless an operation says otherwise.
+class DROVANE_EXPORT Controller
+{
+public:
+    // Makes the object singleton() returns; given the parent passed to the
+    // first singleton() call.
+    using DisplayFactory = std::function<Controller*(QObject* parent)>;
+
+    // The one controller, made by the display factory on the first call
+    // (and on the first call after destroy()); later calls ignore parent.
+    static Controller* singleton(QObject* parent = nullptr);
+    // Deletes the singleton; the next singleton() call makes a new one.
+    static void destroy();
+    // Replaces the factory singleton() uses; an empty function restores the
+    // default. Takes effect at the next creation.
+    static void setFactory(DisplayFactory factory);
+
+    // Creates or re-creates and configures the playback consumer; 0 or an
+    // error code (2: no valid consumer).
+    virtual int reconfigure(bool isMulti) = 0;
+    virtual ~Controller();
+    virtual QObject* videoWidget() = 0;
+    // Makes producer current (the controller owns it whatever the result);
+    // 0, or 1 for a null or invalid producer.
+    virtual int setProducer(Mlt::Producer* producer, bool isMulti = false);
+    // Opens a media or project file as the current producer; 0, or 1 when
+    // it could not be opened (nothing is current then).
+    virtual int open(const QString& url);
+    virtual void close();
+    virtual int displayWidth() const = 0;
+    virtual int displayHeight() const = 0;
+    virtual void play(double speed = 1.0);
+    virtual void pause();
+    virtual void seek(int position);
+    virtual void setCommonProperties(QQmlContext* context) = 0;
+
+    Mlt::Repository* repository() const { return m_repo; }
+    Mlt::Producer* producer() const { return m_producer.data(); }
+    Mlt::Consumer* consumer() const { return m_consumer.data(); }
+    Mlt::Profile& profile() const { return *m_profile; }
+    const QString& URL() const { return m_url; }
+    const TransportControllable* transportControl() const { return &m_transportControl; }
+    Mlt::Producer* savedProducer() const { return m_savedProducer.data(); }
+
+    // Opens an MLT XML file as a virtual clip. Returns false on success and
+    // true on failure, the sense of open()'s 0 and 1.
+    bool openXML(const QString& path);
+    void setSavedProducer(Mlt::Producer* producer);
+    // Lets the next project opened by open() record its path.
+    void resetURL();
+    void closeConsumer();
+
+    // An MLT profile preset name, or empty for the mode of the media.
+    void setProfile(const QString& name);
+    void updateAvformatCaching(int trackCount);
+
+    bool isSeekable() const;
+    bool isSeekableClip() const;
+    bool isClip() const;
+    bool isPlaylist() const;
+    bool isMultitrack() const;
+    QString resource() const;
+    bool isImageProducer(Mlt::Service* service) const;
+    void setImageDurationFromDefault(Mlt::Service* service) const;
+    bool isAudioFilter(const QString& name);
+
+    // Playback and transport.
+    void stop();
+    void refreshConsumer(bool scrubAudio = false);
+    void onWindowResize();
+    int realTime() const;
+    void setVolume(double volume, bool muteOnPause = true);
+    double volume() const;
+    int consumerChanged();
+    bool enableJack(bool enable = true);
+    void onJackStarted(int position);
+    void onJackStopped(int position);
+    static void on_jack_started(mlt_properties owner, void* object, mlt_event_data data);
+    static void on_jack_stopped(mlt_properties owner, void* object, mlt_event_data data);
+    void rewind();
+    void fastForward();
+    void previous(int currentPosition);
+    void next(int currentPosition);
+    void setIn(int in);
+    void setOut(int out);
+    void restart();
+
+    // MLT XML. A null service stands for the current producer.
+    //
+    // Writes the document next to filename and moves it into place only
+    // once it is complete, so a failed or interrupted save leaves the
+    // previous file as it was. True when the file was written.
+    bool saveXML(const QString& filename, Mlt::Service* service, bool withRelativePaths);
+    QString XML(Mlt::Service* service = nullptr);
+    // From the first service element up to, not including, the last
+    // "</mlt>"; a null string when there is no such part.
+    static QString getXMLWithoutProfile(const QString& xml);
+    // Writes only the body of the document (no declaration, "mlt" or
+    // "profile" element). True when the body was written; false when
+    // nothing could be written, or when the document had no body to cut, in
+    // which case the whole document is written so that nothing is lost.
+    bool saveXMLWithoutProfile(const QString& filename, Mlt::Service* service,
+                               bool withRelativePaths);
+    static QString MltXMLMimeType();
+
+    // Clip identity.
+    QUuid uuid(Mlt::Properties& properties) const;
+    void setUuid(Mlt::Properties& properties, QUuid uid) const;
+    QUuid ensureHasUuid(Mlt::Properties& properties) const;
+    QString getHash(Mlt::Properties& properties) const;
+    static void copyFilters(Mlt::Producer& from, Mlt::Producer& to);
+
+    // Frame images. A null or invalid frame gives a red image of the asked
+    // size; a size of 0 keeps the frame's own.
+    QImage image(Mlt::Frame* frame, int width, int height);
+    QImage image(Mlt::Producer& producer, int frameNumber, int width, int height);
+
+protected:
+    Controller();
+
+    // Makes a producer for a file: with service, or through MLT's default
+    // loader when service is null. Project files go to the XML loader
+    // directly. Virtual so that a test can see or disturb each load.
+    virtual Mlt::Producer* createProducer(const QString& path, const char* service);
+
+    // The consumer service for the built-in audio output on this platform.
+    QString audioOutputService();
+
+    Mlt::Repository* m_repo = nullptr;
+    QScopedPointer<Mlt::Producer> m_producer;
+    QScopedPointer<Mlt::FilteredConsumer> m_consumer;
+    QScopedPointer<Mlt::Profile> m_profile;
+    QScopedPointer<Mlt::Filter> m_jackFilter;
+    QString m_url;
+    double m_volume = 1.0;
+    TransportControl m_transportControl;
+    QScopedPointer<Mlt::Producer> m_savedProducer;
+
+private:
+    Mlt::Producer* loadProducer(const QString& path);
+    QByteArray serialise(Mlt::Service& service, const QByteArray& target, const QString& root,
+                         const QString& title);
+    QByteArray fileDocument(Mlt::Service* service, const QString& filename, bool withRelativePaths);
+    static bool writeDocument(const QString& filename, const QByteArray& data);
+    bool isMoving() const;
+
+    // Guards the JACK stop path against an event that never comes.
+    EventWaiter m_pauseWaiter;
+
+    Q_DISABLE_COPY(Controller)
+};
+
+} // namespace Mlt
+
+Q_DECLARE_METATYPE(Mlt::Frame)
+
+#endif // MLTCONTROLLER_H
