@@ -1,0 +1,333 @@
+#include "audiolevelstask.h"
+
+#include "multitrackmodel.h"
+
+#include <database.h>
+#include <logger.h>
+#include <tamselsettings.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace {
+
+const char* const kLevelsProperty = "_orvanta:audio-levels";
+const int kFrequency = 48000;
+// Partial results are shown this often while a long file is read.
+const qint64 kPublishIntervalMs = 5000;
+
+// MLT's destructors take void*; the trampoline spares a function pointer
+// cast that the compiler cannot check.
+void destroyLevels(void* list)
+{
+    deleteQVariantList(static_cast<QList<QVariant>*>(list));
+}
+
+// Services whose producers never carry sound.
+bool isSilentService(const QString& service)
+{
+    return service == QLatin1String("pixbuf") || service == QLatin1String("qimage")
+        || service == QLatin1String("webvfx") || service == QLatin1String("color")
+        || service.startsWith(QLatin1String("frei0r"));
+}
+
+// Runs function on the GUI thread. Without an application object nothing
+// would ever run it; function is dropped then.
+template <typename Function>
+void runOnGuiThread(Function function)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
+}
+
+} // namespace
+
+void deleteQVariantList(QList<QVariant>* list)
+{
+    delete list;
+}
+
+QList<AudioLevelsTask*> AudioLevelsTask::tasksList;
+QMutex AudioLevelsTask::tasksListMutex;
+
+AudioLevelsTask::AudioLevelsTask(Mlt::Producer& producer, MultitrackModel* model,
+                                 const QModelIndex& index)
+    : QRunnable()
+    , m_model(model)
+{
+    // The waveform paint item reads 25 level frames per second whatever
+    // MLT_PROFILE says, and the XML producer must not switch a nested
+    // project's own rate in.
+    m_profile.set_frame_rate(kLevelsFrameRate, 1);
+    m_profile.set_explicit(1);
+    m_producers.append(qMakePair(new Mlt::Producer(producer), QPersistentModelIndex(index)));
+}
+
+AudioLevelsTask::~AudioLevelsTask()
+{
+    // The pool deletes tasks that never ran when it is cleared; closeAll()
+    // must not find them listed afterwards.
+    {
+        QMutexLocker lock(&tasksListMutex);
+        tasksList.removeAll(this);
+    }
+    // Empty unless the task never ran, in which case this is the GUI
+    // thread (the pool is cleared there) and the indexes may go here.
+    deleteClients(m_producers);
+    delete m_tempProducer;
+}
+
+void AudioLevelsTask::start(Mlt::Producer& producer, MultitrackModel* model,
+                            const QModelIndex& index, bool force)
+{
+    if (!TamselSettings::singleton().timelineShowWaveforms())
+        return;
+    if (!producer.is_valid() || !index.isValid())
+        return;
+    if (isSilentService(QString::fromUtf8(producer.get("mlt_service"))))
+        return;
+
+    auto* task = new AudioLevelsTask(producer, model, index);
+    bool merged = false;
+    {
+        QMutexLocker lock(&tasksListMutex);
+        for (AudioLevelsTask* listed : qAsConst(tasksList)) {
+            if (*listed == *task) {
+                // One decoding serves every clip of the same media.
+                listed->m_producers.append(task->m_producers.takeFirst());
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) {
+            task->m_isForce = force;
+            tasksList.append(task);
+            QThreadPool::globalInstance()->start(task, 0);
+        }
+    }
+    // Outside the lock: the destructor takes it.
+    if (merged)
+        delete task;
+}
+
+void AudioLevelsTask::closeAll()
+{
+    QMutexLocker lock(&tasksListMutex);
+    for (AudioLevelsTask* task : qAsConst(tasksList))
+        task->m_isCanceled = true;
+    tasksList.clear();
+}
+
+int AudioLevelsTask::taskCount()
+{
+    QMutexLocker lock(&tasksListMutex);
+    return tasksList.size();
+}
+
+bool AudioLevelsTask::operator==(AudioLevelsTask& other)
+{
+    if (m_producers.isEmpty() || other.m_producers.isEmpty())
+        return false;
+    const char* resource = m_producers.first().first->get("resource");
+    const char* otherResource = other.m_producers.first().first->get("resource");
+    if (!resource || !otherResource)
+        return !resource && !otherResource;
+    return qstrcmp(resource, otherResource) == 0;
+}
+
+Mlt::Producer AudioLevelsTask::firstProducer()
+{
+    QMutexLocker lock(&tasksListMutex);
+    if (m_producers.isEmpty())
+        return Mlt::Producer();
+    return Mlt::Producer(*m_producers.first().first);
+}
+
+Mlt::Producer* AudioLevelsTask::tempProducer()
+{
+    if (m_tempProducer)
+        return m_tempProducer;
+
+    Mlt::Producer producer = firstProducer();
+    QString service = QString::fromUtf8(producer.get("mlt_service"));
+    const QByteArray resource = producer.get("resource");
+    if (service == QLatin1String("avformat-novalidate"))
+        service = QStringLiteral("avformat");
+    else if (service.startsWith(QLatin1String("xml")))
+        service = QStringLiteral("xml-nogl");
+
+    m_tempProducer = new Mlt::Producer(m_profile, service.toUtf8().constData(),
+                                       resource.constData());
+    if (m_tempProducer->is_valid()) {
+        for (const char* name : {"audiochannels", "audioconvert", "audiolevel"}) {
+            Mlt::Filter filter(m_profile, name);
+            if (filter.is_valid())
+                m_tempProducer->attach(filter);
+        }
+        LOG_DEBUG() << "generating audio levels for" << m_tempProducer->get("resource");
+    }
+    return m_tempProducer;
+}
+
+QString AudioLevelsTask::cacheKey()
+{
+    Mlt::Producer producer = firstProducer();
+    const QString hash = QString::fromUtf8(producer.get("orvanta:hash"));
+    if (!hash.isEmpty())
+        return QStringLiteral("%1 audiolevels").arg(hash);
+    const QString key =
+        QStringLiteral("%1 audiolevels").arg(QString::fromUtf8(producer.get("resource")));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void AudioLevelsTask::run()
+{
+    QList<QVariant> levels;
+    if (m_isCanceled) {
+        finish(levels);
+        return;
+    }
+
+    const QString key = cacheKey();
+    QImage image = Database::singleton()->getThumbnail(key);
+    if (image.isNull() || m_isForce) {
+        QElapsedTimer timer;
+        timer.start();
+        Mlt::Producer* producer = tempProducer();
+        const int n = producer->is_valid() ? producer->get_playtime() : 0;
+        const double fps = firstProducer().get_fps();
+        for (int i = 0; i < n && !m_isCanceled; ++i) {
+            QScopedPointer<Mlt::Frame> frame(producer->get_frame());
+            if (frame && frame->is_valid() && !frame->get_int("test_audio")) {
+                mlt_audio_format format = mlt_audio_s16;
+                int frequency = kFrequency;
+                int channels = kChannels;
+                int samples = mlt_audio_calculate_frame_samples(float(fps), frequency, i);
+                frame->get_audio(format, frequency, channels, samples);
+                // The level meter sets no more than these two properties.
+                for (int channel = 0; channel < kChannels; ++channel) {
+                    const QByteArray name = "meta.media.audio_level." + QByteArray::number(channel);
+                    const double level = frame->get_double(name.constData());
+                    levels << qMin(level * 0.9, 1.0) * 256;
+                }
+            } else if (!levels.isEmpty()) {
+                for (int channel = 0; channel < kChannels; ++channel)
+                    levels << levels.last();
+            }
+            if (timer.elapsed() > kPublishIntervalMs && !m_isCanceled) {
+                timer.restart();
+                publish(levels);
+            }
+        }
+        if (!m_isCanceled)
+            Database::singleton()->putThumbnail(key, levelsToImage(levels));
+    } else if (!m_isCanceled) {
+        levels = levelsFromImage(image);
+    }
+    finish(levels);
+}
+
+void AudioLevelsTask::publish(const QList<QVariant>& levels)
+{
+    // Copies for the GUI thread; the task may be gone when they arrive.
+    std::shared_ptr<Clients> clients(new Clients, [](Clients* list) {
+        deleteClients(*list);
+        delete list;
+    });
+    {
+        QMutexLocker lock(&tasksListMutex);
+        for (const auto& client : qAsConst(m_producers))
+            clients->append(qMakePair(new Mlt::Producer(*client.first), client.second));
+    }
+    const QPointer<MultitrackModel> model = m_model;
+    runOnGuiThread([model, clients, levels]() { publishOnGuiThread(model, *clients, levels); });
+}
+
+void AudioLevelsTask::finish(const QList<QVariant>& levels)
+{
+    // Taking the clips and leaving the list in one step: a clip added by
+    // start() before this gets the levels, one added after makes a new task.
+    std::shared_ptr<Clients> clients(new Clients, [](Clients* list) {
+        deleteClients(*list);
+        delete list;
+    });
+    {
+        QMutexLocker lock(&tasksListMutex);
+        tasksList.removeAll(this);
+        clients->swap(m_producers);
+    }
+    const bool publishing = !levels.isEmpty() && !m_isCanceled;
+    const QPointer<MultitrackModel> model = m_model;
+    // The persistent indexes go on the GUI thread even when nothing is
+    // published: releasing the last reference edits the model's own list.
+    runOnGuiThread([model, clients, levels, publishing]() {
+        if (publishing)
+            publishOnGuiThread(model, *clients, levels);
+    });
+}
+
+void AudioLevelsTask::publishOnGuiThread(const QPointer<MultitrackModel>& model,
+                                         const Clients& clients, const QList<QVariant>& levels)
+{
+    for (const auto& client : clients) {
+        client.first->set(kLevelsProperty, new QList<QVariant>(levels), 0, destroyLevels);
+        // A clip removed meanwhile has an invalid index; a model destroyed
+        // meanwhile is null here.
+        if (model && client.second.isValid() && client.second.model() == model.data())
+            model->audioLevelsReady(client.second);
+    }
+}
+
+void AudioLevelsTask::deleteClients(Clients& clients)
+{
+    for (const auto& client : qAsConst(clients))
+        delete client.first;
+    clients.clear();
+}
+
+QImage AudioLevelsTask::levelsToImage(const QList<QVariant>& levels)
+{
+    const int n = levels.size();
+    const int width = ((n + 3) / 4) / kChannels;
+    const int height = kChannels;
+    if (width == 0 || height == 0) {
+        QImage empty(1, 1, QImage::Format_ARGB32);
+        empty.fill(Qt::transparent);
+        return empty;
+    }
+
+    QImage image(width, height, QImage::Format_ARGB32);
+    const int last = levels.last().toInt() & 0xff;
+    auto value = [&](int i) { return i < n ? levels.at(i).toInt() & 0xff : last; };
+    for (int k = 0; k < width * height; ++k) {
+        // A last pixel without a full four values is padded with the
+        // list's last value.
+        const int i = 4 * k;
+        image.setPixel(k / kChannels, k % kChannels,
+                       qRgba(value(i), value(i + 1), value(i + 2), value(i + 3)));
+    }
+    return image;
+}
+
+QList<QVariant> AudioLevelsTask::levelsFromImage(const QImage& image)
+{
+    QList<QVariant> levels;
+    // The 1x1 image stands for no levels; an image of another height is not
+    // one this class wrote.
+    if (image.isNull() || image.width() * image.height() <= 1 || image.height() != kChannels)
+        return levels;
+    const int pixels = image.width() * image.height();
+    levels.reserve(4 * pixels);
+    for (int k = 0; k < pixels; ++k) {
+        const QRgb pixel = image.pixel(k / kChannels, k % kChannels);
+        levels << qRed(pixel) << qGreen(pixel) << qBlue(pixel) << qAlpha(pixel);
+    }
+    return levels;
+}

@@ -1,0 +1,96 @@
+#ifndef AUDIOLEVELSTASK_H
+#define AUDIOLEVELSTASK_H
+
+#include <Mlt.h>
+
+#include <QImage>
+#include <QList>
+#include <QModelIndex>
+#include <QMutex>
+#include <QPair>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QRunnable>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+
+class MultitrackModel;
+
+// Destructor of the levels list a producer holds as "_orvanta:audio-levels".
+void deleteQVariantList(QList<QVariant>* list);
+
+// Computes the per-frame audio levels of a clip's media on Qt's global
+// thread pool, keeps them in the thumbnail cache under the media's hash and
+// hands them to every clip of that media, on the GUI thread.
+//
+// The levels list holds one value per channel and frame, two channels
+// interleaved, at 25 frames per second of media, the rate the waveform
+// paint item reads them at. Freshly computed values are doubles from 0 to
+// 256; values read back from the cache are ints from 0 to 255.
+class AudioLevelsTask : public QRunnable
+{
+public:
+    // The number of channels in the list and in the cache image.
+    static const int kChannels = 2;
+    // The level frame rate the waveform paint item assumes.
+    static const int kLevelsFrameRate = 25;
+
+    AudioLevelsTask(Mlt::Producer& producer, MultitrackModel* model, const QModelIndex& index);
+    ~AudioLevelsTask() override;
+
+    // Queues the computation for one clip, or adds the clip to the task
+    // already queued or running for the same media. GUI thread only.
+    static void start(Mlt::Producer& producer, MultitrackModel* model, const QModelIndex& index,
+                      bool force = false);
+    // Stops every listed task at its next frame and forgets them all.
+    // GUI thread only.
+    static void closeAll();
+
+    // Both tasks are for the same "resource".
+    bool operator==(AudioLevelsTask& other);
+
+    // The cache image for a levels list, and the list a cache image stands
+    // for. A list too short to fill one pixel per channel gives the 1x1
+    // image that means "no levels".
+    static QImage levelsToImage(const QList<QVariant>& levels);
+    static QList<QVariant> levelsFromImage(const QImage& image);
+
+    // The current number of queued and running tasks, for tests and
+    // diagnostics.
+    static int taskCount();
+
+protected:
+    void run() override;
+
+private:
+    using Clients = QList<QPair<Mlt::Producer*, QPersistentModelIndex>>;
+
+    Mlt::Producer* tempProducer();
+    QString cacheKey();
+    Mlt::Producer firstProducer();
+    void publish(const QList<QVariant>& levels);
+    void finish(const QList<QVariant>& levels);
+    static void publishOnGuiThread(const QPointer<MultitrackModel>& model, const Clients& clients,
+                                   const QList<QVariant>& levels);
+    static void deleteClients(Clients& clients);
+
+    // Set on the GUI thread; dereferenced there only, since the model may
+    // be destroyed while the task runs.
+    QPointer<MultitrackModel> m_model;
+    // Guarded by tasksListMutex once the task is listed: the GUI thread
+    // appends clips while the worker runs.
+    Clients m_producers;
+    Mlt::Producer* m_tempProducer = nullptr;
+    std::atomic<bool> m_isCanceled {false};
+    bool m_isForce = false;
+    Mlt::Profile m_profile;
+
+    static QList<AudioLevelsTask*> tasksList;
+    static QMutex tasksListMutex;
+
+    Q_DISABLE_COPY(AudioLevelsTask)
+};
+
+#endif // AUDIOLEVELSTASK_H

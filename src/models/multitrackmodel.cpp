@@ -1,0 +1,1736 @@
+#include "multitrackmodel.h"
+
+#include "audiolevelstask.h"
+#include "timelinehost.h"
+
+#include <logger.h>
+#include <mltcontroller.h>
+#include <tamselsettings.h>
+#include <util.h>
+
+#include <QRegularExpression>
+#include <QScopedPointer>
+
+namespace {
+
+// The internal id of a track row's index; a clip row's index carries the
+// row of its track instead.
+const quintptr kTrackRowId = quintptr(-1);
+
+// Tractor properties.
+const char* const kTimelineProperty = "orvanta";
+const char* const kTrackHeightProperty = "orvanta:trackHeight";
+const char* const kScaleFactorProperty = "orvanta:scaleFactor";
+
+// Track playlist properties.
+const char* const kVideoTrackProperty = "orvanta:video";
+const char* const kAudioTrackProperty = "orvanta:audio";
+const char* const kFilterTrackProperty = "orvanta:filterTrack";
+// Text tracks carry the filter-track marker as well; this one tells the two
+// kinds apart when a project is read back.
+const char* const kTextTrackProperty = "orvanta:textTrack";
+const char* const kNotATrackProperty = "orvanta:playlist";
+const char* const kTrackNameProperty = "orvanta:name";
+const char* const kTrackLockProperty = "orvanta:lock";
+
+// Clip properties.
+const char* const kTransitionProperty = "orvanta:transition";
+const char* const kFilterProperty = "orvanta:filter";
+const char* const kCaptionProperty = "orvanta:caption";
+const char* const kProducerTypeProperty = "orvanta:producer_type";
+const char* const kAudioLevelsProperty = "_orvanta:audio-levels";
+
+const char* const kCompositeServices[] = {"frei0r.cairoblend", "movit.overlay"};
+const char* const kFadeOutFilters[] = {"fadeOutVolume", "fadeOutBrightness", "fadeOutMovit"};
+
+const int kDefaultTrackHeight = 30;
+const double kDefaultScaleFactor = 1.01;
+
+QString text(Mlt::Properties& properties, const char* name)
+{
+    return QString::fromUtf8(properties.get(name));
+}
+
+Mlt::Controller& controller()
+{
+    return *Mlt::Controller::singleton();
+}
+
+QString defaultTrackName(TrackType type, int number)
+{
+    switch (type) {
+    case TrackTypeVideo:
+        return QStringLiteral("V%1").arg(number + 1);
+    case TrackTypeAudio:
+        return QStringLiteral("A%1").arg(number + 1);
+    case TrackTypeFilter:
+        return QStringLiteral("Fx%1").arg(number + 1);
+    case TrackTypeText:
+        return QStringLiteral("T%1").arg(number + 1);
+    }
+    return QString();
+}
+
+// Video and audio tracks follow their number in their default name; filter
+// and text tracks keep whatever name they have.
+bool followsNumberInName(TrackType type)
+{
+    return type == TrackTypeVideo || type == TrackTypeAudio;
+}
+
+bool isTextTemplate(Mlt::Producer& producer)
+{
+    return producer.is_valid()
+        && text(producer, kProducerTypeProperty).compare(QLatin1String("text-template"),
+                                                         Qt::CaseInsensitive)
+        == 0;
+}
+
+// Filter and text tracks: both carry the filter-track marker.
+bool isFilterOrTextPlaylist(Mlt::Properties& playlist)
+{
+    return playlist.property_exists(kFilterTrackProperty);
+}
+
+void clearData(Mlt::Properties& properties, const char* name)
+{
+    properties.set(name, static_cast<void*>(nullptr), 0);
+}
+
+} // namespace
+
+MultitrackModel::MultitrackModel(QObject* parent)
+    : QAbstractItemModel(parent)
+{
+    qRegisterMetaType<TIMELINE_SELECTION>("TIMELINE_SELECTION");
+    connect(this, &MultitrackModel::reloadRequested, this, [this]() { reload(); },
+            Qt::QueuedConnection);
+    // The background must be as long as the timeline after every edit, also
+    // where no window is there to ask for it; the first receiver of
+    // modified(), so that everyone after it sees the fitted length.
+    connect(this, &MultitrackModel::modified, this, &MultitrackModel::adjustBackgroundDuration);
+}
+
+MultitrackModel::~MultitrackModel()
+{
+    delete m_tractor;
+    delete m_copiedProducer;
+    delete m_selectedProducer;
+}
+
+// Item model
+
+QModelIndex MultitrackModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!m_tractor || column != 0 || row < 0)
+        return QModelIndex();
+    if (!parent.isValid())
+        return row < m_trackList.size() ? createIndex(row, 0, kTrackRowId) : QModelIndex();
+    // Clip rows have no children.
+    if (!isTrackRowIndex(parent))
+        return QModelIndex();
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(parent.row());
+    if (playlist && row < playlist->count())
+        return createIndex(row, 0, quintptr(parent.row()));
+    return QModelIndex();
+}
+
+QModelIndex MultitrackModel::parent(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.internalId() == kTrackRowId)
+        return QModelIndex();
+    const quintptr trackRow = index.internalId();
+    if (trackRow >= quintptr(m_trackList.size()))
+        return QModelIndex();
+    return createIndex(int(trackRow), 0, kTrackRowId);
+}
+
+int MultitrackModel::rowCount(const QModelIndex& parent) const
+{
+    if (!m_tractor)
+        return 0;
+    if (!parent.isValid())
+        return m_trackList.size();
+    if (!isTrackRowIndex(parent))
+        return 0;
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(parent.row());
+    return playlist ? playlist->count() : 0;
+}
+
+int MultitrackModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant MultitrackModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_tractor || !index.isValid() || index.model() != this)
+        return QVariant();
+
+    if (index.internalId() == kTrackRowId) {
+        if (index.row() >= m_trackList.size())
+            return QVariant();
+        const Track& track = m_trackList.at(index.row());
+        QScopedPointer<Mlt::Producer> playlist(m_tractor->track(track.mlt_index));
+        if (!playlist || !playlist->is_valid())
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+        case NameRole:
+            return text(*playlist, kTrackNameProperty);
+        case DurationRole:
+            return playlist->get_playtime();
+        case MuteRole:
+            return playlist->get_int("hide") & 2;
+        case HiddenRole:
+            return playlist->get_int("hide") & 1;
+        case AudioRole:
+            return track.type == TrackTypeAudio;
+        case CompositeRole: {
+            QScopedPointer<Mlt::Transition> transition(getCompositeTransition(track.mlt_index));
+            return int(transition && transition->is_valid() && !transition->get_int("disable")
+                           ? Qt::Checked
+                           : Qt::Unchecked);
+        }
+        case LockedRole:
+            return playlist->get_int(kTrackLockProperty);
+        case VideoRole:
+            return track.type == TrackTypeVideo;
+        case FilterRole:
+            return track.type == TrackTypeFilter;
+        case TextRole:
+            return track.type == TrackTypeText;
+        case TrackTypeRole:
+            return int(track.type);
+        case DefaultTrackRole:
+            return track.number == 0;
+        default:
+            return QVariant();
+        }
+    }
+
+    // The internal id comes with the index from outside: a clip row whose
+    // track has gone since is answered with nothing.
+    const quintptr trackRow = index.internalId();
+    if (trackRow >= quintptr(m_trackList.size()))
+        return QVariant();
+    const Track& track = m_trackList.at(int(trackRow));
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(int(trackRow));
+    if (!playlist)
+        return QVariant();
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(index.row()));
+    if (!info)
+        return QVariant();
+    Mlt::Producer* producer = info->producer;
+    const bool valid = producer && producer->is_valid();
+
+    switch (role) {
+    case NameRole: {
+        QString result;
+        if (valid && producer->property_exists(kCaptionProperty))
+            result = text(*producer, kCaptionProperty);
+        else
+            result = Util::baseName(valid ? text(*producer, "resource")
+                                          : QString::fromUtf8(info->resource));
+        if (result == QLatin1String("<producer>") && valid)
+            result = text(*producer, "mlt_service");
+        if (result == QLatin1String("<tractor>") && valid)
+            result = text(*producer, "orvanta:imageName") + QLatin1Char('-')
+                + text(*producer, "orvanta:animationName");
+        if (valid) {
+            const QString caption = getClipCaption(*producer);
+            if (!caption.isEmpty())
+                result = caption;
+        }
+        return result;
+    }
+    case Qt::DisplayRole:
+    case ResourceRole: {
+        QString result = valid ? text(*producer, "resource") : QString::fromUtf8(info->resource);
+        if (result == QLatin1String("<producer>") && valid)
+            result = text(*producer, "mlt_service");
+        return result;
+    }
+    case MltServiceRole:
+        return valid ? QVariant(text(*producer, "mlt_service")) : QVariant();
+    case BlankRole:
+        return playlist->is_blank(index.row());
+    case StartRole:
+        return info->start;
+    case DurationRole:
+        return info->frame_count;
+    case InRole:
+        return info->frame_in;
+    case OutRole:
+        return info->frame_out;
+    case FpsRole:
+        return info->fps;
+    case AudioRole:
+        return track.type == TrackTypeAudio;
+    case AudioLevelsRole: {
+        if (!valid)
+            return QVariant();
+        const auto* levels
+            = static_cast<QList<QVariant>*>(producer->get_data(kAudioLevelsProperty));
+        return levels ? QVariant(*levels) : QVariant();
+    }
+    case FadeInRole:
+    case FadeOutRole: {
+        if (!valid)
+            return 0;
+        static const char* const fadeIns[] = {"fadeInVolume", "fadeInBrightness", "fadeInMovit"};
+        const char* const* names = role == FadeInRole ? fadeIns : kFadeOutFilters;
+        for (int i = 0; i < 3; ++i) {
+            QScopedPointer<Mlt::Filter> filter(
+                getFilter(QString::fromLatin1(names[i]), static_cast<Mlt::Service*>(producer)));
+            if (filter && filter->is_valid())
+                return filter->get_length();
+        }
+        return 0;
+    }
+    case IsTransitionRole:
+        return valid && producer->property_exists(kTransitionProperty);
+    case HashRole:
+        return valid ? QVariant(controller().getHash(*producer)) : QVariant();
+    case SpeedRole:
+        if (valid && text(*producer, "mlt_service") == QLatin1String("timewarp"))
+            return producer->get_double("warp_speed");
+        return 1.0;
+    case VideoRole:
+        return track.type == TrackTypeVideo;
+    case FilterRole:
+        return track.type == TrackTypeFilter;
+    case TextRole:
+        return valid && isTextTemplate(*producer);
+    case TrackTypeRole:
+        return int(track.type);
+    case DefaultTrackRole:
+        return track.number == 0;
+    case ThumbnailRole:
+        return valid ? QVariant(QLatin1String("..") + text(*producer, "thumbnail")) : QVariant();
+    case HasFilterRole:
+        return hasFilterApplied(producer);
+    case IsAnimStickerRole:
+        return valid && text(*producer, "resource") == QLatin1String("<tractor>");
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> MultitrackModel::roleNames() const
+{
+    static const QHash<int, QByteArray> names = {
+        {NameRole, "name"},
+        {ResourceRole, "resource"},
+        {MltServiceRole, "mlt_service"},
+        {BlankRole, "blank"},
+        {StartRole, "start"},
+        {DurationRole, "duration"},
+        {InRole, "in"},
+        {OutRole, "out"},
+        {FpsRole, "fps"},
+        {MuteRole, "mute"},
+        {HiddenRole, "hidden"},
+        {AudioRole, "audio"},
+        {AudioLevelsRole, "audioLevels"},
+        {CompositeRole, "composite"},
+        {LockedRole, "locked"},
+        {FadeInRole, "fadeIn"},
+        {FadeOutRole, "fadeOut"},
+        {IsTransitionRole, "isTransition"},
+        {HashRole, "hash"},
+        {SpeedRole, "speed"},
+        {VideoRole, "video"},
+        {FilterRole, "filter"},
+        {TextRole, "text"},
+        {TrackTypeRole, "trackType"},
+        {DefaultTrackRole, "defaultTrack"},
+        {ThumbnailRole, "thumbnail"},
+        {HasFilterRole, "hasFilter"},
+        {IsAnimStickerRole, "isAnimSticker"},
+    };
+    return names;
+}
+
+// Helpers shared by the operations
+
+std::unique_ptr<Mlt::Playlist> MultitrackModel::trackPlaylist(int trackIndex) const
+{
+    if (!m_tractor || trackIndex < 0 || trackIndex >= m_trackList.size())
+        return nullptr;
+    QScopedPointer<Mlt::Producer> track(m_tractor->track(m_trackList.at(trackIndex).mlt_index));
+    if (!track || !track->is_valid())
+        return nullptr;
+    std::unique_ptr<Mlt::Playlist> playlist(new Mlt::Playlist(*track));
+    if (!playlist->is_valid())
+        return nullptr;
+    return playlist;
+}
+
+bool MultitrackModel::isValidTrackRow(int trackIndex) const
+{
+    return trackPlaylist(trackIndex) != nullptr;
+}
+
+bool MultitrackModel::isTrackRowIndex(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this && index.internalId() == kTrackRowId
+        && index.row() < m_trackList.size();
+}
+
+void MultitrackModel::emitTrackDataChanged(int row, int role)
+{
+    const QModelIndex modelIndex = index(row, 0);
+    emit dataChanged(modelIndex, modelIndex, QVector<int>() << role);
+}
+
+void MultitrackModel::emitClipDataChanged(int trackIndex, int clipIndex, const QVector<int>& roles)
+{
+    const QModelIndex modelIndex = index(clipIndex, 0, index(trackIndex, 0));
+    if (modelIndex.isValid())
+        emit dataChanged(modelIndex, modelIndex, roles);
+}
+
+void MultitrackModel::startAudioLevels(Mlt::Producer& producer, int trackIndex, int clipIndex)
+{
+    const QModelIndex modelIndex = index(clipIndex, 0, index(trackIndex, 0));
+    if (modelIndex.isValid())
+        AudioLevelsTask::start(producer, this, modelIndex, false);
+}
+
+int MultitrackModel::countTracks(TrackType type) const
+{
+    int count = 0;
+    for (const Track& track : m_trackList) {
+        if (track.type == type)
+            ++count;
+    }
+    return count;
+}
+
+int MultitrackModel::bottomVideoTrack() const
+{
+    for (int row = m_trackList.size() - 1; row >= 0; --row) {
+        if (m_trackList.at(row).type == TrackTypeVideo)
+            return row;
+    }
+    return -1;
+}
+
+// Layout of the tractor
+
+Mlt::Transition* MultitrackModel::getTransition(const QString& name, int mltTrackIndex) const
+{
+    if (!m_tractor)
+        return nullptr;
+    QScopedPointer<Mlt::Service> service(m_tractor->producer());
+    while (service && service->is_valid()) {
+        if (service->type() == mlt_service_transition_type) {
+            Mlt::Transition transition(*service);
+            if (name == text(transition, "mlt_service")
+                && transition.get_b_track() == mltTrackIndex)
+                return new Mlt::Transition(transition);
+        }
+        service.reset(service->producer());
+    }
+    return nullptr;
+}
+
+Mlt::Filter* MultitrackModel::getFilter(const QString& name, int mltTrackIndex) const
+{
+    if (!m_tractor)
+        return nullptr;
+    QScopedPointer<Mlt::Service> service(m_tractor->producer());
+    while (service && service->is_valid()) {
+        if (service->type() == mlt_service_filter_type) {
+            Mlt::Filter filter(*service);
+            if (name == text(filter, "mlt_service") && filter.get_track() == mltTrackIndex)
+                return new Mlt::Filter(filter);
+        }
+        service.reset(service->producer());
+    }
+    return nullptr;
+}
+
+Mlt::Transition* MultitrackModel::getCompositeTransition(int mltTrackIndex) const
+{
+    // Either service, whatever the GPU setting is now: a project may have
+    // been made with the other one.
+    for (const char* service : kCompositeServices) {
+        if (Mlt::Transition* transition
+            = getTransition(QString::fromLatin1(service), mltTrackIndex))
+            return transition;
+    }
+    return nullptr;
+}
+
+int MultitrackModel::trackHeight() const
+{
+    const int height = m_tractor ? m_tractor->get_int(kTrackHeightProperty) : 0;
+    return height ? height : kDefaultTrackHeight;
+}
+
+void MultitrackModel::setTrackHeight(int height)
+{
+    if (!m_tractor)
+        return;
+    m_tractor->set(kTrackHeightProperty, height);
+    emit trackHeightChanged();
+}
+
+double MultitrackModel::scaleFactor() const
+{
+    const double scale = m_tractor ? m_tractor->get_double(kScaleFactorProperty) : 0.0;
+    return scale > 0.0 ? scale : kDefaultScaleFactor;
+}
+
+void MultitrackModel::setScaleFactor(double scale)
+{
+    if (!m_tractor)
+        return;
+    m_tractor->set(kScaleFactorProperty, scale);
+    emit scaleFactorChanged();
+}
+
+// Clips
+
+QString MultitrackModel::getClipCaption(Mlt::Producer& producer) const
+{
+    QString caption;
+    if (isTextTemplate(producer)) {
+        for (int i = 0; i < producer.filter_count(); ++i) {
+            QScopedPointer<Mlt::Filter> filter(producer.filter(i));
+            if (filter && filter->is_valid()
+                && text(*filter, "mlt_service") == QLatin1String("dynamictext")
+                && filter->property_exists("argument")) {
+                if (!caption.isEmpty())
+                    caption += QLatin1Char(' ');
+                caption += text(*filter, "argument");
+            }
+        }
+    }
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
+    static const QRegularExpression whiteSpace(QStringLiteral("[\\s]+"));
+    caption.replace(lineBreaks, QStringLiteral(" "));
+    caption.replace(whiteSpace, QStringLiteral(" "));
+    return caption;
+}
+
+bool MultitrackModel::isTransition(Mlt::Playlist& playlist, int clipIndex) const
+{
+    if (clipIndex < 0 || clipIndex >= playlist.count())
+        return false;
+    QScopedPointer<Mlt::Producer> clip(playlist.get_clip(clipIndex));
+    return clip && clip->is_valid() && clip->parent().property_exists(kTransitionProperty);
+}
+
+bool MultitrackModel::hasFilterApplied(Mlt::Producer* producer) const
+{
+    if (!producer || !producer->is_valid())
+        return false;
+    for (int i = 0; i < producer->filter_count(); ++i) {
+        QScopedPointer<Mlt::Filter> filter(producer->filter(i));
+        if (filter && filter->is_valid() && !filter->get_int("_loader")
+            && !filter->get_int("disable"))
+            return true;
+    }
+    return false;
+}
+
+Mlt::Filter* MultitrackModel::getFilter(const QString& name, Mlt::Service* service) const
+{
+    if (!service || !service->is_valid())
+        return nullptr;
+    for (int i = 0; i < service->filter_count(); ++i) {
+        QScopedPointer<Mlt::Filter> filter(service->filter(i));
+        if (filter && filter->is_valid() && name == text(*filter, kFilterProperty))
+            return filter.take();
+    }
+    return nullptr;
+}
+
+int MultitrackModel::getStartPositionOfClip(int trackIndex, int clipIndex) const
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count())
+        return -1;
+    return playlist->clip_start(clipIndex);
+}
+
+int MultitrackModel::clipIndex(int trackIndex, int position) const
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    return playlist ? playlist->get_clip_index_at(position) : -1;
+}
+
+// Selection
+
+void MultitrackModel::setSelection(const TIMELINE_SELECTION& selection)
+{
+    if (selection == m_selection)
+        return;
+    const TIMELINE_SELECTION old = m_selection;
+    m_selection = selection;
+    emit selectionChanged(old, m_selection);
+}
+
+void MultitrackModel::setSelection(int trackIndex)
+{
+    TIMELINE_SELECTION selection;
+    selection.selectedClip = -1;
+    selection.selectedTrack = trackIndex;
+    selection.isMultitrackSelected = false;
+    setSelection(selection);
+}
+
+void MultitrackModel::setSelection(int trackIndex, int clipIndex)
+{
+    TIMELINE_SELECTION selection;
+    selection.selectedClip = clipIndex;
+    selection.selectedTrack = trackIndex;
+    selection.isMultitrackSelected = false;
+    setSelection(selection);
+}
+
+void MultitrackModel::selectMultitrack()
+{
+    TIMELINE_SELECTION selection;
+    selection.selectedClip = -1;
+    selection.selectedTrack = -1;
+    selection.isMultitrackSelected = true;
+    setSelection(selection);
+}
+
+void MultitrackModel::setCopiedProducer(Mlt::Producer* producer)
+{
+    if (!producer || !producer->is_valid())
+        return;
+    auto* copy = new Mlt::Producer(*producer);
+    delete m_copiedProducer;
+    m_copiedProducer = copy;
+}
+
+void MultitrackModel::setSelectedProducer(Mlt::Producer* producer)
+{
+    if (!producer || !producer->is_valid())
+        return;
+    auto* copy = new Mlt::Producer(*producer);
+    delete m_selectedProducer;
+    m_selectedProducer = copy;
+}
+
+Mlt::Producer* MultitrackModel::selectedProducer() const
+{
+    return m_selectedProducer && m_selectedProducer->is_valid() ? m_selectedProducer : nullptr;
+}
+
+// Tracks
+
+void MultitrackModel::makeTractor()
+{
+    Mlt::Profile& profile = controller().profile();
+    m_tractor = new Mlt::Tractor(profile);
+    profile.set_explicit(1);
+    m_tractor->set(kTimelineProperty, 1);
+    addBackgroundTrack();
+}
+
+bool MultitrackModel::createIfNeeded()
+{
+    if (!m_tractor) {
+        makeTractor();
+        addVideoTrack();
+        emit created();
+    } else if (m_trackList.isEmpty()) {
+        addVideoTrack();
+    }
+    return true;
+}
+
+void MultitrackModel::addBackgroundTrack()
+{
+    if (!m_tractor)
+        return;
+    Mlt::Profile& profile = controller().profile();
+    Mlt::Playlist playlist(profile);
+    playlist.set("id", "background");
+    Mlt::Producer black(profile, "color:black");
+    black.set("id", "black");
+    black.set("set.test_audio", 0);
+    black.set("length", 1);
+    playlist.append(black);
+    m_tractor->set_track(playlist, m_tractor->count());
+}
+
+void MultitrackModel::plantMixTransition(int mltIndex)
+{
+    Mlt::Transition mix(controller().profile(), "mix");
+    mix.set("always_active", 1);
+    mix.set("combine", 1);
+    m_tractor->plant_transition(mix, 0, mltIndex);
+}
+
+Mlt::Transition* MultitrackModel::newCompositeTransition()
+{
+    const char* service =
+        TamselSettings::singleton().playerGPU() ? "movit.overlay" : "frei0r.cairoblend";
+    auto* composite = new Mlt::Transition(controller().profile(), service);
+    if (!composite->is_valid()) {
+        LOG_DEBUG() << "composite is invalid!";
+        delete composite;
+        return nullptr;
+    }
+    return composite;
+}
+
+void MultitrackModel::insertTrackRecord(int row, const Track& track, Mlt::Playlist& playlist)
+{
+    playlist.set(kTrackNameProperty,
+                 defaultTrackName(track.type, track.number).toUtf8().constData());
+    beginInsertRows(QModelIndex(), row, row);
+    m_trackList.insert(row, track);
+    endInsertRows();
+}
+
+int MultitrackModel::addVideoTrack()
+{
+    if (!m_tractor) {
+        createIfNeeded();
+        return 0;
+    }
+    Mlt::Profile& profile = controller().profile();
+    const int i = m_tractor->count();
+    Mlt::Playlist playlist(profile);
+    playlist.set(kVideoTrackProperty, 1);
+    playlist.blank(0);
+    m_tractor->set_track(playlist, i);
+    controller().updateAvformatCaching(m_tractor->count());
+    plantMixTransition(i);
+
+    const int videoCount = countTracks(TrackTypeVideo);
+    const int bottom = bottomVideoTrack();
+    QScopedPointer<Mlt::Transition> composite(newCompositeTransition());
+    if (composite) {
+        // The first video track does not composite onto the background.
+        composite->set("disable", videoCount > 0 ? 0 : 1);
+        m_tractor->plant_transition(*composite, bottom >= 0 ? m_trackList.at(bottom).mlt_index : 0,
+                                    i);
+    }
+    insertTrackRecord(0, Track {TrackTypeVideo, videoCount, i}, playlist);
+    emit modified();
+    if (m_host)
+        m_host->setCurrentTrack(0);
+    return 0;
+}
+
+int MultitrackModel::addAudioTrack()
+{
+    if (!m_tractor) {
+        makeTractor();
+        addAudioTrack();
+        emit created();
+        return 0;
+    }
+    const int i = m_tractor->count();
+    Mlt::Playlist playlist(controller().profile());
+    playlist.set(kAudioTrackProperty, 1);
+    playlist.set("hide", 1);
+    playlist.blank(0);
+    m_tractor->set_track(playlist, i);
+    controller().updateAvformatCaching(m_tractor->count());
+    plantMixTransition(i);
+
+    const int row = m_trackList.size();
+    insertTrackRecord(row, Track {TrackTypeAudio, countTracks(TrackTypeAudio), i}, playlist);
+    emit modified();
+    if (m_host)
+        m_host->setCurrentTrack(row);
+    return row;
+}
+
+int MultitrackModel::addFilterTrack()
+{
+    return addFilterOrTextTrack(TrackTypeFilter);
+}
+
+int MultitrackModel::addTextTrack()
+{
+    return addFilterOrTextTrack(TrackTypeText);
+}
+
+int MultitrackModel::addFilterOrTextTrack(TrackType type)
+{
+    if (!m_tractor) {
+        makeTractor();
+        addFilterOrTextTrack(type);
+        emit created();
+        return 0;
+    }
+    const int i = m_tractor->count();
+    Mlt::Playlist playlist(controller().profile());
+    playlist.set(kFilterTrackProperty, 1);
+    if (type == TrackTypeText)
+        playlist.set(kTextTrackProperty, 1);
+    playlist.set("hide", 0);
+    playlist.blank(0);
+    m_tractor->set_track(playlist, i);
+
+    const int row = m_trackList.size();
+    insertTrackRecord(row, Track {type, countTracks(type), i}, playlist);
+    emit modified();
+    return row;
+}
+
+// The new track goes above the track at the row. Each kind keeps to its
+// place in the row order, whatever the row asked for: video tracks at the
+// top, numbered upwards in descending rows; audio, filter and text tracks
+// below them, each kind in ascending tractor index. So the undo of a track
+// removal gets its track back where it was, with its kind, also when the
+// row now holds a track of another kind.
+void MultitrackModel::insertTrack(int trackIndex, TrackType type)
+{
+    // The kind may come from a script as a plain number.
+    if (type < TrackTypeAudio || type > TrackTypeText)
+        return;
+    if (!m_tractor || (type == TrackTypeVideo && trackIndex <= 0)) {
+        addTrackOfKind(type);
+        return;
+    }
+    const int videoCount = countTracks(TrackTypeVideo);
+    int row = 0;
+    int mltIndex = 0;
+    int number = 0;
+    bool newBottom = false;
+
+    if (type == TrackTypeVideo) {
+        if (videoCount == 0) {
+            addVideoTrack();
+            return;
+        }
+        row = qMin(trackIndex, videoCount);
+        if (row < videoCount) {
+            const Track& above = m_trackList.at(row);
+            mltIndex = above.mlt_index + 1;
+            number = above.number + 1;
+        } else {
+            // Below the bottom video track: the new one is the bottom now.
+            mltIndex = m_trackList.at(videoCount - 1).mlt_index;
+            number = 0;
+            newBottom = true;
+        }
+    } else {
+        row = qBound(videoCount, trackIndex, m_trackList.size());
+        mltIndex = -1;
+        for (int j = row; j < m_trackList.size(); ++j) {
+            if (m_trackList.at(j).type == type) {
+                mltIndex = m_trackList.at(j).mlt_index;
+                number = m_trackList.at(j).number;
+                break;
+            }
+        }
+        if (mltIndex < 0) {
+            // Past the last track of its kind.
+            mltIndex = m_tractor->count();
+            number = countTracks(type);
+        }
+    }
+
+    for (int j = 0; j < m_trackList.size(); ++j) {
+        Track& t = m_trackList[j];
+        if (t.type == type && t.number >= number) {
+            if (followsNumberInName(t.type)) {
+                QScopedPointer<Mlt::Producer> track(m_tractor->track(t.mlt_index));
+                if (track
+                    && text(*track, kTrackNameProperty) == defaultTrackName(t.type, t.number)) {
+                    track->set(kTrackNameProperty,
+                               defaultTrackName(t.type, t.number + 1).toUtf8().constData());
+                    emitTrackDataChanged(j, NameRole);
+                }
+            }
+            ++t.number;
+        }
+        if (t.mlt_index >= mltIndex)
+            ++t.mlt_index;
+    }
+
+    Mlt::Playlist playlist(controller().profile());
+    switch (type) {
+    case TrackTypeAudio:
+        playlist.set(kAudioTrackProperty, 1);
+        playlist.set("hide", 1);
+        break;
+    case TrackTypeVideo:
+        playlist.set(kVideoTrackProperty, 1);
+        break;
+    case TrackTypeText:
+        playlist.set(kTextTrackProperty, 1);
+        Q_FALLTHROUGH();
+    case TrackTypeFilter:
+        playlist.set(kFilterTrackProperty, 1);
+        playlist.set("hide", 0);
+        break;
+    }
+    playlist.blank(0);
+    m_tractor->insert_track(playlist, mltIndex);
+
+    if (type == TrackTypeVideo || type == TrackTypeAudio) {
+        controller().updateAvformatCaching(m_tractor->count());
+        plantMixTransition(mltIndex);
+    }
+    if (type == TrackTypeVideo) {
+        QScopedPointer<Mlt::Transition> composite(newCompositeTransition());
+        if (newBottom) {
+            if (composite) {
+                composite->set("disable", 1);
+                m_tractor->plant_transition(*composite, 0, mltIndex);
+            }
+        } else if (composite) {
+            const int bottom = bottomVideoTrack();
+            m_tractor->plant_transition(*composite, m_trackList.at(bottom).mlt_index, mltIndex);
+        }
+    }
+
+    insertTrackRecord(row, Track {type, number, mltIndex}, playlist);
+    if (newBottom)
+        retargetCompositing();
+    emit modified();
+    if (m_host)
+        m_host->setCurrentTrack(row);
+}
+
+void MultitrackModel::addTrackOfKind(TrackType type)
+{
+    switch (type) {
+    case TrackTypeAudio:
+        addAudioTrack();
+        break;
+    case TrackTypeFilter:
+        addFilterTrack();
+        break;
+    case TrackTypeText:
+        addTextTrack();
+        break;
+    case TrackTypeVideo:
+        addVideoTrack();
+        break;
+    }
+}
+
+// Every video track composites onto the bottom video track, which itself
+// composites onto the background.
+void MultitrackModel::retargetCompositing()
+{
+    const int bottom = bottomVideoTrack();
+    if (bottom < 0)
+        return;
+    const int bottomIndex = m_trackList.at(bottom).mlt_index;
+    for (int row = 0; row <= bottom; ++row) {
+        const Track& track = m_trackList.at(row);
+        QScopedPointer<Mlt::Transition> composite(getCompositeTransition(track.mlt_index));
+        if (composite)
+            composite->set("a_track", row == bottom ? 0 : bottomIndex);
+    }
+}
+
+void MultitrackModel::removeTrack(int trackIndex)
+{
+    if (!m_tractor || trackIndex < 0 || trackIndex >= m_trackList.size())
+        return;
+    const Track track = m_trackList.at(trackIndex);
+    const bool wasBottom = trackIndex == bottomVideoTrack();
+
+    QScopedPointer<Mlt::Field> field(m_tractor->field());
+    QScopedPointer<Mlt::Transition> composite(getCompositeTransition(track.mlt_index));
+    if (composite)
+        field->disconnect_service(*composite);
+    QScopedPointer<Mlt::Transition> mix(getTransition(QStringLiteral("mix"), track.mlt_index));
+    if (mix)
+        field->disconnect_service(*mix);
+
+    beginRemoveRows(QModelIndex(), trackIndex, trackIndex);
+    m_tractor->remove_track(track.mlt_index);
+    m_trackList.removeAt(trackIndex);
+    const TrackList before = m_trackList;
+    renumberOtherTracks(track);
+    endRemoveRows();
+
+    // Renamed only now: the views see the rows they knew until the removal
+    // is done, and then hear of each new name.
+    for (int row = 0; row < m_trackList.size(); ++row)
+        renameTrack(before.at(row), row, true);
+    // The other video tracks composited onto the removed one, whose tractor
+    // index now belongs to whatever track follows it.
+    if (wasBottom)
+        retargetCompositing();
+    emit modified();
+}
+
+// The names follow (renameTrack) once the views know of the removal.
+void MultitrackModel::renumberOtherTracks(const Track& removed)
+{
+    for (Track& track : m_trackList) {
+        if (track.mlt_index > removed.mlt_index)
+            --track.mlt_index;
+        if (track.type == removed.type && track.number > removed.number)
+            --track.number;
+    }
+}
+
+void MultitrackModel::renameTrack(const Track& old, int row, bool notify)
+{
+    if (!m_tractor || row < 0 || row >= m_trackList.size() || !followsNumberInName(old.type))
+        return;
+    const Track& track = m_trackList.at(row);
+    QScopedPointer<Mlt::Producer> playlist(m_tractor->track(track.mlt_index));
+    if (!playlist || text(*playlist, kTrackNameProperty) != defaultTrackName(old.type, old.number))
+        return;
+    playlist->set(kTrackNameProperty,
+                  defaultTrackName(old.type, track.number).toUtf8().constData());
+    if (notify)
+        emitTrackDataChanged(row, NameRole);
+}
+
+TrackType MultitrackModel::getTrackType(int trackIndex) const
+{
+    // Nothing asks for a row that does not exist; video is the kind a new
+    // timeline starts with.
+    if (trackIndex < 0 || trackIndex >= m_trackList.size())
+        return TrackTypeVideo;
+    return m_trackList.at(trackIndex).type;
+}
+
+TrackList MultitrackModel::tracksOfTractor()
+{
+    TrackList tracks;
+    if (!m_tractor)
+        return tracks;
+    const int count = m_tractor->count();
+    auto nameTrack = [](Mlt::Producer& track, TrackType type, int number) {
+        if (text(track, kTrackNameProperty).isEmpty())
+            track.set(kTrackNameProperty, defaultTrackName(type, number).toUtf8().constData());
+    };
+
+    // Tractor track 0 is the background whatever it is called: the model
+    // fits its first entry to the timeline's length.
+    bool hasBlackTrack = false;
+    int number = 0;
+    for (int i = 0; i < count; ++i) {
+        QScopedPointer<Mlt::Producer> track(m_tractor->track(i));
+        if (!track)
+            continue;
+        const QString id = text(*track, "id");
+        if (id == QLatin1String("black_track")) {
+            hasBlackTrack = true;
+            continue;
+        }
+        if (i == 0 || id == QLatin1String("background")
+            || track->property_exists(kNotATrackProperty)
+            || track->property_exists(kAudioTrackProperty) || isFilterOrTextPlaylist(*track))
+            continue;
+        const int hide = track->get_int("hide");
+        if (hide == 0 || hide == 2 || track->property_exists(kVideoTrackProperty)) {
+            nameTrack(*track, TrackTypeVideo, number);
+            tracks.prepend(Track {TrackTypeVideo, number++, i});
+        }
+    }
+
+    number = 0;
+    for (int i = 1; i < count; ++i) {
+        QScopedPointer<Mlt::Producer> track(m_tractor->track(i));
+        if (!track)
+            continue;
+        const QString id = text(*track, "id");
+        if (id == QLatin1String("black_track")
+            || (hasBlackTrack && id == QLatin1String("playlist1"))
+            || id == QLatin1String("main bin") || track->property_exists(kNotATrackProperty)
+            || track->property_exists(kVideoTrackProperty) || isFilterOrTextPlaylist(*track))
+            continue;
+        const int hide = track->get_int("hide");
+        if (hide == 1 || hide == 3 || track->property_exists(kAudioTrackProperty)) {
+            nameTrack(*track, TrackTypeAudio, number);
+            tracks.append(Track {TrackTypeAudio, number++, i});
+        }
+    }
+
+    // Filter and text tracks, after the others, as they are after adding.
+    int filterNumber = 0;
+    int textNumber = 0;
+    for (int i = 1; i < count; ++i) {
+        QScopedPointer<Mlt::Producer> track(m_tractor->track(i));
+        if (!track || !isFilterOrTextPlaylist(*track) || track->property_exists(kNotATrackProperty))
+            continue;
+        const QString id = text(*track, "id");
+        if (id == QLatin1String("black_track") || id == QLatin1String("background"))
+            continue;
+        const TrackType type =
+            track->property_exists(kTextTrackProperty) ? TrackTypeText : TrackTypeFilter;
+        const int n = type == TrackTypeText ? textNumber++ : filterNumber++;
+        nameTrack(*track, type, n);
+        tracks.append(Track {type, n, i});
+    }
+    return tracks;
+}
+
+void MultitrackModel::refreshTrackList()
+{
+    // Fills an empty list only, and tells the views of the rows it adds.
+    if (!m_tractor || !m_trackList.isEmpty())
+        return;
+    const TrackList tracks = tracksOfTractor();
+    if (tracks.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), 0, tracks.size() - 1);
+    m_trackList = tracks;
+    endInsertRows();
+}
+
+// Loading and closing
+
+void MultitrackModel::load()
+{
+    if (m_tractor) {
+        beginResetModel();
+        delete m_tractor;
+        m_tractor = nullptr;
+        m_trackList.clear();
+        endResetModel();
+    }
+
+    // Only a tractor is taken over: marking any other producer as one would
+    // change the clip the player shows.
+    Mlt::Producer* producer = controller().producer();
+    if (!producer || !producer->is_valid())
+        return;
+    const bool isTractor = producer->type() == mlt_service_tractor_type
+        || producer->get_int("_original_type") == mlt_service_tractor_type;
+    if (!isTractor)
+        return;
+    producer->set("mlt_type", "mlt_producer");
+    producer->set("resource", "<tractor>");
+    controller().profile().set_explicit(1);
+    m_tractor = new Mlt::Tractor(*producer);
+    if (!m_tractor->is_valid()) {
+        delete m_tractor;
+        m_tractor = nullptr;
+        return;
+    }
+    controller().updateAvformatCaching(m_tractor->count());
+
+    // The rows are announced first, so that the tidying below reaches views
+    // that know them.
+    refreshTrackList();
+    consolidateBlanksAllTracks();
+    adjustBackgroundDuration();
+    initMixReferences();
+    if (!m_trackList.isEmpty())
+        getAudioLevels();
+    emit loaded();
+}
+
+void MultitrackModel::reload(bool asynchronous)
+{
+    if (!m_tractor)
+        return;
+    if (asynchronous) {
+        emit reloadRequested();
+        return;
+    }
+    beginResetModel();
+    endResetModel();
+    getAudioLevels();
+}
+
+void MultitrackModel::close()
+{
+    if (!m_tractor)
+        return;
+    if (!m_trackList.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, m_trackList.size() - 1);
+        m_trackList.clear();
+        endRemoveRows();
+    }
+    delete m_tractor;
+    m_tractor = nullptr;
+    emit closed();
+}
+
+void MultitrackModel::getAudioLevels()
+{
+    for (int row = 0; row < m_trackList.size(); ++row) {
+        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+        if (!playlist)
+            continue;
+        for (int i = 0; i < playlist->count(); ++i) {
+            QScopedPointer<Mlt::Producer> clip(playlist->get_clip(i));
+            if (clip && clip->is_valid() && !playlist->is_blank(i)
+                && clip->get_int("audio_index") >= 0)
+                startAudioLevels(clip->parent(), row, i);
+        }
+    }
+}
+
+void MultitrackModel::convertOldDoc()
+{
+    if (!m_tractor)
+        return;
+    Mlt::Profile& profile = controller().profile();
+    QScopedPointer<Mlt::Field> field(m_tractor->field());
+
+    for (int i = 1; i < m_tractor->count(); ++i) {
+        QScopedPointer<Mlt::Transition> old(getTransition(QStringLiteral("composite"), i));
+        if (!old)
+            continue;
+        Mlt::Transition blend(profile, "frei0r.cairoblend");
+        if (!blend.is_valid())
+            continue;
+        blend.set("disable", old->get_int("disable"));
+        const int aTrack = old->get_int("a_track");
+        field->disconnect_service(*old);
+        m_tractor->plant_transition(blend, aTrack, i);
+    }
+
+    // Taken out after the walk: disconnecting changes the chain walked.
+    QList<Mlt::Filter*> rects;
+    QScopedPointer<Mlt::Service> service(m_tractor->producer());
+    while (service && service->is_valid()) {
+        if (service->type() == mlt_service_filter_type
+            && text(*service, "mlt_service") == QLatin1String("movit.rect"))
+            rects.append(new Mlt::Filter(*service));
+        service.reset(service->producer());
+    }
+    for (Mlt::Filter* rect : qAsConst(rects)) {
+        field->disconnect_service(*rect);
+        delete rect;
+    }
+
+    const int bottom = bottomVideoTrack();
+    const int bottomIndex = bottom >= 0 ? m_trackList.at(bottom).mlt_index : 0;
+    const QString compositeService = QString::fromLatin1(
+        TamselSettings::singleton().playerGPU() ? "movit.overlay" : "frei0r.cairoblend");
+    for (const Track& track : qAsConst(m_trackList)) {
+        if (track.type != TrackTypeVideo)
+            continue;
+        QScopedPointer<Mlt::Transition> composite(getTransition(compositeService, track.mlt_index));
+        if (composite && composite->get_a_track() != 0)
+            composite->set("a_track", bottomIndex);
+    }
+
+    QScopedPointer<Mlt::Producer> background(m_tractor->track(0));
+    if (background && background->is_valid()) {
+        Mlt::Playlist playlist(*background);
+        QScopedPointer<Mlt::Producer> black(playlist.is_valid() ? playlist.get_clip(0) : nullptr);
+        if (black && black->is_valid() && text(black->parent(), "id") == QLatin1String("black"))
+            black->parent().set("set.test_audio", 0);
+    }
+
+    for (int row = 0; row < m_trackList.size(); ++row) {
+        if (m_trackList.at(row).type == TrackTypeVideo)
+            emitTrackDataChanged(row, CompositeRole);
+    }
+}
+
+// Track switches
+
+void MultitrackModel::setTrackName(int row, const QString& value)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+    if (!playlist)
+        return;
+    playlist->set(kTrackNameProperty, value.toUtf8().constData());
+    emitTrackDataChanged(row, NameRole);
+    emit modified();
+}
+
+void MultitrackModel::setTrackMute(int row, bool mute)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+    if (!playlist)
+        return;
+    const int hide = playlist->get_int("hide");
+    playlist->set("hide", mute ? (hide | 2) : (hide & ~2));
+    emitTrackDataChanged(row, MuteRole);
+    emit modified();
+}
+
+void MultitrackModel::setTrackHidden(int row, bool hidden)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+    if (!playlist)
+        return;
+    const int hide = playlist->get_int("hide");
+    playlist->set("hide", hidden ? (hide | 1) : (hide & ~1));
+    controller().refreshConsumer(false);
+    emitTrackDataChanged(row, HiddenRole);
+    emit modified();
+}
+
+void MultitrackModel::setTrackComposite(int row, Qt::CheckState composite)
+{
+    if (!isValidTrackRow(row))
+        return;
+    QScopedPointer<Mlt::Transition> transition(
+        getCompositeTransition(m_trackList.at(row).mlt_index));
+    if (transition)
+        transition->set("disable", composite == Qt::Unchecked ? 1 : 0);
+    controller().refreshConsumer(false);
+    emitTrackDataChanged(row, CompositeRole);
+    emit modified();
+}
+
+void MultitrackModel::setTrackLock(int row, bool lock)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+    if (!playlist)
+        return;
+    playlist->set(kTrackLockProperty, lock ? 1 : 0);
+    emitTrackDataChanged(row, LockedRole);
+    emit modified();
+}
+
+void MultitrackModel::adjustBackgroundDuration()
+{
+    if (!m_tractor)
+        return;
+    int length = 0;
+    for (const Track& track : qAsConst(m_trackList)) {
+        QScopedPointer<Mlt::Producer> producer(m_tractor->track(track.mlt_index));
+        if (producer && producer->is_valid())
+            length = qMax(length, producer->get_length());
+    }
+    // An entry cannot be shorter than a frame; without tracks the
+    // background keeps one, as an empty track keeps its placeholder.
+    length = qMax(length, 1);
+
+    QScopedPointer<Mlt::Producer> track(m_tractor->track(0));
+    if (!track || !track->is_valid())
+        return;
+    Mlt::Playlist playlist(*track);
+    if (!playlist.is_valid() || playlist.count() < 1)
+        return;
+    QScopedPointer<Mlt::Producer> cut(playlist.get_clip(0));
+    if (!cut || !cut->is_valid())
+        return;
+    Mlt::Producer& producer = cut->parent();
+    if (length == producer.get_length())
+        return;
+    producer.set("length", length);
+    producer.set_in_and_out(0, length - 1);
+    cut->set("length", length);
+    cut->set_in_and_out(0, length - 1);
+    playlist.resize_clip(0, 0, length - 1);
+    emit durationChanged();
+}
+
+// Filter and text clips
+
+void MultitrackModel::addFilter(int trackIndex, Mlt::Producer* filter)
+{
+    if (!filter || !filter->is_valid() || trackIndex < 0 || trackIndex >= m_trackList.size())
+        return;
+    int row = -1;
+    if (m_trackList.at(trackIndex).type == TrackTypeText) {
+        row = trackIndex;
+    } else {
+        for (int i = 0; i < m_trackList.size(); ++i) {
+            if (m_trackList.at(i).type == TrackTypeFilter) {
+                row = i;
+                break;
+            }
+        }
+    }
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+    if (!playlist)
+        return;
+    // Like every clip placed on an empty track, it starts at frame 0.
+    removeBlankPlaceholder(*playlist, row);
+    const int i = playlist->count();
+    beginInsertRows(index(row, 0), i, i);
+    playlist->append(*filter, 0, 100);
+    endInsertRows();
+    emit modified();
+    emit seeked(playlist->clip_start(i));
+}
+
+void MultitrackModel::addText(int trackIndex, Mlt::Producer*)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    // An audio track never shows a picture.
+    if (!playlist || m_trackList.at(trackIndex).type == TrackTypeAudio)
+        return;
+    Mlt::Producer clip(controller().profile(), "color:#00000000");
+    if (!clip.is_valid())
+        return;
+    clip.set_in_and_out(0, 200);
+    removeBlankPlaceholder(*playlist, trackIndex);
+    const int i = playlist->count();
+    beginInsertRows(index(trackIndex, 0), i, i);
+    playlist->append(clip);
+    endInsertRows();
+    emit modified();
+    emit seeked(playlist->clip_start(i));
+}
+
+int MultitrackModel::refreshClipFromXmlForFilter(int, int, const QString& strXml)
+{
+    Mlt::Producer producer(controller().profile(), "xml-string", strXml.toUtf8().constData());
+    LOG_DEBUG() << "clip_xml FILTER COUNT=" << producer.filter_count();
+    return 0;
+}
+
+// Blanks and positions
+
+bool MultitrackModel::isMainVideoTrack(int trackIndex) const
+{
+    // Only a video track: an audio track at row 1 keeps its gaps.
+    return trackIndex == 1 && m_trackList.size() > 1 && m_trackList.at(1).type == TrackTypeVideo;
+}
+
+void MultitrackModel::consolidateBlanks(Mlt::Playlist& playlist, int trackIndex)
+{
+    if (trackIndex < 0 || trackIndex >= m_trackList.size() || !playlist.is_valid())
+        return;
+    const QModelIndex parent = index(trackIndex, 0);
+
+    if (isMainVideoTrack(trackIndex) && playlist.count() > 1) {
+        for (int i = 0; i < playlist.count(); ++i) {
+            if (playlist.is_blank(i)) {
+                beginRemoveRows(parent, i, i);
+                playlist.remove(i);
+                endRemoveRows();
+                --i;
+            }
+        }
+    }
+    if (playlist.count() > 1) {
+        for (int i = 1; i < playlist.count(); ++i) {
+            if (playlist.is_blank(i - 1) && playlist.is_blank(i)) {
+                const int length = playlist.clip_length(i - 1) + playlist.clip_length(i);
+                playlist.resize_clip(i - 1, 0, length - 1);
+                emitClipDataChanged(trackIndex, i - 1, QVector<int>() << DurationRole);
+                beginRemoveRows(parent, i, i);
+                playlist.remove(i);
+                endRemoveRows();
+                --i;
+            }
+        }
+    }
+    const int last = playlist.count() - 1;
+    // The placeholder alone is what this would leave anyway.
+    const bool isPlaceholder = last == 0 && playlist.clip_length(0) == 1;
+    if (last >= 0 && playlist.is_blank(last) && !isPlaceholder) {
+        beginRemoveRows(parent, last, last);
+        playlist.remove(last);
+        endRemoveRows();
+    }
+    if (playlist.count() == 0) {
+        beginInsertRows(parent, 0, 0);
+        playlist.blank(0);
+        endInsertRows();
+    }
+}
+
+void MultitrackModel::consolidateBlanksAllTracks()
+{
+    if (!m_tractor)
+        return;
+    for (int row = 0; row < m_trackList.size(); ++row) {
+        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+        if (playlist)
+            consolidateBlanks(*playlist, row);
+    }
+}
+
+void MultitrackModel::removeBlankPlaceholder(Mlt::Playlist& playlist, int trackIndex)
+{
+    if (trackIndex < 0 || trackIndex >= m_trackList.size() || !playlist.is_valid())
+        return;
+    if (playlist.count() == 1 && playlist.is_blank(0)) {
+        beginRemoveRows(index(trackIndex, 0), 0, 0);
+        playlist.remove(0);
+        endRemoveRows();
+    }
+}
+
+void MultitrackModel::insertOrAdjustBlankAt(QList<int> tracks, int position, int length)
+{
+    if (length <= 0)
+        return;
+    for (int row : qAsConst(tracks)) {
+        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+        if (!playlist)
+            continue;
+        const int e = playlist->get_clip_index_at(position);
+        if (e < 0 || e >= playlist->count())
+            continue;
+        const QModelIndex parent = index(row, 0);
+        if (playlist->is_blank(e)) {
+            playlist->resize_clip(e, 0, playlist->clip_length(e) + length - 1);
+            emitClipDataChanged(row, e, QVector<int>() << DurationRole);
+        } else if (playlist->clip_start(e) < position) {
+            splitEntry(row, e, position);
+            beginInsertRows(parent, e + 1, e + 1);
+            playlist->insert_blank(e + 1, length - 1);
+            endInsertRows();
+        } else {
+            beginInsertRows(parent, e, e);
+            playlist->insert_blank(e, length - 1);
+            endInsertRows();
+        }
+    }
+}
+
+void MultitrackModel::removeRegion(int trackIndex, int position, int length)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return;
+    int e = playlist->get_clip_index_at(position);
+    if (e < 0 || e >= playlist->count())
+        return;
+    const int start = playlist->clip_start(e);
+    const int playtime = playlist->get_playtime();
+    const QModelIndex parent = index(trackIndex, 0);
+    playlist->block(playlist->get_playlist());
+
+    if (start < position) {
+        beginInsertRows(parent, e + 1, e + 1);
+        playlist->split_at(position);
+        endInsertRows();
+        emitClipDataChanged(trackIndex, e, QVector<int>() << DurationRole << OutRole);
+        ++e;
+    }
+    int n = qMin(length, playtime - position);
+    while (n > 0 && e < playlist->count()) {
+        if (n < playlist->clip_length(e)) {
+            beginInsertRows(parent, e + 1, e + 1);
+            playlist->split_at(position + n);
+            endInsertRows();
+            emitClipDataChanged(trackIndex, e, QVector<int>() << DurationRole << OutRole);
+        }
+        const int entryLength = playlist->clip_length(e);
+        QScopedPointer<Mlt::Producer> clip(playlist->get_clip(e));
+        if (clip && clip->is_valid())
+            clearData(clip->parent(), "mlt_mix");
+        beginRemoveRows(parent, e, e);
+        playlist->remove(e);
+        endRemoveRows();
+        n -= entryLength;
+    }
+
+    playlist->unblock(playlist->get_playlist());
+    consolidateBlanks(*playlist, trackIndex);
+}
+
+int MultitrackModel::getClipOfPosition(int trackIndex, int position) const
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    return playlist ? playlist->get_clip_index_at(position) : -1;
+}
+
+// Splitting and joining
+
+bool MultitrackModel::splitEntry(int trackIndex, int clipIndex, int position)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count())
+        return false;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info)
+        return false;
+    // Both parts keep at least a frame.
+    const int k = position - info->start;
+    if (k <= 0 || k >= info->frame_count)
+        return false;
+    const bool blank = playlist->is_blank(clipIndex);
+    if (!blank && isTransition(*playlist, clipIndex))
+        return false;
+
+    // The second part plays a producer of its own, so that filters edited
+    // on one part stay off the other.
+    QScopedPointer<Mlt::Producer> second;
+    if (!blank) {
+        const QString xml = controller().XML(info->producer);
+        second.reset(
+            new Mlt::Producer(controller().profile(), "xml-string", xml.toUtf8().constData()));
+        if (!second->is_valid()) {
+            LOG_WARNING() << "cannot copy the clip to split" << clipIndex << "on track"
+                          << trackIndex;
+            return false;
+        }
+    }
+
+    const int in = info->frame_in;
+    const int out = info->frame_out;
+    playlist->resize_clip(clipIndex, in, in + k - 1);
+    emitClipDataChanged(trackIndex, clipIndex,
+                        QVector<int>() << DurationRole << OutRole << FadeOutRole);
+    if (!blank)
+        startAudioLevels(*info->producer, trackIndex, clipIndex);
+
+    beginInsertRows(index(trackIndex, 0), clipIndex + 1, clipIndex + 1);
+    if (blank)
+        playlist->insert_blank(clipIndex + 1, out - in - k);
+    else
+        playlist->insert(*second, clipIndex + 1, in + k, out);
+    endInsertRows();
+    if (!blank) {
+        startAudioLevels(*second, trackIndex, clipIndex + 1);
+        // A transition after the clip now follows the second part: MLT must
+        // hand its frames back to that one.
+        if (isTransition(*playlist, clipIndex + 2)) {
+            QScopedPointer<Mlt::Producer> first(playlist->get_clip(clipIndex));
+            clearData(*first, "mix_out");
+            addMixReferences(trackIndex, clipIndex + 2);
+        }
+    }
+    return true;
+}
+
+void MultitrackModel::splitClip(int trackIndex, int clipIndex, int position)
+{
+    if (splitEntry(trackIndex, clipIndex, position))
+        emit modified();
+}
+
+void MultitrackModel::joinClips(int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count() - 1)
+        return;
+    QScopedPointer<Mlt::ClipInfo> first(playlist->clip_info(clipIndex));
+    QScopedPointer<Mlt::ClipInfo> second(playlist->clip_info(clipIndex + 1));
+    if (!first || !second)
+        return;
+    // Only the two parts of a split come together: two blanks, or two clips
+    // of one kind of producer; a transition is no part of a clip.
+    const bool blank = playlist->is_blank(clipIndex);
+    if (blank != playlist->is_blank(clipIndex + 1) || isTransition(*playlist, clipIndex)
+        || isTransition(*playlist, clipIndex + 1)
+        || (!blank
+            && text(*first->producer, "mlt_service") != text(*second->producer, "mlt_service"))) {
+        LOG_WARNING() << "cannot join entries" << clipIndex << "and" << clipIndex + 1 << "of track"
+                      << trackIndex;
+        return;
+    }
+
+    const int in = first->frame_in;
+    const int count = first->frame_count;
+    const int length = playlist->clip_length(clipIndex + 1);
+    if (!blank) {
+        for (const char* tag : kFadeOutFilters) {
+            QScopedPointer<Mlt::Filter> filter(
+                getFilter(QString::fromLatin1(tag), static_cast<Mlt::Service*>(second->producer)));
+            if (filter && filter->is_valid())
+                first->producer->attach(*filter);
+        }
+    }
+    playlist->resize_clip(clipIndex, in, in + count + length - 1);
+    emitClipDataChanged(trackIndex, clipIndex,
+                        QVector<int>() << DurationRole << OutRole << FadeOutRole);
+    if (!blank)
+        startAudioLevels(*first->producer, trackIndex, clipIndex);
+    // Taken out as a plain clip: a transition after it is linked to the
+    // joined entry instead.
+    QScopedPointer<Mlt::Producer> removed(playlist->get_clip(clipIndex + 1));
+    clearData(*removed, "mix_in");
+    clearData(*removed, "mix_out");
+    beginRemoveRows(index(trackIndex, 0), clipIndex + 1, clipIndex + 1);
+    playlist->remove(clipIndex + 1);
+    endRemoveRows();
+    if (isTransition(*playlist, clipIndex + 1))
+        addMixReferences(trackIndex, clipIndex + 1);
+    emit modified();
+}
+
+// Mix references
+
+void MultitrackModel::addMixReferences(int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || !isTransition(*playlist, clipIndex))
+        return;
+    QScopedPointer<Mlt::Producer> entry(playlist->get_clip(clipIndex));
+    Mlt::Producer& mix = entry->parent();
+    mlt_producer mixProducer = mix.get_producer();
+    mix.set("mlt_mix", mixProducer, 0);
+    if (clipIndex > 0) {
+        QScopedPointer<Mlt::Producer> left(playlist->get_clip(clipIndex - 1));
+        if (left && left->is_valid()) {
+            mix.set("mix_in", left->get_producer(), 0);
+            left->set("mix_out", mixProducer, 0);
+        }
+    }
+    if (clipIndex + 1 < playlist->count()) {
+        QScopedPointer<Mlt::Producer> right(playlist->get_clip(clipIndex + 1));
+        if (right && right->is_valid()) {
+            mix.set("mix_out", right->get_producer(), 0);
+            right->set("mix_in", mixProducer, 0);
+        }
+    }
+}
+
+void MultitrackModel::clearMixReferences(int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count())
+        return;
+    // The entries on both sides too: a first clip next to a transition is
+    // linked to it as well.
+    for (int i = qMax(0, clipIndex - 1); i <= clipIndex + 1 && i < playlist->count(); ++i) {
+        QScopedPointer<Mlt::Producer> clip(playlist->get_clip(i));
+        if (!clip || !clip->is_valid())
+            continue;
+        if (i == clipIndex)
+            clearData(clip->parent(), "mlt_mix");
+        clearData(*clip, "mix_in");
+        clearData(*clip, "mix_out");
+    }
+}
+
+void MultitrackModel::initMixReferences()
+{
+    for (int row = 0; row < m_trackList.size(); ++row) {
+        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+        if (!playlist)
+            continue;
+        for (int i = 0; i < playlist->count(); ++i) {
+            if (isTransition(*playlist, i))
+                addMixReferences(row, i);
+        }
+    }
+}
+
+// Audio levels and diagnostics
+
+void MultitrackModel::audioLevelsReady(const QModelIndex& index)
+{
+    // The index comes from a task that ran while the timeline changed.
+    if (!index.isValid() || index.model() != this || !parent(index).isValid()
+        || index.row() >= rowCount(parent(index)))
+        return;
+    emit dataChanged(index, index, QVector<int>() << AudioLevelsRole);
+}
+
+void MultitrackModel::debugPrintState()
+{
+    LOG_DEBUG() << "timeline state: {";
+    for (int row = 0; row < m_trackList.size(); ++row) {
+        QString line = QStringLiteral("   track %1 (mlt-idx %2):")
+                           .arg(row)
+                           .arg(m_trackList.at(row).mlt_index);
+        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+        for (int i = 0; playlist && i < playlist->count(); ++i) {
+            QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(i));
+            if (!info)
+                continue;
+            line += QStringLiteral(" [ %5 %1 -> %2 (%3 frames) %4]")
+                        .arg(info->frame_in)
+                        .arg(info->frame_out)
+                        .arg(info->frame_count)
+                        .arg(playlist->is_blank(i) ? QStringLiteral("blank ") : QString())
+                        .arg(controller().uuid(*info->cut).toString());
+        }
+        LOG_DEBUG().noquote() << line;
+    }
+    LOG_DEBUG() << "}";
+}

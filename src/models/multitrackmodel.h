@@ -1,0 +1,271 @@
+#ifndef MULTITRACKMODEL_H
+#define MULTITRACKMODEL_H
+
+#include <Mlt.h>
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+class TimelineHost;
+
+// The kinds of timeline track. The values are part of the interface: the
+// timeline view reads them through the role "trackType" and the track
+// commands pass them on.
+enum TrackType
+{
+    TrackTypeAudio = 3,
+    TrackTypeVideo,
+    TrackTypeFilter,
+    TrackTypeText
+};
+
+// The model's record of one timeline track, one per top-level row.
+struct Track
+{
+    TrackType type;
+    // Number among the tracks of its kind, from 0 in ascending tractor
+    // index; the default name shows number + 1.
+    int number;
+    // Index of the track's playlist in the tractor (1 and up).
+    int mlt_index;
+};
+
+typedef QList<Track> TrackList;
+
+// The current selection of the timeline.
+struct TIMELINE_SELECTION
+{
+    // Entry index of the selected clip on the selected track, -1 for none.
+    int selectedClip = -1;
+    // Row of the selected track, -1 for none.
+    int selectedTrack = -1;
+    // The whole timeline is selected.
+    bool isMultitrackSelected = false;
+
+    friend bool operator==(const TIMELINE_SELECTION& a, const TIMELINE_SELECTION& b)
+    {
+        return a.selectedClip == b.selectedClip && a.selectedTrack == b.selectedTrack
+            && a.isMultitrackSelected == b.isMultitrackSelected;
+    }
+    friend bool operator!=(const TIMELINE_SELECTION& a, const TIMELINE_SELECTION& b)
+    {
+        return !(a == b);
+    }
+};
+
+// The item model over the timeline tractor, and every edit of it.
+//
+// The tractor's track 0 is the background: a black colour clip as long as
+// the longest track. Every other tractor track is one timeline track, a
+// playlist whose entries are clips, blanks and transition entries. The
+// top-level rows are the tracks: video tracks first, from the top of the
+// view down (descending tractor index), then audio tracks (ascending), then
+// filter and text tracks. The children of a track row are the entries of
+// its playlist.
+//
+// Rows reach MLT only through their Track record. Every edit announces its
+// changes to the item model as it makes them and ends with one modified();
+// no edit resets the model. GUI thread only.
+class MultitrackModel : public QAbstractItemModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int trackHeight READ trackHeight WRITE setTrackHeight NOTIFY trackHeightChanged)
+    Q_PROPERTY(double scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
+
+public:
+    enum TimelineRole
+    {
+        NameRole = Qt::UserRole + 1,
+        ResourceRole,
+        MltServiceRole,
+        BlankRole,
+        StartRole,
+        DurationRole,
+        InRole,
+        OutRole,
+        FpsRole,
+        MuteRole,
+        HiddenRole,
+        AudioRole,
+        AudioLevelsRole,
+        CompositeRole,
+        LockedRole,
+        FadeInRole,
+        FadeOutRole,
+        IsTransitionRole,
+        HashRole,
+        SpeedRole,
+        VideoRole,
+        FilterRole,
+        TextRole,
+        TrackTypeRole,
+        DefaultTrackRole,
+        ThumbnailRole,
+        HasFilterRole,
+        IsAnimStickerRole
+    };
+    Q_ENUM(TimelineRole)
+
+    explicit MultitrackModel(QObject* parent = nullptr);
+    ~MultitrackModel() override;
+
+    // Item model.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The window around the model; null (the default) for none. Not owned:
+    // the host outlives the model or is unset first.
+    void setHost(TimelineHost* host) { m_host = host; }
+    TimelineHost* host() const { return m_host; }
+
+    Mlt::Tractor* tractor() const { return m_tractor; }
+    const TrackList& trackList() const { return m_trackList; }
+    // The playlist of a row's track; null when the row or its tractor track
+    // does not exist.
+    std::unique_ptr<Mlt::Playlist> trackPlaylist(int trackIndex) const;
+    bool isValidTrackRow(int trackIndex) const;
+
+    // Layout of the tractor.
+    Mlt::Transition* getTransition(const QString& name, int mltTrackIndex) const;
+    Mlt::Filter* getFilter(const QString& name, int mltTrackIndex) const;
+    // The compositing transition of a tractor track, of either service.
+    Mlt::Transition* getCompositeTransition(int mltTrackIndex) const;
+    int trackHeight() const;
+    void setTrackHeight(int height);
+    double scaleFactor() const;
+    void setScaleFactor(double scale);
+
+    // Clips.
+    QString getClipCaption(Mlt::Producer& producer) const;
+    bool isTransition(Mlt::Playlist& playlist, int clipIndex) const;
+    bool hasFilterApplied(Mlt::Producer* producer) const;
+    Mlt::Filter* getFilter(const QString& name, Mlt::Service* service) const;
+    int getStartPositionOfClip(int trackIndex, int clipIndex) const;
+    int clipIndex(int trackIndex, int position) const;
+
+    // Selection.
+    TIMELINE_SELECTION selection() const { return m_selection; }
+    void setSelection(const TIMELINE_SELECTION& selection);
+    void setSelection(int trackIndex);
+    void setSelection(int trackIndex, int clipIndex);
+    void selectMultitrack();
+
+    // The clip last copied and the producer of the selected clip.
+    void setCopiedProducer(Mlt::Producer* producer);
+    Mlt::Producer* copiedProducer() const { return m_copiedProducer; }
+    void setSelectedProducer(Mlt::Producer* producer);
+    Mlt::Producer* selectedProducer() const;
+
+    // Tracks.
+    bool createIfNeeded();
+    void addBackgroundTrack();
+    int addVideoTrack();
+    int addAudioTrack();
+    int addFilterTrack();
+    int addTextTrack();
+    void insertTrack(int trackIndex, TrackType type = TrackTypeVideo);
+    void removeTrack(int trackIndex);
+    TrackType getTrackType(int trackIndex) const;
+
+    // Loading and closing.
+    void load();
+    Q_INVOKABLE void reload(bool asynchronous = false);
+    void close();
+    void getAudioLevels();
+    void convertOldDoc();
+    void loadPlaylist() {}
+    void retainPlaylist() {}
+    void addBlackTrackIfNeeded() {}
+
+    // Blanks and positions.
+    void consolidateBlanks(Mlt::Playlist& playlist, int trackIndex);
+    void consolidateBlanksAllTracks();
+    void removeBlankPlaceholder(Mlt::Playlist& playlist, int trackIndex);
+    void insertOrAdjustBlankAt(QList<int> tracks, int position, int length);
+    void removeRegion(int trackIndex, int position, int length);
+    int getClipOfPosition(int trackIndex, int position) const;
+    // The track that keeps no gaps: row 1, when that is a video track.
+    bool isMainVideoTrack(int trackIndex) const;
+
+    // Mix references of transition entries.
+    void clearMixReferences(int trackIndex, int clipIndex);
+    void initMixReferences();
+
+public slots:
+    void refreshTrackList();
+    void setTrackName(int row, const QString& value);
+    void setTrackMute(int row, bool mute);
+    void setTrackHidden(int row, bool hidden);
+    void setTrackComposite(int row, Qt::CheckState composite);
+    void setTrackLock(int row, bool lock);
+    void adjustBackgroundDuration();
+    void addFilter(int trackIndex, Mlt::Producer* filter);
+    void addText(int trackIndex, Mlt::Producer* filter);
+    int refreshClipFromXmlForFilter(int trackIndex, int clipIndex, const QString& strXml);
+    void splitClip(int trackIndex, int clipIndex, int position);
+    void joinClips(int trackIndex, int clipIndex);
+    void addMixReferences(int trackIndex, int clipIndex);
+    void audioLevelsReady(const QModelIndex& index);
+    void debugPrintState();
+
+signals:
+    void created();
+    void loaded();
+    void closed();
+    void modified();
+    void seeked(int position);
+    void trackHeightChanged();
+    void scaleFactorChanged();
+    void showStatusMessage(QString message);
+    void durationChanged();
+    void producerChanged(Mlt::Producer* producer);
+    void reloadRequested();
+    void selectionChanged(TIMELINE_SELECTION selectionOld, TIMELINE_SELECTION selectionNew);
+
+private:
+    void makeTractor();
+    void addTrackOfKind(TrackType type);
+    int addFilterOrTextTrack(TrackType type);
+    bool splitEntry(int trackIndex, int clipIndex, int position);
+    TrackList tracksOfTractor();
+    void renumberOtherTracks(const Track& removed);
+    void renameTrack(const Track& old, int row, bool notify);
+    void insertTrackRecord(int row, const Track& track, Mlt::Playlist& playlist);
+    void plantMixTransition(int mltIndex);
+    Mlt::Transition* newCompositeTransition();
+    void retargetCompositing();
+    void emitTrackDataChanged(int row, int role);
+    void emitClipDataChanged(int trackIndex, int clipIndex, const QVector<int>& roles);
+    void startAudioLevels(Mlt::Producer& producer, int trackIndex, int clipIndex);
+    bool isTrackRowIndex(const QModelIndex& index) const;
+    int countTracks(TrackType type) const;
+    int bottomVideoTrack() const;
+
+    // Owned; null while there is no timeline.
+    Mlt::Tractor* m_tractor = nullptr;
+    // One record per top-level row, in row order.
+    TrackList m_trackList;
+    // Whether a trim is making a transition.
+    bool m_isMakingTransition = false;
+    TIMELINE_SELECTION m_selection;
+    // Owned copies, null at first.
+    Mlt::Producer* m_copiedProducer = nullptr;
+    Mlt::Producer* m_selectedProducer = nullptr;
+    TimelineHost* m_host = nullptr;
+
+    Q_DISABLE_COPY(MultitrackModel)
+};
+
+Q_DECLARE_METATYPE(TIMELINE_SELECTION)
+
+#endif // MULTITRACKMODEL_H

@@ -1,0 +1,4 @@
+#include "timelinehost.h"
+
+// Defined here so that the interface's virtual table has one home.
+TimelineHost::~TimelineHost() = default;

@@ -1,0 +1,32 @@
+#include "faketimelinehost.h"
+
+#include <Mlt.h>
+
+void FakeTimelineHost::setCurrentTrack(int row)
+{
+    calls << QStringLiteral("setCurrentTrack %1").arg(row);
+}
+
+void FakeTimelineHost::emitSelectedFromSelection()
+{
+    calls << QStringLiteral("emitSelectedFromSelection");
+}
+
+void FakeTimelineHost::resetAttachedFilters(Mlt::Producer* producer)
+{
+    calls << QStringLiteral("resetAttachedFilters %1")
+                 .arg(producer && producer->is_valid() ? QStringLiteral("producer")
+                                                       : QStringLiteral("none"));
+}
+
+void FakeTimelineHost::warnClipNotPlaceable(Mlt::Producer&)
+{
+    calls << QStringLiteral("warnClipNotPlaceable");
+}
+
+void FakeTimelineHost::clipProducerChanged(Mlt::Producer* producer)
+{
+    calls << QStringLiteral("clipProducerChanged %1")
+                 .arg(producer && producer->is_valid() ? QStringLiteral("producer")
+                                                       : QStringLiteral("none"));
+}
