@@ -251,8 +251,15 @@ void Controller::closeConsumer()
     if (m_consumer)
         m_consumer->stop();
     m_consumer.reset();
-    m_jackFilter.reset();
+    releaseJackFilter();
     LOG_DEBUG() << "end";
+}
+
+void Controller::releaseJackFilter()
+{
+    m_jackStarted.reset();
+    m_jackStopped.reset();
+    m_jackFilter.reset();
 }
 
 void Controller::setProfile(const QString& name)
@@ -529,7 +536,7 @@ int Controller::consumerChanged()
         const bool jackEnabled = !m_jackFilter.isNull();
         m_consumer->stop();
         m_consumer.reset();
-        m_jackFilter.reset();
+        releaseJackFilter();
         error = reconfigure(false);
         if (m_consumer) {
             enableJack(jackEnabled);
@@ -554,13 +561,14 @@ bool Controller::enableJack(bool enable)
         m_consumer->attach(*m_jackFilter);
         m_consumer->set("audio_off", 1);
         if (isSeekable()) {
-            // The registrations belong to the filter; the wrappers are not needed.
-            delete m_jackFilter->listen("jack-started", this, on_jack_started);
-            delete m_jackFilter->listen("jack-stopped", this, on_jack_stopped);
+            // MLT 7 drops a registration together with its last wrapper, so
+            // the wrappers live as long as the filter.
+            m_jackStarted.reset(m_jackFilter->listen("jack-started", this, on_jack_started));
+            m_jackStopped.reset(m_jackFilter->listen("jack-stopped", this, on_jack_stopped));
         }
     } else if (!enable && m_jackFilter) {
         m_consumer->detach(*m_jackFilter);
-        m_jackFilter.reset();
+        releaseJackFilter();
         m_consumer->set("audio_off", 0);
         m_consumer->stop();
         m_consumer->start();

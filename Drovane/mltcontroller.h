@@ -161,6 +161,8 @@ protected:
     QScopedPointer<Mlt::FilteredConsumer> m_consumer;
     QScopedPointer<Mlt::Profile> m_profile;
     QScopedPointer<Mlt::Filter> m_jackFilter;
+    QScopedPointer<Mlt::Event> m_jackStarted;
+    QScopedPointer<Mlt::Event> m_jackStopped;
     QString m_url;
     double m_volume = 1.0;
     TransportControl m_transportControl;
@@ -173,6 +175,7 @@ private:
     QByteArray fileDocument(Mlt::Service* service, const QString& filename, bool withRelativePaths);
     static bool writeDocument(const QString& filename, const QByteArray& data);
     bool isMoving() const;
+    void releaseJackFilter();
 
     // Guards the JACK stop path against an event that never comes.
     EventWaiter m_pauseWaiter;

@@ -2,7 +2,9 @@
 
 #include "consoleappender.h"
 #include "fileappender.h"
+#include "glwidget.h"
 #include "logger.h"
+#include "mltcontroller.h"
 #include "util.h"
 
 #include <QDir>
@@ -36,6 +38,10 @@ Application::Application(int& argc, char** argv)
     QDir().mkpath(dataFolder());
     setUpLogging();
     LOG_INFO() << "Starting Orvanta version" << kVersion;
+
+    // The engine facade the program gets is the OpenGL display; tests that
+    // need no display keep the headless one.
+    Mlt::Controller::setFactory(&Mlt::GLWidget::create);
 }
 
 Application::~Application()

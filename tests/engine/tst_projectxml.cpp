@@ -311,7 +311,6 @@ void TestProjectXml::killedSaveLeavesCompleteFile()
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ORVANTA_TEST_CHILD", "saveLoop");
-    qint64 period = 0;
     for (int round = 0; round < 3; ++round) {
         QProcess saver;
         saver.setProcessEnvironment(environment);
@@ -326,16 +325,19 @@ void TestProjectXml::killedSaveLeavesCompleteFile()
         };
         QVERIFY2(waitForSave(), saver.readAllStandardError().right(2000).constData());
         QElapsedTimer timer;
-        if (period == 0) {
-            // How long one save takes here, to watch for a few of them.
-            timer.start();
-            QVERIFY(waitForSave());
-            period = timer.elapsed() + 1;
-        }
-
+        // Watch until the file changes size or a few more saves have
+        // replaced it; count saves rather than time, so a loaded machine
+        // only makes the watch longer.
         const qint64 complete = fileSize();
+        int savesSeen = 0;
         timer.start();
-        while (fileSize() == complete && timer.elapsed() < period * (3 + round)) {
+        while (fileSize() == complete && savesSeen < 2 + round && timer.elapsed() < 120000) {
+            if (saver.waitForReadyRead(0)) {
+                while (saver.canReadLine()) {
+                    if (saver.readLine() == "saved\n")
+                        ++savesSeen;
+                }
+            }
         }
         saver.kill();
         QVERIFY(saver.waitForFinished(10000));
@@ -344,7 +346,7 @@ void TestProjectXml::killedSaveLeavesCompleteFile()
         QVERIFY2(!root.isNull(), qPrintable(QString("round %1").arg(round)));
         QCOMPARE(fileSize(), complete);
         // Saves went on meanwhile, so the file was replaced under the watch.
-        QVERIFY(saver.readAllStandardOutput().contains("saved"));
+        QVERIFY(savesSeen > 0);
     }
 }
 

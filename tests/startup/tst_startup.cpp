@@ -1,4 +1,6 @@
 #include "application.h"
+#include "glwidget.h"
+#include "mltcontroller.h"
 #include "logger.h"
 #include "tamselsettings.h"
 #include "testsupport.h"
@@ -70,6 +72,14 @@ private slots:
                          "Starting Orvanta version 3.2.0 "));
         QVERIFY(!lines.join('\n').contains("previous run"));
         QCOMPARE(lines.last(), QString("[Warning] <TestStartup::logHoldsOnlyThisRun> a line of this run "));
+    }
+
+    void engineFacadeIsTheDisplay()
+    {
+        Mlt::Controller* controller = Mlt::Controller::singleton();
+        QVERIFY(dynamic_cast<Mlt::GLWidget*>(controller));
+        QCOMPARE(controller->videoWidget(), dynamic_cast<QObject*>(controller));
+        Mlt::Controller::destroy();
     }
 
     void logFolderCanBeUsedAgain()
