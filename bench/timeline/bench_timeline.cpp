@@ -9,7 +9,11 @@
 // untimed, so each size stays the size it says. The summary gives the
 // model's time over MLT's for every size, and how the model's time grows
 // from 500 to 2000 clips: one edit must not grow faster than the number of
-// clips (4 times).
+// clips (4 times). On the 2000-clip timeline only: an out-point trim of
+// V1's middle clip without ripple, and a plain move of A1's middle clip
+// past the end of A2, each next to the playlist calls it comes down to.
+// Likewise an overwrite of one clip's length from the middle of V1's
+// middle clip: two splits, two removals and an insert in MLT.
 //
 // Audio levels: a 10-minute 48 kHz stereo sine, written by ffmpeg as PCM
 // and as AAC into a temporary folder, computed by AudioLevelsTask (forced,
@@ -354,6 +358,162 @@ void BM_Load_Mlt(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Trims and moves, on the largest timeline only.
+
+const int kTrimMoveClips = 2000;
+const int kTrimFrames = 10;
+// The move takes the middle clip of A1 to the end of A2.
+const int kMoveFromRow = 2;
+const int kMoveToRow = 3;
+
+// The out point of V1's middle clip 10 frames earlier, without ripple: the
+// entry is resized and a gap opens after it.
+void BM_Trim_Model(benchmark::State& state)
+{
+    MultitrackModel& model = modelTimeline(int(state.range(0))).model;
+    auto playlist = playlistOfRow(model, kEditRow);
+    const Middle m = middleOf(*playlist);
+    const int count = playlist->count();
+    for (auto _ : state) {
+        model.trimClipOut(kEditRow, m.clip, kTrimFrames, false);
+        state.PauseTiming();
+        model.trimClipOut(kEditRow, m.clip, -kTrimFrames, false);
+        state.ResumeTiming();
+    }
+    if (playlist->count() != count)
+        state.SkipWithError("the trim did not come undone");
+}
+
+void BM_Trim_Mlt(benchmark::State& state)
+{
+    Mlt::Playlist& playlist = *mltTimeline(int(state.range(0))).edited;
+    const Middle m = middleOf(playlist);
+    const int out = m.in + m.frames - 1;
+    for (auto _ : state) {
+        playlist.resize_clip(m.clip, m.in, out - kTrimFrames);
+        playlist.insert_blank(m.clip + 1, kTrimFrames - 1);
+        state.PauseTiming();
+        playlist.remove(m.clip + 1);
+        playlist.resize_clip(m.clip, m.in, out);
+        state.ResumeTiming();
+    }
+}
+
+// A plain move of A1's middle clip past the end of A2; moved back untimed.
+void BM_MoveAcross_Model(benchmark::State& state)
+{
+    MultitrackModel& model = modelTimeline(int(state.range(0))).model;
+    auto from = playlistOfRow(model, kMoveFromRow);
+    auto to = playlistOfRow(model, kMoveToRow);
+    const Middle m = middleOf(*from);
+    const int fromCount = from->count();
+    const int toCount = to->count();
+    for (auto _ : state) {
+        if (!model.moveClip(kMoveFromRow, kMoveToRow, m.clip, to->get_playtime())) {
+            state.SkipWithError("the move was refused");
+            break;
+        }
+        state.PauseTiming();
+        model.moveClip(kMoveToRow, kMoveFromRow, to->count() - 1, m.start);
+        state.ResumeTiming();
+    }
+    if (from->count() != fromCount || to->count() != toCount)
+        state.SkipWithError("the move did not come undone");
+}
+
+void BM_MoveAcross_Mlt(benchmark::State& state)
+{
+    MltTimeline& timeline = mltTimeline(int(state.range(0)));
+    std::unique_ptr<Mlt::Producer> fromTrack(timeline.tractor->track(kMoveFromRow + 1));
+    std::unique_ptr<Mlt::Producer> toTrack(timeline.tractor->track(kMoveToRow + 1));
+    Mlt::Playlist from(*fromTrack);
+    Mlt::Playlist to(*toTrack);
+    const Middle m = middleOf(from);
+    for (auto _ : state) {
+        std::unique_ptr<Mlt::ClipInfo> info(from.clip_info(m.clip));
+        from.remove(m.clip);
+        from.insert_blank(m.clip, m.frames - 1);
+        to.insert(*info->producer, to.count(), info->frame_in, info->frame_out);
+        state.PauseTiming();
+        to.remove(to.count() - 1);
+        from.remove(m.clip);
+        from.insert(*info->producer, m.clip, info->frame_in, info->frame_out);
+        state.ResumeTiming();
+    }
+}
+
+// An overwrite on the largest timeline: a clip of one clip's length over
+// the second half of V1's middle clip and the first half of the next.
+
+const int kOverwriteClips = 2000;
+
+// The two entries the overwrite cuts into, to put them back untimed.
+struct OverwrittenPair
+{
+    std::unique_ptr<Mlt::ClipInfo> first;
+    std::unique_ptr<Mlt::ClipInfo> second;
+};
+
+OverwrittenPair pairAt(Mlt::Playlist& playlist, int clip)
+{
+    return {std::unique_ptr<Mlt::ClipInfo>(playlist.clip_info(clip)),
+            std::unique_ptr<Mlt::ClipInfo>(playlist.clip_info(clip + 1))};
+}
+
+// The three entries an overwrite leaves where the pair was become the pair
+// again.
+void putPairBack(Mlt::Playlist& playlist, int clip, const OverwrittenPair& pair)
+{
+    for (int i = 0; i < 3; ++i)
+        playlist.remove(clip);
+    playlist.insert(*pair.first->producer, clip, pair.first->frame_in, pair.first->frame_out);
+    playlist.insert(*pair.second->producer, clip + 1, pair.second->frame_in,
+                    pair.second->frame_out);
+}
+
+void BM_Overwrite_Model(benchmark::State& state)
+{
+    MultitrackModel& model = modelTimeline(int(state.range(0))).model;
+    auto playlist = playlistOfRow(model, kEditRow);
+    const Middle m = middleOf(*playlist);
+    const OverwrittenPair pair = pairAt(*playlist, m.clip);
+    const int count = playlist->count();
+    const int length = playlist->get_playtime();
+    std::unique_ptr<Mlt::Producer> clip(colourClip(7));
+    for (auto _ : state) {
+        const QString touched = model.overwrite(kEditRow, *clip, m.start + m.frames / 2, false);
+        state.PauseTiming();
+        if (touched.isEmpty() || playlist->count() != count + 1) {
+            state.SkipWithError("the overwrite was refused");
+            break;
+        }
+        putPairBack(*playlist, m.clip, pair);
+        clip->set_in_and_out(0, kClipLength - 1);
+        state.ResumeTiming();
+    }
+    if (playlist->count() != count || playlist->get_playtime() != length)
+        state.SkipWithError("the overwrite did not come undone");
+}
+
+void BM_Overwrite_Mlt(benchmark::State& state)
+{
+    Mlt::Playlist& playlist = *mltTimeline(int(state.range(0))).edited;
+    const Middle m = middleOf(playlist);
+    const OverwrittenPair pair = pairAt(playlist, m.clip);
+    const int half = m.frames / 2;
+    std::unique_ptr<Mlt::Producer> clip(colourClip(7));
+    for (auto _ : state) {
+        // MLT's split keeps position + 1 frames in the first part.
+        playlist.split(m.clip, half - 1);
+        playlist.remove(m.clip + 1);
+        playlist.split(m.clip + 1, kClipLength - (m.frames - half) - 1);
+        playlist.remove(m.clip + 1);
+        playlist.insert(*clip, m.clip + 1, 0, kClipLength - 1);
+        state.PauseTiming();
+        putPairBack(playlist, m.clip, pair);
+        state.ResumeTiming();
+    }
+}
 
 // Audio levels. Argument 0: PCM in WAV; 1: AAC in MP4.
 
@@ -456,6 +616,14 @@ void registerBenchmarks()
     for (auto* b : {benchmark::RegisterBenchmark("BM_Load_Model", BM_Load_Model),
                     benchmark::RegisterBenchmark("BM_Load_Mlt", BM_Load_Mlt)})
         b->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+    for (auto* b : {benchmark::RegisterBenchmark("BM_Trim_Model", BM_Trim_Model),
+                    benchmark::RegisterBenchmark("BM_Trim_Mlt", BM_Trim_Mlt),
+                    benchmark::RegisterBenchmark("BM_MoveAcross_Model", BM_MoveAcross_Model),
+                    benchmark::RegisterBenchmark("BM_MoveAcross_Mlt", BM_MoveAcross_Mlt)})
+        b->Arg(kTrimMoveClips)->Unit(benchmark::kMicrosecond);
+    for (auto* b : {benchmark::RegisterBenchmark("BM_Overwrite_Model", BM_Overwrite_Model),
+                    benchmark::RegisterBenchmark("BM_Overwrite_Mlt", BM_Overwrite_Mlt)})
+        b->Arg(kOverwriteClips)->Unit(benchmark::kMicrosecond);
     for (auto* b : {benchmark::RegisterBenchmark("BM_AudioLevels_Task", BM_AudioLevels_Task),
                     benchmark::RegisterBenchmark("BM_AudioLevels_Ffmpeg", BM_AudioLevels_Ffmpeg)})
         b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -510,6 +678,19 @@ void printEdit(const SummaryReporter& r, const char* what, const std::string& na
                 qPrintable(growth(model)), qPrintable(growth(mlt)));
 }
 
+// One line of the table for an edit measured on one size only.
+void printEditAt(const SummaryReporter& r, const char* what, const std::string& name, int n)
+{
+    const double a = r.time("BM_" + name + "_Model", n);
+    const double b = r.time("BM_" + name + "_Mlt", n);
+    const auto number = [](double value, double scale, int decimals) {
+        return value > 0 ? QString::number(value * scale, 'f', decimals) : QStringLiteral("-");
+    };
+    std::printf("%-8s %6d %14s %14s %10s\n", what, n, qPrintable(number(a, 1e6, 1)),
+                qPrintable(number(b, 1e6, 1)),
+                qPrintable(number(a > 0 && b > 0 ? a / b : 0, 1, 2)));
+}
+
 void printSummary(const SummaryReporter& r)
 {
     std::printf("\nOne edit through the model against the same change straight on MLT's "
@@ -523,6 +704,9 @@ void printSummary(const SummaryReporter& r)
     printEdit(r, "split", "Split");
     printEdit(r, "join", "Join");
     printEdit(r, "load", "Load");
+    printEditAt(r, "trim", "Trim", kTrimMoveClips);
+    printEditAt(r, "move", "MoveAcross", kTrimMoveClips);
+    printEditAt(r, "overwrite", "Overwrite", kOverwriteClips);
     std::printf("\nAudio levels of %d minutes of 48 kHz stereo, AudioLevelsTask / ffmpeg to null:\n",
                 kAudioSeconds / 60);
     const char* kinds[] = {"PCM", "AAC"};

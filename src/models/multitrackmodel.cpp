@@ -8,8 +8,11 @@
 #include <tamselsettings.h>
 #include <util.h>
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScopedPointer>
+
+#include <cmath>
 
 namespace {
 
@@ -386,6 +389,10 @@ void MultitrackModel::emitTrackDataChanged(int row, int role)
 
 void MultitrackModel::emitClipDataChanged(int trackIndex, int clipIndex, const QVector<int>& roles)
 {
+    // Without a track row the index below would be that of track row
+    // clipIndex.
+    if (trackIndex < 0 || trackIndex >= m_trackList.size())
+        return;
     const QModelIndex modelIndex = index(clipIndex, 0, index(trackIndex, 0));
     if (modelIndex.isValid())
         emit dataChanged(modelIndex, modelIndex, roles);
@@ -1733,4 +1740,1490 @@ void MultitrackModel::debugPrintState()
         LOG_DEBUG().noquote() << line;
     }
     LOG_DEBUG() << "}";
+}
+
+// Placing, removing and overwriting clips; fades; speed
+
+namespace {
+
+// The range of a clip cut down to a gap, for the filter panels.
+const char* const kFilterInProperty = "_orvanta:filter_in";
+const char* const kFilterOutProperty = "_orvanta:filter_out";
+const char* const kSpeedProducerProperty = "orvanta:producer";
+
+// What a clip rebuilt at another speed keeps of its old producer.
+const char* const kSpeedPassedProperties =
+    "audio_index, video_index, force_aspect_ratio,video_delay, force_progressive, "
+    "force_tff,orvanta_aspect_num,orvanta_aspect_den,orvanta:hash";
+
+// The speeds MLT's timewarp producer plays; at 0 it would divide by zero.
+const double kMinimumSpeed = 0.01;
+const double kMaximumSpeed = 20.0;
+// Speeds closer than this are the same speed.
+const double kSpeedEpsilon = 0.00001;
+
+bool rippleAllTracks()
+{
+    return TamselSettings::singleton().timelineRippleAllTracks();
+}
+
+bool isTimewarp(Mlt::Producer& producer)
+{
+    return text(producer, "mlt_service") == QLatin1String("timewarp");
+}
+
+// The fade filters of one end of a clip.
+struct FadeTags
+{
+    const char* volume;
+    const char* brightness;
+    const char* movit;
+    // Keyframes of the video filter; %1 is the last frame of the fade.
+    const char* levels;
+    const char* opacities;
+    int gain;
+    int end;
+};
+
+const FadeTags kFadeInTags = {"fadeInVolume", "fadeInBrightness", "fadeInMovit",
+                              "0=0; %1=1", "0~=0; %1=1", 0, 1};
+const FadeTags kFadeOutTags = {"fadeOutVolume", "fadeOutBrightness", "fadeOutMovit",
+                               "0=1; %1=0", "0~=1; %1=0", 1, 0};
+
+} // namespace
+
+bool MultitrackModel::canPlaceOnRow(int trackIndex) const
+{
+    // Without tracks the edit makes the timeline first, whose one track is
+    // row 0.
+    if (!m_tractor || m_trackList.isEmpty())
+        return trackIndex == 0;
+    return isValidTrackRow(trackIndex);
+}
+
+bool MultitrackModel::isClipEntry(Mlt::Playlist& playlist, int clipIndex) const
+{
+    return clipIndex >= 0 && clipIndex < playlist.count() && !playlist.is_blank(clipIndex)
+        && !isTransition(playlist, clipIndex);
+}
+
+QList<int> MultitrackModel::otherUnlockedTracks(int trackIndex) const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_trackList.size(); ++row) {
+        if (row == trackIndex)
+            continue;
+        QScopedPointer<Mlt::Producer> track(m_tractor->track(m_trackList.at(row).mlt_index));
+        if (track && track->is_valid() && !track->get_int(kTrackLockProperty))
+            rows << row;
+    }
+    return rows;
+}
+
+void MultitrackModel::placeClip(Mlt::Playlist& playlist, int trackIndex, int clipIndex,
+                                Mlt::Producer& clip, int in, int out)
+{
+    // The entry is a cut of its own; the producer handed in is left
+    // spanning its media, which the clip commands expect of it.
+    clip.set_in_and_out(0, clip.get_length() - 1);
+    beginInsertRows(index(trackIndex, 0), clipIndex, clipIndex);
+    playlist.insert(clip.parent(), clipIndex, in, out);
+    endInsertRows();
+}
+
+// After the last entry, with a gap before the clip up to the position; the
+// main video track keeps no gaps, so there the clip follows the last one.
+int MultitrackModel::appendAfterEnd(Mlt::Playlist& playlist, int trackIndex, Mlt::Producer& clip,
+                                    int in, int out, int position)
+{
+    removeBlankPlaceholder(playlist, trackIndex);
+    const int count = playlist.count();
+    const int end = count > 0 ? playlist.clip_start(count - 1) + playlist.clip_length(count - 1) : 0;
+    const int gap = position - end;
+    if (gap > 0 && !isMainVideoTrack(trackIndex)) {
+        beginInsertRows(index(trackIndex, 0), count, count);
+        playlist.blank(gap - 1);
+        endInsertRows();
+    }
+    const int i = playlist.count();
+    placeClip(playlist, trackIndex, i, clip, in, out);
+    return i;
+}
+
+void MultitrackModel::removeEntry(Mlt::Playlist& playlist, int trackIndex, int clipIndex)
+{
+    // A transition next to the entry points at it, from the entry's cut and
+    // from its own producer: MLT would follow those pointers once the entry
+    // is gone.
+    clearMixReferences(trackIndex, clipIndex);
+    if (!isTransition(playlist, clipIndex)) {
+        for (int side : {clipIndex - 1, clipIndex + 1}) {
+            if (!isTransition(playlist, side))
+                continue;
+            QScopedPointer<Mlt::Producer> mix(playlist.get_clip(side));
+            clearData(mix->parent(), side < clipIndex ? "mix_out" : "mix_in");
+        }
+    }
+    beginRemoveRows(index(trackIndex, 0), clipIndex, clipIndex);
+    playlist.remove(clipIndex);
+    endRemoveRows();
+}
+
+// A transition entry is split by no edit: a span that begins or ends inside
+// one cannot be cleared.
+bool MultitrackModel::spanEndsInTransition(Mlt::Playlist& playlist, int position, int length) const
+{
+    const int playtime = playlist.get_playtime();
+    for (int frame : {position, position + length - 1}) {
+        if (frame >= 0 && frame < playtime && isTransition(playlist, playlist.get_clip_index_at(frame)))
+            return true;
+    }
+    return false;
+}
+
+// Takes the frames position to position + length - 1 out of the track (up
+// to its end); returns the index where they were, or -1 when the entry at
+// the position could not be split (nothing changed then).
+int MultitrackModel::clearSpan(Mlt::Playlist& playlist, int trackIndex, int position, int length)
+{
+    int e = playlist.get_clip_index_at(position);
+    if (e < playlist.count() && playlist.clip_start(e) < position) {
+        if (!splitEntry(trackIndex, e, position))
+            return -1;
+        ++e;
+    }
+    int rest = length;
+    while (rest > 0 && e < playlist.count()) {
+        // Measured from the entry's start: after a removal the next entry
+        // starts where the span began.
+        if (rest < playlist.clip_length(e)
+            && !splitEntry(trackIndex, e, playlist.clip_start(e) + rest))
+            break;
+        const int removed = playlist.clip_length(e);
+        removeEntry(playlist, trackIndex, e);
+        rest -= removed;
+    }
+    return e;
+}
+
+void MultitrackModel::startLevelsOfEntry(Mlt::Playlist& playlist, int trackIndex, int clipIndex)
+{
+    if (!isClipEntry(playlist, clipIndex))
+        return;
+    QScopedPointer<Mlt::Producer> clip(playlist.get_clip(clipIndex));
+    if (clip && clip->is_valid())
+        startAudioLevels(clip->parent(), trackIndex, clipIndex);
+}
+
+bool MultitrackModel::checkClip(Mlt::Producer& clip)
+{
+    if (clip.is_valid() && clip.get_length() > 0 && clip.get_playtime() > 0)
+        return true;
+    LOG_WARNING() << "the length of the clip cannot be read; it is not placed";
+    // The host only tells the user; the model must not wait for an answer
+    // here, in the middle of an edit.
+    if (m_host)
+        m_host->warnClipNotPlaceable(clip);
+    return false;
+}
+
+int MultitrackModel::appendClip(int trackIndex, Mlt::Producer& clip)
+{
+    if (!canPlaceOnRow(trackIndex) || !checkClip(clip))
+        return -1;
+    createIfNeeded();
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return -1;
+    removeBlankPlaceholder(*playlist, trackIndex);
+    const int i = playlist->count();
+    placeClip(*playlist, trackIndex, i, clip, clip.get_in(), clip.get_out());
+    startLevelsOfEntry(*playlist, trackIndex, i);
+    setSelection(trackIndex, i);
+    emit modified();
+    emit seeked(playlist->clip_start(i));
+    return i;
+}
+
+int MultitrackModel::insertClip(int trackIndex, Mlt::Producer& clip, int position)
+{
+    if (!canPlaceOnRow(trackIndex))
+        return -1;
+    // On a video track other than the main one an insert never pushes the
+    // later clips.
+    if (!m_trackList.isEmpty() && !isMainVideoTrack(trackIndex)
+        && m_trackList.at(trackIndex).type == TrackTypeVideo)
+        return overwriteInsertClip(trackIndex, clip, position, false);
+    if (!checkClip(clip))
+        return -1;
+    createIfNeeded();
+    const int n = clip.get_playtime();
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return -1;
+
+    int result = -1;
+    if (position < 0 || position >= playlist->get_playtime() - 1) {
+        LOG_DEBUG() << "insertClip" << "appending" << "at" << position;
+        result = appendAfterEnd(*playlist, trackIndex, clip, clip.get_in(), clip.get_out(), position);
+    } else {
+        int e = playlist->get_clip_index_at(position);
+        if (isMainVideoTrack(trackIndex) && !playlist->is_blank(e) && isTextTemplate(clip)) {
+            // A text dropped onto a clip becomes that clip's text.
+            QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(e));
+            if (!info || !info->producer || !info->producer->is_valid())
+                return -1;
+            setSelection(trackIndex, e);
+            if (m_host)
+                m_host->emitSelectedFromSelection();
+            attachTextToProducer(*info->producer, clip);
+            if (m_host)
+                m_host->resetAttachedFilters(info->producer);
+            AttachedfilterChanged(trackIndex, e);
+            emit modified();
+            return 0;
+        }
+        // Inside a clip the new one goes in front of it; inside a gap, at
+        // the position.
+        if (playlist->clip_start(e) < position && playlist->is_blank(e)
+            && splitEntry(trackIndex, e, position)) {
+            ++e;
+            emitClipDataChanged(trackIndex, e, QVector<int>() << DurationRole);
+        }
+        if (text(clip, "mlt_service") == QLatin1String("blank")) {
+            beginInsertRows(index(trackIndex, 0), e, e);
+            playlist->insert_blank(e, n - 1);
+            endInsertRows();
+        } else {
+            placeClip(*playlist, trackIndex, e, clip, clip.get_in(), clip.get_out());
+        }
+        result = e;
+    }
+
+    if (result >= 0) {
+        // The other tracks open their gap where this one did, which is not
+        // the position when the clip went in front of the clip there: so
+        // what played together still does.
+        if (rippleAllTracks())
+            insertOrAdjustBlankAt(otherUnlockedTracks(trackIndex), playlist->clip_start(result), n);
+        startLevelsOfEntry(*playlist, trackIndex, result);
+        emit modified();
+        emit seeked(playlist->clip_start(result));
+    }
+    setSelection(trackIndex, getClipOfPosition(trackIndex, position));
+    return result;
+}
+
+void MultitrackModel::removeClip(int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count())
+        return;
+    const int length = playlist->clip_length(clipIndex);
+    const int start = playlist->clip_start(clipIndex);
+    removeEntry(*playlist, trackIndex, clipIndex);
+    consolidateBlanks(*playlist, trackIndex);
+    if (length > 0 && rippleAllTracks()) {
+        for (int row : otherUnlockedTracks(trackIndex))
+            removeRegion(row, start, length);
+    }
+    emit modified();
+    setSelection(trackIndex, -1);
+}
+
+void MultitrackModel::liftClip(int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count())
+        return;
+    clearMixReferences(trackIndex, clipIndex);
+    playlist->replace_with_blank(clipIndex);
+    // A blank in place of a clip: every role of the row may have changed.
+    emitClipDataChanged(trackIndex, clipIndex, QVector<int>());
+    consolidateBlanksAllTracks();
+    emit modified();
+    controller().refreshConsumer(false);
+    setSelection(trackIndex, -1);
+}
+
+void MultitrackModel::appendFromPlaylist(Mlt::Playlist* source, int trackIndex)
+{
+    if (!source || !source->is_valid() || source->count() <= 0 || !canPlaceOnRow(trackIndex))
+        return;
+    createIfNeeded();
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return;
+    removeBlankPlaceholder(*playlist, trackIndex);
+    const int playtime = playlist->get_playtime();
+    const int k = playlist->count();
+    const int n = source->count();
+
+    beginInsertRows(index(trackIndex, 0), k, k + n - 1);
+    for (int i = 0; i < n; ++i) {
+        QScopedPointer<Mlt::ClipInfo> info(source->clip_info(i));
+        // Read, not changed: the source is the user's playlist, whose
+        // entries must go on playing what they played.
+        if (!info || !info->producer || source->is_blank(i))
+            playlist->blank(qMax(info ? info->frame_count : 1, 1) - 1);
+        else
+            playlist->append(*info->producer, info->frame_in, info->frame_out);
+    }
+    endInsertRows();
+    for (int i = k; i < k + n; ++i)
+        startLevelsOfEntry(*playlist, trackIndex, i);
+    // The source's gaps follow the rules of a track: none on the main video
+    // track, none at the end, one blank for a run of them.
+    consolidateBlanks(*playlist, trackIndex);
+    emit modified();
+    emit seeked(playtime);
+}
+
+// The entries of the source take the place of the frames they cover from the
+// position on; what follows stays where it is.
+void MultitrackModel::overwriteFromPlaylist(Mlt::Playlist& source, int trackIndex, int position)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || !source.is_valid() || source.count() <= 0)
+        return;
+    position = qMax(0, position);
+    int length = 0;
+    for (int i = 0; i < source.count(); ++i)
+        length += source.clip_length(i);
+    if (length <= 0 || spanEndsInTransition(*playlist, position, length))
+        return;
+
+    removeBlankPlaceholder(*playlist, trackIndex);
+    int e = -1;
+    const int playtime = playlist->get_playtime();
+    if (position < playtime) {
+        e = clearSpan(*playlist, trackIndex, position, length);
+    } else {
+        e = playlist->count();
+        if (position > playtime && !isMainVideoTrack(trackIndex)) {
+            beginInsertRows(index(trackIndex, 0), e, e);
+            playlist->blank(position - playtime - 1);
+            endInsertRows();
+            ++e;
+        }
+    }
+    if (e < 0) {
+        consolidateBlanks(*playlist, trackIndex);
+        return;
+    }
+
+    const int n = source.count();
+    beginInsertRows(index(trackIndex, 0), e, e + n - 1);
+    for (int i = 0; i < n; ++i) {
+        QScopedPointer<Mlt::ClipInfo> info(source.clip_info(i));
+        if (!info || !info->producer || source.is_blank(i))
+            playlist->insert_blank(e + i, qMax(info ? info->frame_count : 1, 1) - 1);
+        else
+            playlist->insert(*info->producer, e + i, info->frame_in, info->frame_out);
+    }
+    endInsertRows();
+    for (int i = e; i < e + n; ++i)
+        startLevelsOfEntry(*playlist, trackIndex, i);
+    consolidateBlanks(*playlist, trackIndex);
+    emit modified();
+    emit seeked(position);
+}
+
+int MultitrackModel::attachTextToProducer(Mlt::Producer& target, Mlt::Producer& textClip)
+{
+    if (!target.is_valid() || !isTextTemplate(textClip))
+        return -1;
+    for (int i = 0; i < textClip.filter_count(); ++i) {
+        QScopedPointer<Mlt::Filter> filter(textClip.filter(i));
+        if (!filter || !filter->is_valid()
+            || text(*filter, "mlt_service") != QLatin1String("dynamictext"))
+            continue;
+        // A copy: the same template may go onto another clip, and the text
+        // of each clip is edited on its own.
+        Mlt::Filter copy(controller().profile(), "dynamictext");
+        if (!copy.is_valid())
+            continue;
+        for (int p = 0; p < filter->count(); ++p) {
+            const char* name = filter->get_name(p);
+            const char* value = filter->get(p);
+            // Run-time state stays with the original.
+            if (name && value && name[0] != '_')
+                copy.set(name, value);
+        }
+        target.attach(copy);
+    }
+    return 0;
+}
+
+void MultitrackModel::AttachedfilterChanged(int trackIndex, int clipIndex)
+{
+    emitClipDataChanged(trackIndex, clipIndex, QVector<int>() << HasFilterRole << NameRole);
+}
+
+int MultitrackModel::overwriteInsertClip(int trackIndex, Mlt::Producer& clip, int position,
+                                         bool seek)
+{
+    return overwriteInsert(trackIndex, clip, position, seek, true);
+}
+
+int MultitrackModel::overwriteClip(int trackIndex, Mlt::Producer& clip, int position, bool seek)
+{
+    return overwriteInsert(trackIndex, clip, position, seek, false);
+}
+
+int MultitrackModel::overwriteInsert(int trackIndex, Mlt::Producer& clip, int position, bool seek,
+                                     bool intoGap)
+{
+    if (!canPlaceOnRow(trackIndex) || !checkClip(clip))
+        return -1;
+    // The frames before the timeline's start are dropped from the clip.
+    int in = clip.get_in();
+    const int out = clip.get_out();
+    if (position < 0) {
+        in -= position;
+        position = 0;
+    }
+    if (in > out)
+        return -1;
+    createIfNeeded();
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return -1;
+    const int n = out - in + 1;
+    const int playtime = playlist->get_playtime();
+
+    int l = -1;
+    if (position < playtime - 1) {
+        // A span that runs past the end of the track reaches over every
+        // entry up to the end: those must not be pushed later either.
+        const int first = playlist->get_clip_index_at(position);
+        const int last = playlist->get_clip_index_at(qMin(position + n, playtime) - 1);
+        if (first != last) {
+            // Only a gap takes a clip longer than itself, cut down to it.
+            if (!intoGap || !playlist->is_blank(first))
+                return -1;
+            l = first;
+            if (playlist->clip_start(l) < position) {
+                if (!splitEntry(trackIndex, l, position))
+                    return -1;
+                ++l;
+            }
+            const int gap = playlist->clip_length(l);
+            removeEntry(*playlist, trackIndex, l);
+            // The clip keeps its own first frames; the filter panels show
+            // the same range.
+            Mlt::Producer& media = clip.parent();
+            media.set(kFilterInProperty, in);
+            media.set(kFilterOutProperty, in + gap - 1);
+            placeClip(*playlist, trackIndex, l, clip, in, in + gap - 1);
+        } else {
+            // Nothing is placed into a transition.
+            if (isTransition(*playlist, first))
+                return -1;
+            l = first;
+            if (playlist->clip_start(l) < position) {
+                if (!splitEntry(trackIndex, l, position))
+                    return -1;
+                ++l;
+            }
+            const int length = playlist->clip_length(l);
+            if (n < length) {
+                if (playlist->is_blank(l)) {
+                    playlist->resize_clip(l, 0, length - n - 1);
+                } else {
+                    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(l));
+                    playlist->resize_clip(l, info->frame_in + n, info->frame_out);
+                }
+                emitClipDataChanged(trackIndex, l, QVector<int>() << InRole << DurationRole);
+            } else {
+                removeEntry(*playlist, trackIndex, l);
+            }
+            placeClip(*playlist, trackIndex, l, clip, in, out);
+        }
+    } else {
+        l = appendAfterEnd(*playlist, trackIndex, clip, in, out, position);
+    }
+
+    startLevelsOfEntry(*playlist, trackIndex, l);
+    emit modified();
+    if (seek)
+        emit seeked(playlist->clip_start(l));
+    return l;
+}
+
+QString MultitrackModel::overwrite(int trackIndex, Mlt::Producer& clip, int position, bool seek)
+{
+    if (!checkClip(clip))
+        return QString();
+    Mlt::Playlist touched(controller().profile());
+    if (!canPlaceOnRow(trackIndex))
+        return controller().XML(&touched);
+    // The frames before the timeline's start are dropped from the clip;
+    // nothing is left of a clip that ends there.
+    int in = clip.get_in();
+    const int out = clip.get_out();
+    if (position < 0) {
+        in -= position;
+        position = 0;
+    }
+    if (in > out)
+        return QString();
+    createIfNeeded();
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return controller().XML(&touched);
+    const int n = out - in + 1;
+    if (spanEndsInTransition(*playlist, position, n))
+        return QString();
+
+    removeBlankPlaceholder(*playlist, trackIndex);
+    int e = playlist->get_clip_index_at(position);
+    if (position < playlist->get_playtime() - 1) {
+        // What the overwrite touches, from the entry before the span when
+        // the span begins with an entry.
+        const int count = playlist->count();
+        const int from = qMax(0, playlist->clip_start(e) == position ? e - 1 : e);
+        const int to = qMin(playlist->get_clip_index_at(position + n), count - 1);
+        for (int i = from; i <= to; ++i) {
+            QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(i));
+            if (!info)
+                continue;
+            if (playlist->is_blank(i) || !info->producer)
+                touched.blank(info->frame_count - 1);
+            else
+                touched.append(*info->producer, info->frame_in, info->frame_out);
+        }
+        e = clearSpan(*playlist, trackIndex, position, n);
+        if (e < 0)
+            return QString();
+        placeClip(*playlist, trackIndex, e, clip, in, out);
+    } else {
+        e = appendAfterEnd(*playlist, trackIndex, clip, in, out, position);
+    }
+
+    setSelection(trackIndex, getClipOfPosition(trackIndex, position));
+    startLevelsOfEntry(*playlist, trackIndex, e);
+    emit modified();
+    if (seek)
+        emit seeked(playlist->clip_start(e));
+    return controller().XML(&touched);
+}
+
+void MultitrackModel::fadeIn(int trackIndex, int clipIndex, int duration)
+{
+    setFade(trackIndex, clipIndex, duration, true);
+}
+
+void MultitrackModel::fadeOut(int trackIndex, int clipIndex, int duration)
+{
+    setFade(trackIndex, clipIndex, duration, false);
+}
+
+void MultitrackModel::setFade(int trackIndex, int clipIndex, int duration, bool isFadeIn)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    // A blank's producer is shared by every blank of the playlist, and a
+    // transition is no clip: neither fades.
+    if (!playlist || !isClipEntry(*playlist, clipIndex))
+        return;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info || !info->producer || !info->producer->is_valid())
+        return;
+    Mlt::Producer& producer = *info->producer;
+    const FadeTags& tags = isFadeIn ? kFadeInTags : kFadeOutTags;
+    const int d = qMax(0, qMin(duration, info->frame_count));
+    const int in = isFadeIn ? info->frame_in : info->frame_out - d + 1;
+    const int out = isFadeIn ? info->frame_in + d - 1 : info->frame_out;
+    // MLT applies a filter whose out point is 0 from its in point to the
+    // end of the clip: a fade of no frames, or of one frame at the media's
+    // first, would fade the whole clip. Such a fade is off instead.
+    const int disable = d == 0 || out <= 0 ? 1 : 0;
+    Mlt::Profile& profile = controller().profile();
+
+    // The tagged filter, made and attached when the clip has none; the
+    // caller owns the result.
+    auto fadeFilter = [&](const char* tag, const char* service, auto&& initialise) {
+        auto* filter = getFilter(QString::fromLatin1(tag), &producer);
+        if (!filter) {
+            filter = new Mlt::Filter(profile, service);
+            if (!filter->is_valid()) {
+                LOG_WARNING() << "cannot make the fade filter" << service;
+                delete filter;
+                return static_cast<Mlt::Filter*>(nullptr);
+            }
+            filter->set(kFilterProperty, tag);
+            initialise(*filter);
+            producer.attach(*filter);
+        }
+        filter->set_in_and_out(in, out);
+        filter->set("disable", disable);
+        return filter;
+    };
+
+    if (m_trackList.at(trackIndex).type == TrackTypeVideo) {
+        const bool gpu = TamselSettings::singleton().playerGPU();
+        const QByteArray keyframes = QString::fromLatin1(gpu ? tags.opacities : tags.levels)
+                                         .arg(d - 1)
+                                         .toLatin1();
+        QScopedPointer<Mlt::Filter> video(
+            fadeFilter(gpu ? tags.movit : tags.brightness, gpu ? "movit.opacity" : "brightness",
+                       [](Mlt::Filter& filter) { filter.set("alpha", 1); }));
+        if (video)
+            video->set(gpu ? "opacity" : "level", keyframes.constData());
+    }
+    QScopedPointer<Mlt::Filter> volume(fadeFilter(tags.volume, "volume", [&](Mlt::Filter& filter) {
+        filter.set("gain", tags.gain);
+        filter.set("end", tags.end);
+    }));
+
+    emitClipDataChanged(trackIndex, clipIndex,
+                        QVector<int>() << (isFadeIn ? FadeInRole : FadeOutRole) << HasFilterRole);
+    emit modified();
+}
+
+Mlt::Producer* MultitrackModel::producer(Mlt::Producer* producer, Mlt::Profile& profile,
+                                         double speed)
+{
+    if (!producer || !producer->is_valid())
+        return nullptr;
+    const QString path = text(*producer, isTimewarp(*producer) ? "warp_resource" : "resource");
+    if (speed == 1.0)
+        return new Mlt::Producer(profile, path.toUtf8().constData());
+    // In the C locale whatever the user's: MLT reads the speed up to a
+    // decimal comma and would play "0,5" at speed 1, here and wherever the
+    // saved project is opened.
+    const QString resource =
+        QStringLiteral("timewarp:%1:%2")
+            .arg(QString::number(speed, 'g', QLocale::FloatingPointShortest), path);
+    auto* result = new Mlt::Producer(profile, resource.toUtf8().constData());
+    result->set(kSpeedProducerProperty, "avformat");
+    return result;
+}
+
+void MultitrackModel::setClipSpeed(int trackIndex, int clipIndex, double speed)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || !isClipEntry(*playlist, clipIndex))
+        return;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info || !info->producer || !info->producer->is_valid())
+        return;
+    Mlt::Producer& old = *info->producer;
+    const double current = isTimewarp(old) ? std::fabs(old.get_double("warp_speed")) : 1.0;
+    if (std::fabs(current - speed) < kSpeedEpsilon)
+        return;
+    if (!std::isfinite(speed) || std::fabs(speed) < kMinimumSpeed
+        || std::fabs(speed) > kMaximumSpeed) {
+        LOG_WARNING() << "clip speed" << speed << "is outside" << kMinimumSpeed << "to"
+                      << kMaximumSpeed;
+        return;
+    }
+
+    QScopedPointer<Mlt::Producer> changed(producer(&old, controller().profile(), speed));
+    if (!changed)
+        return;
+    if (changed->is_valid()) {
+        changed->pass_list(old, kSpeedPassedProperties);
+        Mlt::Controller::copyFilters(old, *changed);
+    }
+    if (m_host)
+        m_host->clipProducerChanged(changed.data());
+    emit producerChanged(changed.data());
+}
+
+// Trimming and moving clips
+
+namespace {
+
+// Web-page filters with a range of their own are timed against the clip:
+// they keep their length and follow the trimmed edge.
+void followTrimWithRangedFilters(Mlt::Producer& media, int frame, bool atIn)
+{
+    for (int i = 0; i < media.filter_count(); ++i) {
+        QScopedPointer<Mlt::Filter> filter(media.filter(i));
+        if (!filter || !filter->is_valid()
+            || !text(*filter, "mlt_service").contains(QLatin1String("webvfx")))
+            continue;
+        const int length = filter->get_length();
+        if (length <= 0)
+            continue;
+        if (atIn)
+            filter->set_in_and_out(frame, frame + length - 1);
+        else
+            filter->set_in_and_out(qMax(0, frame - length + 1), frame);
+    }
+}
+
+// The index of the entry that plays the given cut, -1 for none. Moves
+// find their clip again with it after blanks around it came and went.
+int indexOfCut(Mlt::Playlist& playlist, mlt_producer cut)
+{
+    for (int i = 0; i < playlist.count(); ++i) {
+        QScopedPointer<Mlt::Producer> clip(playlist.get_clip(i));
+        if (clip && clip->get_producer() == cut)
+            return i;
+    }
+    return -1;
+}
+
+// One entry of a track, as the checks of the moves look at it.
+struct EntrySpan
+{
+    int length;
+    bool blank;
+    bool transition;
+};
+
+// The entry that holds the frame, as MLT finds it: 0 for a frame before
+// the track, the entry count for one at or past its end.
+int spanIndexAt(const QVector<EntrySpan>& spans, int frame)
+{
+    int end = 0;
+    for (int i = 0; i < spans.size(); ++i) {
+        end += spans.at(i).length;
+        if (frame < end)
+            return i;
+    }
+    return spans.size();
+}
+
+int spanStart(const QVector<EntrySpan>& spans, int index)
+{
+    int start = 0;
+    for (int i = 0; i < index && i < spans.size(); ++i)
+        start += spans.at(i).length;
+    return start;
+}
+
+// The entries of a track as the placing sees them: an accessor with
+// playtime(), indexAt(frame), start(i), length(i), blank(i) and
+// transition(i), the last false for an index that is no entry.
+struct SpanEntries
+{
+    const QVector<EntrySpan>& spans;
+
+    int playtime() const { return spanStart(spans, spans.size()); }
+    int indexAt(int frame) const { return spanIndexAt(spans, frame); }
+    int start(int i) const { return spanStart(spans, i); }
+    int length(int i) const { return spans.at(i).length; }
+    bool blank(int i) const { return spans.at(i).blank; }
+    bool transition(int i) const { return i >= 0 && i < spans.size() && spans.at(i).transition; }
+};
+
+struct PlaylistEntries
+{
+    const MultitrackModel& model;
+    Mlt::Playlist& playlist;
+
+    int playtime() const { return playlist.get_playtime(); }
+    int indexAt(int frame) const { return playlist.get_clip_index_at(frame); }
+    int start(int i) const { return playlist.clip_start(i); }
+    int length(int i) const { return playlist.clip_length(i); }
+    bool blank(int i) const { return playlist.is_blank(i); }
+    bool transition(int i) const { return model.isTransition(playlist, i); }
+};
+
+// Whether the placing puts a clip of n frames at the position (not before
+// frame 0) of the track. Besides the placing's own refusals, a span that
+// would cut into a transition, or into the edge of a clip that lends a
+// transition its frames, is refused.
+template <typename Entries>
+bool overwritePlaces(const Entries& track, int position, int n, bool acrossBlank)
+{
+    const int playtime = track.playtime();
+    // At or after the last frame the clip is appended.
+    if (position >= playtime - 1)
+        return true;
+    // A span running past the end reaches over every entry up to the end.
+    const int first = track.indexAt(position);
+    if (track.indexAt(qMin(position + n, playtime) - 1) != first)
+        return acrossBlank && track.blank(first);
+    if (track.transition(first))
+        return false;
+    const int start = track.start(first);
+    const int length = track.length(first);
+    const bool transitionAfter = track.transition(first + 1);
+    if (start < position) {
+        // The entry is split at the position; the part from there on is
+        // overwritten from its front, or wholly.
+        return !(transitionAfter && n >= start + length - position);
+    }
+    return !track.transition(first - 1) && !(transitionAfter && n >= length);
+}
+
+// What consolidating the blanks of a track that keeps its gaps makes of
+// the entries.
+void consolidateSpans(QVector<EntrySpan>& spans)
+{
+    for (int i = 1; i < spans.size(); ++i) {
+        if (spans.at(i - 1).blank && spans.at(i).blank) {
+            spans[i - 1].length += spans.at(i).length;
+            spans.remove(i);
+            --i;
+        }
+    }
+    if (!spans.isEmpty() && spans.constLast().blank
+        && !(spans.size() == 1 && spans.constFirst().length == 1))
+        spans.removeLast();
+    if (spans.isEmpty())
+        spans.append({1, true, false});
+}
+
+} // namespace
+
+bool MultitrackModel::trimClipInValid(int trackIndex, int clipIndex, int delta, bool ripple) const
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || !isClipEntry(*playlist, clipIndex))
+        return false;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info)
+        return false;
+    const int in = info->frame_in + delta;
+    if (in < 0 || in > info->frame_out)
+        return false;
+    // Nothing lies before the first entry of a track to extend over.
+    if (clipIndex == 0)
+        return delta >= 0;
+    // The transition before the clip plays the frames before its in point:
+    // moving that point in either direction would tear them apart.
+    if (isTransition(*playlist, clipIndex - 1))
+        return false;
+    // Without ripple the clip can grow back only into a gap; it takes what
+    // the gap has.
+    if (delta < 0 && !ripple)
+        return playlist->is_blank(clipIndex - 1);
+    return true;
+}
+
+bool MultitrackModel::trimClipOutValid(int trackIndex, int clipIndex, int delta, bool ripple) const
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || !isClipEntry(*playlist, clipIndex))
+        return false;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info)
+        return false;
+    const int out = info->frame_out - delta;
+    if (out < info->frame_in || out >= info->producer->get_length())
+        return false;
+    const int next = clipIndex + 1;
+    if (next >= playlist->count())
+        return true;
+    if (isTransition(*playlist, next))
+        return false;
+    if (delta < 0 && !ripple)
+        return playlist->is_blank(next);
+    return true;
+}
+
+int MultitrackModel::trimClipIn(int trackIndex, int clipIndex, int delta, bool ripple)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || !isClipEntry(*playlist, clipIndex)
+        || isTransition(*playlist, clipIndex - 1))
+        return clipIndex;
+    const bool rippleOthers = ripple && rippleAllTracks();
+    if (rippleAllTracks() && playlist->get_int(kTrackLockProperty))
+        return clipIndex;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info)
+        return clipIndex;
+    const int start = info->start;
+    const int in = info->frame_in;
+    const int out = info->frame_out;
+    // The in point stops at the first frame of the media.
+    const int v = in + delta < 0 ? -in : delta;
+    if (in + v > out)
+        return clipIndex;
+    const QList<int> otherTracks = rippleOthers ? otherUnlockedTracks(trackIndex) : QList<int>();
+
+    playlist->resize_clip(clipIndex, in + v, out);
+    info->producer->set(kFilterInProperty, in + v);
+    info->producer->set(kFilterOutProperty, out);
+    followTrimWithRangedFilters(*info->producer, in + v, true);
+    emitClipDataChanged(trackIndex, clipIndex, QVector<int>() << DurationRole << InRole);
+
+    int result = clipIndex;
+    if (!ripple) {
+        // The clip's end stays where it was: the gap before it takes up
+        // the change.
+        const QModelIndex parent = index(trackIndex, 0);
+        const int before = clipIndex - 1;
+        if (before >= 0 && playlist->is_blank(before)) {
+            const int length = playlist->clip_length(before) + v;
+            if (length <= 0) {
+                beginRemoveRows(parent, before, before);
+                playlist->remove(before);
+                endRemoveRows();
+                --result;
+            } else {
+                playlist->resize_clip(before, 0, length - 1);
+                emitClipDataChanged(trackIndex, before, QVector<int>() << DurationRole);
+            }
+        } else if (v > 0) {
+            beginInsertRows(parent, clipIndex, clipIndex);
+            playlist->insert_blank(clipIndex, v - 1);
+            endInsertRows();
+            ++result;
+        }
+    }
+    for (int row : otherTracks)
+        removeRegion(row, start + delta - v, v);
+    emit modified();
+    return result;
+}
+
+int MultitrackModel::trimClipOut(int trackIndex, int clipIndex, int delta, bool ripple)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist || !isClipEntry(*playlist, clipIndex)
+        || isTransition(*playlist, clipIndex + 1))
+        return clipIndex;
+    const bool rippleOthers = ripple && rippleAllTracks();
+    if (rippleAllTracks() && playlist->get_int(kTrackLockProperty))
+        return clipIndex;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info)
+        return clipIndex;
+    const int start = info->start;
+    const int in = info->frame_in;
+    const int out = info->frame_out;
+    const int count = info->frame_count;
+    const int mediaLength = info->producer->get_length();
+    // The out point stops at the last frame of the media.
+    const int v = out - delta >= mediaLength ? out + 1 - mediaLength : delta;
+    if (out - v < in)
+        return clipIndex;
+    const QList<int> otherTracks = rippleOthers ? otherUnlockedTracks(trackIndex) : QList<int>();
+
+    const int next = clipIndex + 1;
+    if (!ripple && next < playlist->count()) {
+        // What follows stays where it is: the gap after the clip takes up
+        // the change. After the last entry no gap is made.
+        const QModelIndex parent = index(trackIndex, 0);
+        if (playlist->is_blank(next)) {
+            const int length = playlist->clip_length(next) + v;
+            if (length <= 0) {
+                beginRemoveRows(parent, next, next);
+                playlist->remove(next);
+                endRemoveRows();
+            } else {
+                playlist->resize_clip(next, 0, length - 1);
+                emitClipDataChanged(trackIndex, next, QVector<int>() << DurationRole);
+            }
+        } else if (v > 0) {
+            beginInsertRows(parent, next, next);
+            playlist->insert_blank(next, v - 1);
+            endInsertRows();
+        }
+    }
+    playlist->resize_clip(clipIndex, in, out - v);
+    info->producer->set(kFilterInProperty, in);
+    info->producer->set(kFilterOutProperty, out - v);
+    followTrimWithRangedFilters(*info->producer, out - v, false);
+    emitClipDataChanged(trackIndex, clipIndex, QVector<int>() << DurationRole << OutRole);
+
+    for (int row : otherTracks)
+        removeRegion(row, start + count - delta, v);
+    emit modified();
+    return clipIndex;
+}
+
+void MultitrackModel::notifyClipIn(int trackIndex, int clipIndex)
+{
+    if (trackIndex >= 0 && clipIndex >= 0 && isValidTrackRow(trackIndex))
+        controller().refreshConsumer(false);
+    m_isMakingTransition = false;
+    consolidateBlanksAllTracks();
+    // The gap a trim left on the main video track is gone now, and with it
+    // frames of the timeline: the background must not play on past them.
+    adjustBackgroundDuration();
+}
+
+void MultitrackModel::notifyClipOut(int trackIndex, int clipIndex)
+{
+    notifyClipIn(trackIndex, clipIndex);
+}
+
+bool MultitrackModel::isMovableClip(int trackIndex, int clipIndex) const
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    // A clip next to a transition lends it frames; moving it away would
+    // leave the transition without its neighbour.
+    return playlist && isClipEntry(*playlist, clipIndex)
+        && !isTransition(*playlist, clipIndex - 1) && !isTransition(*playlist, clipIndex + 1);
+}
+
+// Whether overwriteClip (acrossBlank false) or overwriteInsertClip (true)
+// will place the clip of fromTrack at the position of toTrack once the
+// clip has left its place, so that a move can be refused before anything
+// changes.
+bool MultitrackModel::overwriteWouldPlace(int fromTrack, int toTrack, int clipIndex, int position,
+                                          bool acrossBlank) const
+{
+    const std::unique_ptr<Mlt::Playlist> from = trackPlaylist(fromTrack);
+    const std::unique_ptr<Mlt::Playlist> to = trackPlaylist(toTrack);
+    if (!from || !to || clipIndex < 0 || clipIndex >= from->count())
+        return false;
+    int n = from->clip_length(clipIndex);
+    // The frames before the timeline's start are dropped; nothing of the
+    // clip may be all of them.
+    if (position < 0) {
+        n += position;
+        position = 0;
+    }
+    if (n <= 0)
+        return false;
+
+    if (fromTrack != toTrack)
+        return overwritePlaces(PlaylistEntries {*this, *to}, position, n, acrossBlank);
+    // On its own track the clip's place becomes a gap that merges with the
+    // gaps around it before the clip is placed again.
+    QVector<EntrySpan> spans;
+    spans.reserve(to->count());
+    for (int i = 0; i < to->count(); ++i)
+        spans.append({to->clip_length(i), to->is_blank(i), isTransition(*to, i)});
+    spans[clipIndex] = {n, true, false};
+    consolidateSpans(spans);
+    return overwritePlaces(SpanEntries {spans}, position, n, acrossBlank);
+}
+
+void MultitrackModel::replaceEntryWithBlank(Mlt::Playlist& playlist, int trackIndex, int clipIndex)
+{
+    const int length = playlist.clip_length(clipIndex);
+    const QModelIndex parent = index(trackIndex, 0);
+    // Taken out and put back as a blank, so that the views count the rows
+    // right between the two announcements.
+    beginRemoveRows(parent, clipIndex, clipIndex);
+    playlist.remove(clipIndex);
+    endRemoveRows();
+    beginInsertRows(parent, clipIndex, clipIndex);
+    playlist.insert_blank(clipIndex, length - 1);
+    endInsertRows();
+}
+
+// Undoes a lift of the clip that started at start: the clip goes back into
+// the blank that took its place.
+void MultitrackModel::putBackLiftedClip(Mlt::Playlist& playlist, int trackIndex,
+                                        Mlt::Producer& clip, int in, int out, int start)
+{
+    const QModelIndex parent = index(trackIndex, 0);
+    const int n = out - in + 1;
+    int e = playlist.get_clip_index_at(start);
+    if (e >= playlist.count()) {
+        const int gap = start - playlist.get_playtime();
+        if (gap > 0) {
+            beginInsertRows(parent, e, e);
+            playlist.blank(gap - 1);
+            endInsertRows();
+            ++e;
+        }
+    } else {
+        if (playlist.clip_start(e) < start) {
+            beginInsertRows(parent, e + 1, e + 1);
+            playlist.split_at(start);
+            endInsertRows();
+            emitClipDataChanged(trackIndex, e, QVector<int>() << DurationRole);
+            ++e;
+        }
+        const int length = playlist.clip_length(e);
+        if (playlist.is_blank(e) && length > n) {
+            playlist.resize_clip(e, 0, length - n - 1);
+            emitClipDataChanged(trackIndex, e, QVector<int>() << DurationRole);
+        } else if (playlist.is_blank(e)) {
+            beginRemoveRows(parent, e, e);
+            playlist.remove(e);
+            endRemoveRows();
+        }
+    }
+    beginInsertRows(parent, e, e);
+    playlist.insert(clip, e, in, out);
+    endInsertRows();
+    consolidateBlanks(playlist, trackIndex);
+}
+
+void MultitrackModel::selectClipAtAfterMove(int trackIndex, int position)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return;
+    // On the main video track a clip dropped past the end follows the last
+    // clip, so past the end it is the last entry.
+    setSelection(trackIndex,
+                 qMin(playlist->get_clip_index_at(position), playlist->count() - 1));
+}
+
+bool MultitrackModel::moveClipValid(int fromTrack, int toTrack, int clipIndex, int position) const
+{
+    if (!isMovableClip(fromTrack, clipIndex))
+        return false;
+    const std::unique_ptr<Mlt::Playlist> to = trackPlaylist(toTrack);
+    if (!to)
+        return false;
+    const int n = trackPlaylist(fromTrack)->clip_length(clipIndex);
+    if (position + n <= 0)
+        return false;
+    // Onto a video track other than the main one a move is an
+    // overwrite-insert, which decides for itself.
+    if (toTrack != 1 && m_trackList.at(toTrack).type == TrackTypeVideo)
+        return true;
+
+    const int count = to->count();
+    const int playtime = to->get_playtime();
+    const int t = to->get_clip_index_at(position);
+    // Past the end counts as gap.
+    const auto isGap = [&to, count](int i) { return i >= count || to->is_blank(i); };
+    if (fromTrack == toTrack) {
+        if (clipIndex < count - 1 && position >= playtime)
+            return true;
+        if (t < clipIndex - 1 || t > clipIndex + 1)
+            return t < count && to->is_blank(t) && to->clip_length(t) >= n;
+        const int e = to->get_clip_index_at(position + n - 1);
+        return (isGap(t) || t == clipIndex) && (isGap(e) || e == clipIndex);
+    }
+    if (position >= playtime || (count == 1 && to->is_blank(0)))
+        return true;
+    return t < count && to->is_blank(t) && to->get_clip_index_at(position + n - 1) == t;
+}
+
+bool MultitrackModel::moveClip(int fromTrack, int toTrack, int clipIndex, int position)
+{
+    LOG_DEBUG() << "moveClip" << clipIndex << "fromTrack" << fromTrack << "toTrack" << toTrack;
+    if (!isMovableClip(fromTrack, clipIndex))
+        return false;
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(toTrack);
+    if (!playlist)
+        return false;
+    if (toTrack != 1 && m_trackList.at(toTrack).type == TrackTypeVideo)
+        return moveClipForNonMainVideoTrack(fromTrack, toTrack, clipIndex, position);
+
+    // The placing of a clip on another track says modified() itself; the
+    // move must say it once.
+    int modifiedCount = 0;
+    const QMetaObject::Connection counter =
+        connect(this, &MultitrackModel::modified, this, [&modifiedCount]() { ++modifiedCount; });
+    bool moved = false;
+    if (fromTrack == toTrack) {
+        const int count = playlist->count();
+        const int playtime = playlist->get_playtime();
+        const int n = playlist->clip_length(clipIndex);
+        const int t = playlist->get_clip_index_at(position);
+        const int e = playlist->get_clip_index_at(position + n - 1);
+        const auto isGap = [&playlist, count](int i) {
+            return i >= count || playlist->is_blank(i);
+        };
+        if (position + n <= 0) {
+            // Nothing of the clip would be left on the timeline.
+        } else if (clipIndex < count - 1 && position >= playtime) {
+            moveClipToEnd(*playlist, toTrack, clipIndex, position);
+            moved = true;
+        } else if (t >= clipIndex - 1 && t <= clipIndex + 1 && (isGap(t) || t == clipIndex)
+                   && (isGap(e) || e == clipIndex)) {
+            QScopedPointer<Mlt::Producer> clip(playlist->get_clip(clipIndex));
+            const mlt_producer cut = clip->get_producer();
+            if (position < 0) {
+                // The frames before the timeline's start are dropped.
+                const int in = clip->get_in();
+                playlist->resize_clip(clipIndex, in - position, clip->get_out());
+                emitClipDataChanged(toTrack, clipIndex,
+                                    QVector<int>() << DurationRole << InRole);
+                if (clipIndex > 0) {
+                    const QModelIndex parent = index(toTrack, 0);
+                    beginMoveRows(parent, clipIndex, clipIndex, parent, 0);
+                    playlist->move(clipIndex, 0);
+                    endMoveRows();
+                    consolidateBlanks(*playlist, toTrack);
+                    clipIndex = 0;
+                }
+            }
+            moveClipInBlank(*playlist, toTrack, clipIndex, position);
+            if (toTrack == 1 && indexOfCut(*playlist, cut) == playlist->count() - 1)
+                consolidateBlanks(*playlist, toTrack);
+            moved = true;
+        } else if (t < count && playlist->is_blank(t) && playlist->clip_length(t) >= n) {
+            relocateClip(*playlist, toTrack, clipIndex, position);
+            moved = true;
+        }
+    } else {
+        moved = moveClipToTrack(fromTrack, toTrack, clipIndex, position);
+    }
+    disconnect(counter);
+
+    // A refused move leaves every track as it was, unconsolidated blanks
+    // included.
+    if (moved) {
+        consolidateBlanksAllTracks();
+        selectClipAtAfterMove(toTrack, position);
+        if (modifiedCount == 0)
+            emit modified();
+        else
+            adjustBackgroundDuration();
+        controller().refreshConsumer(false);
+    }
+    return moved;
+}
+
+bool MultitrackModel::moveClipForNonMainVideoTrack(int fromTrack, int toTrack, int clipIndex,
+                                                   int position)
+{
+    LOG_DEBUG() << "moveClipForNonMainVideoTrack" << clipIndex << "fromTrack" << fromTrack
+                << "toTrack" << toTrack;
+    // Decided before the clip leaves its place, so that a refusal changes
+    // nothing at all.
+    if (!isMovableClip(fromTrack, clipIndex)
+        || !overwriteWouldPlace(fromTrack, toTrack, clipIndex, position, true))
+        return false;
+    const std::unique_ptr<Mlt::Playlist> from = trackPlaylist(fromTrack);
+    QScopedPointer<Mlt::ClipInfo> info(from->clip_info(clipIndex));
+    if (!info)
+        return false;
+    Mlt::Producer clip(*info->cut);
+    const int in = info->frame_in;
+    const int out = info->frame_out;
+    replaceEntryWithBlank(*from, fromTrack, clipIndex);
+    consolidateBlanks(*from, fromTrack);
+    if (overwriteInsertClip(toTrack, clip, position, false) < 0) {
+        putBackLiftedClip(*from, fromTrack, *info->producer, in, out, info->start);
+        return false;
+    }
+    return true;
+}
+
+bool MultitrackModel::moveClipToTrack(int fromTrack, int toTrack, int clipIndex, int position)
+{
+    if (fromTrack == toTrack || !isMovableClip(fromTrack, clipIndex)
+        || !overwriteWouldPlace(fromTrack, toTrack, clipIndex, position, false))
+        return false;
+    const std::unique_ptr<Mlt::Playlist> from = trackPlaylist(fromTrack);
+    const std::unique_ptr<Mlt::Playlist> to = trackPlaylist(toTrack);
+    QScopedPointer<Mlt::ClipInfo> info(from->clip_info(clipIndex));
+    if (!info)
+        return false;
+    Mlt::Producer clip(*info->cut);
+    const int in = info->frame_in;
+    const int out = info->frame_out;
+    replaceEntryWithBlank(*from, fromTrack, clipIndex);
+    consolidateBlanks(*from, fromTrack);
+    if (overwriteClip(toTrack, clip, position, true) < 0) {
+        putBackLiftedClip(*from, fromTrack, *info->producer, in, out, info->start);
+        return false;
+    }
+    consolidateBlanks(*to, toTrack);
+    adjustBackgroundDuration();
+    return true;
+}
+
+void MultitrackModel::moveClipToEnd(Mlt::Playlist& playlist, int trackIndex, int clipIndex,
+                                    int position)
+{
+    const int count = playlist.count();
+    // The last entry is at the end already.
+    if (!isValidTrackRow(trackIndex) || clipIndex < 0 || clipIndex >= count - 1)
+        return;
+    const int n = playlist.clip_length(clipIndex);
+    const int end = playlist.get_playtime();
+    const bool mainTrack = isMainVideoTrack(trackIndex);
+    const QModelIndex parent = index(trackIndex, 0);
+
+    // A gap next to the clip takes its place, so that nothing else moves.
+    if (clipIndex > 0 && playlist.is_blank(clipIndex - 1)) {
+        playlist.resize_clip(clipIndex - 1, 0, playlist.clip_length(clipIndex - 1) + n - 1);
+        emitClipDataChanged(trackIndex, clipIndex - 1, QVector<int>() << DurationRole);
+    } else if (playlist.is_blank(clipIndex + 1)) {
+        playlist.resize_clip(clipIndex + 1, 0, playlist.clip_length(clipIndex + 1) + n - 1);
+        emitClipDataChanged(trackIndex, clipIndex + 1, QVector<int>() << DurationRole);
+    } else if (!mainTrack) {
+        beginInsertRows(parent, clipIndex, clipIndex);
+        playlist.insert_blank(clipIndex, n - 1);
+        endInsertRows();
+        ++clipIndex;
+    }
+    if (!mainTrack && position > end) {
+        const int last = playlist.count();
+        beginInsertRows(parent, last, last);
+        playlist.blank(position - end - 1);
+        endInsertRows();
+    }
+    const int last = playlist.count();
+    beginMoveRows(parent, clipIndex, clipIndex, parent, last);
+    playlist.move(clipIndex, last - 1);
+    endMoveRows();
+    consolidateBlanks(playlist, trackIndex);
+}
+
+void MultitrackModel::relocateClip(Mlt::Playlist& playlist, int trackIndex, int clipIndex,
+                                   int position)
+{
+    if (!isValidTrackRow(trackIndex) || clipIndex < 0 || clipIndex >= playlist.count())
+        return;
+    int t = playlist.get_clip_index_at(position);
+    if (t >= playlist.count() || t == clipIndex || !playlist.is_blank(t))
+        return;
+    QScopedPointer<Mlt::ClipInfo> info(playlist.clip_info(clipIndex));
+    if (!info)
+        return;
+    const int n = info->frame_count;
+    const QModelIndex parent = index(trackIndex, 0);
+
+    if (playlist.clip_start(t) < position) {
+        beginInsertRows(parent, t + 1, t + 1);
+        playlist.split_at(position);
+        endInsertRows();
+        emitClipDataChanged(trackIndex, t, QVector<int>() << DurationRole);
+        if (clipIndex >= t)
+            ++clipIndex;
+        ++t;
+    }
+    const int gap = playlist.clip_length(t);
+    if (n < gap) {
+        playlist.resize_clip(t, 0, gap - n - 1);
+        emitClipDataChanged(trackIndex, t, QVector<int>() << DurationRole);
+    } else {
+        beginRemoveRows(parent, t, t);
+        playlist.remove(t);
+        endRemoveRows();
+        if (clipIndex > t)
+            --clipIndex;
+    }
+    beginInsertRows(parent, t, t);
+    playlist.insert(*info->producer, t, info->frame_in, info->frame_out);
+    endInsertRows();
+    startAudioLevels(*info->producer, trackIndex, t);
+    replaceEntryWithBlank(playlist, trackIndex, clipIndex >= t ? clipIndex + 1 : clipIndex);
+    consolidateBlanks(playlist, trackIndex);
+}
+
+void MultitrackModel::moveClipInBlank(Mlt::Playlist& playlist, int trackIndex, int clipIndex,
+                                      int position)
+{
+    if (!isValidTrackRow(trackIndex) || clipIndex < 0 || clipIndex >= playlist.count())
+        return;
+    QScopedPointer<Mlt::Producer> clip(playlist.get_clip(clipIndex));
+    const mlt_producer cut = clip->get_producer();
+    const int d = position - playlist.clip_start(clipIndex);
+    const QModelIndex parent = index(trackIndex, 0);
+
+    const int before = clipIndex - 1;
+    if (before >= 0 && playlist.is_blank(before)) {
+        const int length = playlist.clip_length(before) + d;
+        if (length <= 0) {
+            beginRemoveRows(parent, before, before);
+            playlist.remove(before);
+            endRemoveRows();
+            consolidateBlanks(playlist, trackIndex);
+            clipIndex = indexOfCut(playlist, cut);
+            if (clipIndex < 0)
+                return;
+        } else {
+            playlist.resize_clip(before, 0, length - 1);
+            emitClipDataChanged(trackIndex, before, QVector<int>() << DurationRole);
+        }
+    } else if (d > 0) {
+        beginInsertRows(parent, clipIndex, clipIndex);
+        playlist.insert_blank(clipIndex, d - 1);
+        endInsertRows();
+        ++clipIndex;
+    }
+
+    const int after = clipIndex + 1;
+    if (after < playlist.count() && playlist.is_blank(after)) {
+        const int length = playlist.clip_length(after);
+        if (d < length) {
+            playlist.resize_clip(after, 0, length - d - 1);
+            emitClipDataChanged(trackIndex, after, QVector<int>() << DurationRole);
+        } else {
+            beginRemoveRows(parent, after, after);
+            playlist.remove(after);
+            endRemoveRows();
+            consolidateBlanks(playlist, trackIndex);
+        }
+    } else if (d < 0 && after < playlist.count()) {
+        beginInsertRows(parent, after, after);
+        playlist.insert_blank(after, -d - 1);
+        endInsertRows();
+    }
+}
+
+// The entry index at which a move in insert mode puts the clip, or -1 when
+// the drop is refused.
+int MultitrackModel::insertionIndexForMove(int fromTrack, int toTrack, int clipIndex,
+                                           int position) const
+{
+    if (!isMovableClip(fromTrack, clipIndex))
+        return -1;
+    const std::unique_ptr<Mlt::Playlist> to = trackPlaylist(toTrack);
+    if (!to)
+        return -1;
+    const bool sameTrack = fromTrack == toTrack;
+    const int count = to->count();
+    // An empty track takes the clip at its start, in place of its
+    // placeholder.
+    if (!sameTrack && count == 1 && to->is_blank(0))
+        return 0;
+    const int t = to->get_clip_index_at(position);
+    if (sameTrack && t == clipIndex)
+        return -1;
+    int insertion = count;
+    if (t < count) {
+        // Never between a transition and the clips it joins.
+        if (isTransition(*to, t))
+            return -1;
+        const int start = to->clip_start(t);
+        const int length = to->clip_length(t);
+        if (qAbs(position - start) < qAbs(start + length - position)) {
+            if (isTransition(*to, t - 1))
+                return -1;
+            insertion = t;
+        } else {
+            if (isTransition(*to, t + 1))
+                return -1;
+            insertion = t + 1;
+        }
+    }
+    // Right before or after itself the clip would stay where it is.
+    if (sameTrack && (insertion == clipIndex || insertion == clipIndex + 1))
+        return -1;
+    return insertion;
+}
+
+int MultitrackModel::moveInsertClipValid(int fromTrack, int toTrack, int clipIndex,
+                                         int position) const
+{
+    const int insertion = insertionIndexForMove(fromTrack, toTrack, clipIndex, position);
+    if (insertion < 0)
+        return -1;
+    const std::unique_ptr<Mlt::Playlist> to = trackPlaylist(toTrack);
+    if (fromTrack != toTrack && to->count() == 1 && to->is_blank(0))
+        return 0;
+    const int frame = to->clip_start(insertion);
+    return fromTrack == toTrack && insertion > clipIndex ? frame - 1 : frame;
+}
+
+int MultitrackModel::moveInsertClip(int fromTrack, int toTrack, int clipIndex, int position)
+{
+    const int insertion = insertionIndexForMove(fromTrack, toTrack, clipIndex, position);
+    if (insertion < 0)
+        return -1;
+    const std::unique_ptr<Mlt::Playlist> from = trackPlaylist(fromTrack);
+    const std::unique_ptr<Mlt::Playlist> to = trackPlaylist(toTrack);
+    QScopedPointer<Mlt::ClipInfo> info(from->clip_info(clipIndex));
+    if (!info)
+        return -1;
+    if (fromTrack != toTrack)
+        removeBlankPlaceholder(*to, toTrack);
+
+    beginInsertRows(index(toTrack, 0), insertion, insertion);
+    to->insert(*info->producer, insertion, info->frame_in, info->frame_out);
+    endInsertRows();
+    QScopedPointer<Mlt::Producer> placed(to->get_clip(insertion));
+    const mlt_producer cut = placed->get_producer();
+    replaceEntryWithBlank(*from, fromTrack,
+                          fromTrack == toTrack && insertion <= clipIndex ? clipIndex + 1
+                                                                         : clipIndex);
+    consolidateBlanksAllTracks();
+    // The moved clip, wherever the consolidation left it.
+    setSelection(toTrack, indexOfCut(*to, cut));
+    emit modified();
+    return 0;
 }

@@ -218,6 +218,113 @@ public slots:
     void audioLevelsReady(const QModelIndex& index);
     void debugPrintState();
 
+    // Trimming and moving clips
+    //
+    // Trim deltas: for an in point a positive delta moves the in point
+    // later, for an out point a positive delta moves the out point earlier;
+    // a negative delta extends the clip. The checks never change the
+    // timeline; an edit that is refused changes nothing and announces
+    // nothing.
+public:
+    bool trimClipInValid(int trackIndex, int clipIndex, int delta, bool ripple) const;
+    bool trimClipOutValid(int trackIndex, int clipIndex, int delta, bool ripple) const;
+    // Steps of moveClip, also used by the transitions: each works on the
+    // playlist of row trackIndex and ends with its blanks consolidated.
+    void moveClipToEnd(Mlt::Playlist& playlist, int trackIndex, int clipIndex, int position);
+    void relocateClip(Mlt::Playlist& playlist, int trackIndex, int clipIndex, int position);
+    void moveClipInBlank(Mlt::Playlist& playlist, int trackIndex, int clipIndex, int position);
+    // True when the clip was placed on toTrack; false when the drop is
+    // refused, and then nothing changed.
+    bool moveClipForNonMainVideoTrack(int fromTrack, int toTrack, int clipIndex, int position);
+    bool moveClipToTrack(int fromTrack, int toTrack, int clipIndex, int position);
+
+public slots:
+    // The clip's index after the trim (a blank may come or go before it).
+    int trimClipIn(int trackIndex, int clipIndex, int delta, bool ripple);
+    void notifyClipIn(int trackIndex, int clipIndex);
+    int trimClipOut(int trackIndex, int clipIndex, int delta, bool ripple);
+    void notifyClipOut(int trackIndex, int clipIndex);
+    bool moveClipValid(int fromTrack, int toTrack, int clipIndex, int position) const;
+    // True when the clip was moved.
+    bool moveClip(int fromTrack, int toTrack, int clipIndex, int position);
+    // The frame of the insertion point, or -1 when refused.
+    int moveInsertClipValid(int fromTrack, int toTrack, int clipIndex, int position) const;
+    // 0 when done, -1 when refused.
+    int moveInsertClip(int fromTrack, int toTrack, int clipIndex, int position);
+
+private:
+    bool isMovableClip(int trackIndex, int clipIndex) const;
+    bool overwriteWouldPlace(int fromTrack, int toTrack, int clipIndex, int position,
+                             bool acrossBlank) const;
+    int insertionIndexForMove(int fromTrack, int toTrack, int clipIndex, int position) const;
+    void replaceEntryWithBlank(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
+    void putBackLiftedClip(Mlt::Playlist& playlist, int trackIndex, Mlt::Producer& clip, int in,
+                           int out, int start);
+    void selectClipAtAfterMove(int trackIndex, int position);
+
+    // Placing, removing and overwriting clips; fades; speed
+    //
+    // A clip given to these is placed as a new cut of its media with the
+    // clip's in and out; the given producer comes back spanning its whole
+    // media. Requests for rows or entries that do not exist, and clips that
+    // cannot be placed, change nothing and announce nothing (their result is
+    // the failure value).
+public:
+    // The clip can be placed: it is valid and its length can be read.
+    // Otherwise the host warns the user, and the answer is false whatever
+    // the host does.
+    bool checkClip(Mlt::Producer& clip);
+    // Puts the clip into the gap or over the single entry at the position
+    // without moving what follows; a clip reaching over several entries
+    // goes only into a gap, cut down to it. The index of the new entry, or
+    // -1 when refused.
+    int overwriteInsertClip(int trackIndex, Mlt::Producer& clip, int position, bool seek);
+    // Attaches copies of the text filters of a text-template clip to
+    // target; 0 when textClip is a text template, else -1.
+    int attachTextToProducer(Mlt::Producer& target, Mlt::Producer& textClip);
+    // A new producer of the media of producer at speed; the caller owns it.
+    // Null for a null or invalid producer.
+    static Mlt::Producer* producer(Mlt::Producer* producer, Mlt::Profile& profile, double speed);
+
+public slots:
+    // The index of the new entry, or -1 when refused.
+    int appendClip(int trackIndex, Mlt::Producer& clip);
+    // The index of the new entry; 0 when a text template went onto the
+    // clip at the position of the main video track; -1 when refused.
+    int insertClip(int trackIndex, Mlt::Producer& clip, int position);
+    void removeClip(int trackIndex, int clipIndex);
+    void liftClip(int trackIndex, int clipIndex);
+    void appendFromPlaylist(Mlt::Playlist* playlist, int trackIndex);
+    void overwriteFromPlaylist(Mlt::Playlist& playlist, int trackIndex, int position);
+    void AttachedfilterChanged(int trackIndex, int clipIndex);
+    // As overwriteInsertClip, but a clip reaching over several entries is
+    // refused.
+    int overwriteClip(int trackIndex, Mlt::Producer& clip, int position, bool seek = true);
+    // Overwrites whatever lies under the clip. The MLT XML of a playlist
+    // of the entries touched; empty when refused.
+    QString overwrite(int trackIndex, Mlt::Producer& clip, int position, bool seek = true);
+    void fadeIn(int trackIndex, int clipIndex, int duration);
+    void fadeOut(int trackIndex, int clipIndex, int duration);
+    // Builds the clip's producer at the speed and hands it to the host and
+    // to producerChanged(); the timeline itself does not change.
+    void setClipSpeed(int trackIndex, int clipIndex, double speed);
+
+private:
+    bool canPlaceOnRow(int trackIndex) const;
+    bool isClipEntry(Mlt::Playlist& playlist, int clipIndex) const;
+    QList<int> otherUnlockedTracks(int trackIndex) const;
+    void placeClip(Mlt::Playlist& playlist, int trackIndex, int clipIndex, Mlt::Producer& clip,
+                   int in, int out);
+    int appendAfterEnd(Mlt::Playlist& playlist, int trackIndex, Mlt::Producer& clip, int in,
+                       int out, int position);
+    void removeEntry(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
+    int clearSpan(Mlt::Playlist& playlist, int trackIndex, int position, int length);
+    bool spanEndsInTransition(Mlt::Playlist& playlist, int position, int length) const;
+    int overwriteInsert(int trackIndex, Mlt::Producer& clip, int position, bool seek,
+                        bool intoGap);
+    void startLevelsOfEntry(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
+    void setFade(int trackIndex, int clipIndex, int duration, bool isFadeIn);
+
 signals:
     void created();
     void loaded();

@@ -1,6 +1,8 @@
 #ifndef TIMELINEHOST_H
 #define TIMELINEHOST_H
 
+#include <QString>
+
 namespace Mlt {
 class Producer;
 }
@@ -28,8 +30,16 @@ public:
     virtual void resetAttachedFilters(Mlt::Producer* producer) = 0;
 
     // Tells the user that clip cannot be placed because its length cannot
-    // be read. The model refuses the edit whatever the host does.
+    // be read. The model refuses the edit whatever the host does, and the
+    // call comes in the middle of the edit: a window shows its box once the
+    // edit is over (a queued call), titled with the application's name, with
+    // the program's logo (kClipNotPlaceableIcon) and clipNotPlaceableMessage().
     virtual void warnClipNotPlaceable(Mlt::Producer& clip) = 0;
+
+    static const char* const kClipNotPlaceableIcon;
+    // The rich text of that box, translated. The second paragraph
+    // recommends a converter and is left out without its address.
+    static QString clipNotPlaceableMessage(const QString& converterUrl = QString());
 
     // A clip's producer was rebuilt (another speed); producer is valid only
     // during the call, so a receiver copies what it keeps.
