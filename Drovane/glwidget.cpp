@@ -1,3 +1,4 @@
+#include "enginecriticalsection.h"
 #include "glwidget.h"
 
 #include "framerenderer.h"
@@ -211,6 +212,11 @@ int GLWidget::reconfigure(bool isMulti)
         serviceName = QString::fromLatin1(isMulti ? m_consumer->get("0") : m_consumer->get("mlt_service"));
     }
 
+    if (m_consumer->is_valid()) {
+        // Edits wait for this consumer's rendering from its very first
+        // frame, so the first edit needs no restart of a running consumer.
+        Mlt::EngineCriticalSection::protect(m_consumer.data());
+    }
     if (!m_consumer->is_valid()) {
         closeConsumer();
         Controller::close();

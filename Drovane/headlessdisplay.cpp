@@ -1,3 +1,4 @@
+#include "enginecriticalsection.h"
 #include "headlessdisplay.h"
 
 #include "qmlprofile.h"
@@ -38,6 +39,11 @@ int HeadlessDisplay::reconfigure(bool isMulti)
         serviceName = QString::fromLatin1(isMulti ? m_consumer->get("0") : m_consumer->get("mlt_service"));
     }
 
+    if (m_consumer->is_valid()) {
+        // Edits wait for this consumer's rendering from its very first
+        // frame, so the first edit needs no restart of a running consumer.
+        Mlt::EngineCriticalSection::protect(m_consumer.data());
+    }
     if (!m_consumer->is_valid()) {
         closeConsumer();
         close();

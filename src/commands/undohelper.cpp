@@ -1,0 +1,436 @@
+#include "undohelper.h"
+
+#include "audiolevelstask.h"
+#include "multitrackmodel.h"
+
+#include <logger.h>
+#include <mltcontroller.h>
+
+#include <Mlt.h>
+
+#include <QDebug>
+#include <QScopedPointer>
+#include <QSet>
+
+#include <algorithm>
+
+#include <memory>
+
+namespace {
+
+Mlt::Controller& controller()
+{
+    return *Mlt::Controller::singleton();
+}
+
+// The snapshot changes the playlists behind the model's back and must tell
+// the views of each step as the model's own edits do; QAbstractItemModel
+// keeps those announcements protected. A class derived from the model may
+// name them, and the member pointers it forms apply to any model object.
+// Never instantiated.
+class ModelNotifications : public MultitrackModel
+{
+public:
+    static void beginInsert(MultitrackModel& model, const QModelIndex& parent, int first, int last)
+    {
+        (model.*(&ModelNotifications::beginInsertRows))(parent, first, last);
+    }
+    static void endInsert(MultitrackModel& model) { (model.*(&ModelNotifications::endInsertRows))(); }
+    static void beginRemove(MultitrackModel& model, const QModelIndex& parent, int first, int last)
+    {
+        (model.*(&ModelNotifications::beginRemoveRows))(parent, first, last);
+    }
+    static void endRemove(MultitrackModel& model) { (model.*(&ModelNotifications::endRemoveRows))(); }
+    static bool beginMove(MultitrackModel& model, const QModelIndex& parent, int first, int last,
+                          int destination)
+    {
+        return (model.*(&ModelNotifications::beginMoveRows))(parent, first, last, parent,
+                                                              destination);
+    }
+    static void endMove(MultitrackModel& model) { (model.*(&ModelNotifications::endMoveRows))(); }
+};
+
+void clearData(Mlt::Properties& properties, const char* name)
+{
+    properties.set(name, static_cast<void*>(nullptr), 0);
+}
+
+// An entry taken out of a playlist must not leave a transition next to it
+// pointing at it.
+void clearMixData(Mlt::Producer& entry)
+{
+    if (entry.parent().get_data("mlt_mix"))
+        clearData(entry.parent(), "mlt_mix");
+    if (entry.get_data("mix_in"))
+        clearData(entry, "mix_in");
+    if (entry.get_data("mix_out"))
+        clearData(entry, "mix_out");
+}
+
+QString entryXml(Mlt::Producer& entry)
+{
+    return controller().XML(&entry.parent());
+}
+
+Mlt::Producer* producerFromXml(const QString& xml)
+{
+    if (xml.isEmpty())
+        return nullptr;
+    auto* producer = new Mlt::Producer(controller().profile(), "xml-string", xml.toUtf8().constData());
+    if (!producer->is_valid()) {
+        delete producer;
+        return nullptr;
+    }
+    return producer;
+}
+
+} // namespace
+
+UndoHelper::UndoHelper(MultitrackModel& model)
+    : m_model(model)
+{
+}
+
+void UndoHelper::setHints(OptimizationHints hints)
+{
+    m_hints = hints;
+}
+
+// Entries are read through get_clip: clip_info adds up every earlier entry
+// for its start, which made a walk over a long track quadratic.
+void UndoHelper::recordBeforeState()
+{
+    debugPrintState();
+    m_state.clear();
+    m_addedEntries.clear();
+    m_beforeOrder.clear();
+    for (int t = 0; t < m_model.trackList().size(); ++t) {
+        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
+        if (!playlist)
+            continue;
+        for (int i = 0; i < playlist->count(); ++i) {
+            QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
+            if (!cut || !cut->is_valid())
+                continue;
+            const QUuid uid = controller().ensureHasUuid(*cut);
+            m_beforeOrder.append(uid);
+            Info& record = m_state[uid];
+            record.blank = playlist->is_blank(i);
+            // A blank is re-made from its length alone; serialising the
+            // playlist's blank producer would only cost time.
+            if (!(m_hints & OmitXmlHint) && !record.blank)
+                record.xml = entryXml(*cut);
+            record.inFrame = cut->get_in();
+            record.outFrame = cut->get_out();
+            record.trackBefore = t;
+            record.indexBefore = i;
+        }
+    }
+    LOG_DEBUG() << "recordBeforeState end";
+}
+
+void UndoHelper::recordAfterState()
+{
+    debugPrintState();
+    // A set: with thousands of entries a list's removals would dominate.
+    QSet<QUuid> candidates;
+    candidates.reserve(m_state.size());
+    for (auto it = m_state.cbegin(); it != m_state.cend(); ++it)
+        candidates.insert(it.key());
+    m_addedEntries.clear();
+    for (int t = 0; t < m_model.trackList().size(); ++t) {
+        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
+        if (!playlist)
+            continue;
+        for (int i = 0; i < playlist->count(); ++i) {
+            QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
+            if (!cut || !cut->is_valid())
+                continue;
+            const QUuid uid = controller().ensureHasUuid(*cut);
+            auto it = m_state.find(uid);
+            if (it != m_state.end()) {
+                Info& record = it.value();
+                record.changes = NoChange;
+                record.trackAfter = t;
+                record.indexAfter = i;
+                if (t != record.trackBefore || i != record.indexBefore) {
+                    LOG_DEBUG() << "Clip" << uid << "moved from" << record.trackBefore
+                                << record.indexBefore << "to" << t << i;
+                    record.changes |= PositionChanged;
+                }
+                if (cut->get_in() != record.inFrame || cut->get_out() != record.outFrame) {
+                    LOG_DEBUG() << "In/out changed:" << uid;
+                    record.changes |= InOutChanged;
+                }
+                if (!(m_hints & OmitXmlHint) && !record.blank) {
+                    const QString xml = entryXml(*cut);
+                    LOG_DEBUG() << xml;
+                    if (xml != record.xml) {
+                        LOG_DEBUG() << "Modified xml:" << uid;
+                        record.changes |= XmlChanged;
+                    }
+                }
+            } else {
+                LOG_DEBUG() << "New clip!" << true;
+                m_addedEntries.append(uid);
+            }
+            candidates.remove(uid);
+        }
+    }
+    // In the map's key order, as the removals were always reported.
+    QList<QUuid> removed = candidates.values();
+    std::sort(removed.begin(), removed.end());
+    for (const QUuid& uid : qAsConst(removed)) {
+        LOG_DEBUG() << "Clip removed:" << uid;
+        m_state[uid].changes = EntryRemoved;
+    }
+    LOG_DEBUG() << "recordAfterState end";
+}
+
+int UndoHelper::findEntry(Mlt::Playlist& playlist, const QUuid& uid) const
+{
+    for (int i = 0; i < playlist.count(); ++i) {
+        QScopedPointer<Mlt::Producer> entry(playlist.get_clip(i));
+        if (entry && controller().uuid(*entry) == uid)
+            return i;
+    }
+    return -1;
+}
+
+void UndoHelper::moveWithinTrack(Mlt::Playlist& playlist, int trackIndex, int from, int to)
+{
+    to = qBound(0, to, playlist.count() - 1);
+    if (from == to)
+        return;
+    LOG_DEBUG() << "moving from" << from << "to" << to;
+    // Qt counts the destination in rows before the move: moving down lands
+    // before the row after the target.
+    const QModelIndex parent = m_model.index(trackIndex, 0);
+    const bool announced =
+        ModelNotifications::beginMove(m_model, parent, from, from, to > from ? to + 1 : to);
+    playlist.move(from, to);
+    if (announced)
+        ModelNotifications::endMove(m_model);
+}
+
+// An entry moved to another track is searched for on the track that holds
+// it now, taken out there and put back at its old place with its identity.
+bool UndoHelper::bringBackFromOtherTrack(const QUuid& uid, const Info& info,
+                                         Mlt::Playlist& playlist)
+{
+    QList<int> tracks;
+    if (info.trackAfter >= 0 && info.trackAfter != info.trackBefore)
+        tracks << info.trackAfter;
+    for (int t = 0; t < m_model.trackList().size(); ++t) {
+        if (t != info.trackBefore && !tracks.contains(t))
+            tracks << t;
+    }
+    for (int t : qAsConst(tracks)) {
+        const std::unique_ptr<Mlt::Playlist> other = m_model.trackPlaylist(t);
+        if (!other)
+            continue;
+        const int found = findEntry(*other, uid);
+        if (found < 0)
+            continue;
+        QScopedPointer<Mlt::ClipInfo> clip(other->clip_info(found));
+        if (!clip || !clip->cut)
+            return false;
+        Mlt::Producer parent(clip->cut->parent());
+        const int in = clip->frame_in;
+        const int out = clip->frame_out;
+        const bool blank = other->is_blank(found);
+        LOG_DEBUG() << "Found clip with uid" << uid << "on track" << t << "at index" << found;
+        clearMixData(*clip->cut);
+        ModelNotifications::beginRemove(m_model, m_model.index(t, 0), found, found);
+        other->remove(found);
+        ModelNotifications::endRemove(m_model);
+
+        const int target = qMin(info.indexBefore, playlist.count());
+        ModelNotifications::beginInsert(m_model, m_model.index(info.trackBefore, 0), target,
+                                        target);
+        if (blank)
+            playlist.insert_blank(target, out - in);
+        else
+            playlist.insert(parent, target, in, out);
+        ModelNotifications::endInsert(m_model);
+        QScopedPointer<Mlt::Producer> entry(playlist.get_clip(target));
+        if (entry)
+            controller().setUuid(*entry, uid);
+        if (!blank)
+            startAudioLevels(playlist, info.trackBefore, target);
+        return true;
+    }
+    return false;
+}
+
+void UndoHelper::recreateEntry(const QUuid& uid, const Info& info, Mlt::Playlist& playlist)
+{
+    const int target = qMin(info.indexBefore, playlist.count());
+    const QModelIndex parent = m_model.index(info.trackBefore, 0);
+    QScopedPointer<Mlt::Producer> producer(info.blank ? nullptr : producerFromXml(info.xml));
+    ModelNotifications::beginInsert(m_model, parent, target, target);
+    if (info.blank || !producer) {
+        if (!info.blank) {
+            // Content that was never recorded (a hint said it would not
+            // change) cannot come back; a gap of its length keeps every
+            // later entry in its place.
+            LOG_WARNING() << "no content recorded for removed entry" << uid;
+        }
+        LOG_DEBUG() << "inserting isBlank at" << target;
+        playlist.insert_blank(target, info.outFrame - info.inFrame);
+    } else {
+        LOG_DEBUG() << "inserting clip at" << target << m_hints;
+        playlist.insert(*producer, target, info.inFrame, info.outFrame);
+        if (m_model.isTransition(playlist, target))
+            rebuildTransition(uid, info, playlist, target);
+    }
+    ModelNotifications::endInsert(m_model);
+    QScopedPointer<Mlt::Producer> entry(playlist.get_clip(target));
+    if (entry)
+        controller().setUuid(*entry, uid);
+    if (!info.blank && producer)
+        startAudioLevels(playlist, info.trackBefore, target);
+}
+
+// A re-made transition entry plays its neighbours: its tracks are cut again
+// from the clip before it and from the recorded content of the one after.
+void UndoHelper::rebuildTransition(const QUuid& uid, const Info& info, Mlt::Playlist& playlist,
+                                   int target)
+{
+    const int next = m_beforeOrder.indexOf(uid) + 1;
+    if (target <= 0 || next <= 0 || next >= m_beforeOrder.size()) {
+        LOG_WARNING() << "transition" << uid << "has no neighbour to rebuild from";
+        return;
+    }
+    const Info& right = m_state.value(m_beforeOrder.at(next));
+    QScopedPointer<Mlt::Producer> neighbour(producerFromXml(right.xml));
+    QScopedPointer<Mlt::Producer> left(playlist.get_clip(target - 1));
+    QScopedPointer<Mlt::Producer> entry(playlist.get_clip(target));
+    if (right.trackBefore != info.trackBefore || !neighbour || !left || !entry
+        || playlist.is_blank(target - 1)) {
+        LOG_WARNING() << "transition" << uid << "has no neighbour to rebuild from";
+        return;
+    }
+    Mlt::Tractor tractor(entry->parent());
+    if (!tractor.is_valid() || tractor.count() < 2)
+        return;
+    QScopedPointer<Mlt::Producer> track0(tractor.track(0));
+    QScopedPointer<Mlt::Producer> track1(tractor.track(1));
+    if (!track0 || !track1)
+        return;
+    QScopedPointer<Mlt::Producer> leftCut(left->parent().cut(track0->get_in(), track0->get_out()));
+    QScopedPointer<Mlt::Producer> rightCut(neighbour->cut(track1->get_in(), track1->get_out()));
+    tractor.set_track(*leftCut, 0);
+    tractor.set_track(*rightCut, 1);
+    m_model.addMixReferences(info.trackBefore, target);
+}
+
+void UndoHelper::replaceContent(const QUuid& uid, const Info& info, Mlt::Playlist& playlist)
+{
+    const int target = info.indexBefore;
+    QScopedPointer<Mlt::Producer> producer(producerFromXml(info.xml));
+    if (!producer || target >= playlist.count())
+        return;
+    const QModelIndex parent = m_model.index(info.trackBefore, 0);
+    m_model.clearMixReferences(info.trackBefore, target);
+    ModelNotifications::beginRemove(m_model, parent, target, target);
+    playlist.remove(target);
+    ModelNotifications::endRemove(m_model);
+    ModelNotifications::beginInsert(m_model, parent, target, target);
+    playlist.insert(*producer, target, info.inFrame, info.outFrame);
+    ModelNotifications::endInsert(m_model);
+    m_model.initMixReferences();
+    QScopedPointer<Mlt::Producer> entry(playlist.get_clip(target));
+    if (entry)
+        controller().setUuid(*entry, uid);
+}
+
+void UndoHelper::startAudioLevels(Mlt::Playlist& playlist, int trackIndex, int clipIndex)
+{
+    QScopedPointer<Mlt::Producer> entry(playlist.get_clip(clipIndex));
+    if (!entry || !entry->is_valid() || playlist.is_blank(clipIndex))
+        return;
+    AudioLevelsTask::start(entry->parent(), &m_model,
+                           m_model.index(clipIndex, 0, m_model.index(trackIndex, 0)), false);
+}
+
+void UndoHelper::undoChanges()
+{
+    debugPrintState();
+    const QList<QUuid> order = m_beforeOrder;
+    for (const QUuid& uid : order) {
+        const Info info = m_state.value(uid);
+        LOG_DEBUG() << "Handling uid" << uid << "on track" << info.trackBefore << "index"
+                    << info.indexBefore;
+        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(info.trackBefore);
+        if (!playlist)
+            continue;
+        const int target = info.indexBefore;
+
+        if (info.changes & PositionChanged) {
+            const int found = findEntry(*playlist, uid);
+            LOG_DEBUG() << "Found clip with uid" << uid << "at index" << found;
+            if (found < 0)
+                bringBackFromOtherTrack(uid, info, *playlist);
+            else if (found != target)
+                moveWithinTrack(*playlist, info.trackBefore, found, target);
+        }
+        if (info.changes & EntryRemoved)
+            recreateEntry(uid, info, *playlist);
+        if ((info.changes & InOutChanged) && target < playlist->count()) {
+            LOG_DEBUG() << "resizing clip at" << target;
+            playlist->resize_clip(target, info.inFrame, info.outFrame);
+            const QModelIndex index = m_model.index(target, 0, m_model.index(info.trackBefore, 0));
+            emit m_model.dataChanged(index, index,
+                                     QVector<int>() << MultitrackModel::DurationRole);
+            startAudioLevels(*playlist, info.trackBefore, target);
+        }
+        if (info.changes & XmlChanged)
+            replaceContent(uid, info, *playlist);
+    }
+
+    for (int t = 0; t < m_model.trackList().size(); ++t) {
+        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
+        if (!playlist)
+            continue;
+        for (int i = playlist->count() - 1; i >= 0; --i) {
+            QScopedPointer<Mlt::Producer> entry(playlist->get_clip(i));
+            if (!entry)
+                continue;
+            const QUuid uid = controller().uuid(*entry);
+            if (!m_addedEntries.removeOne(uid) && !uid.isNull())
+                continue;
+            LOG_DEBUG() << "Removing clip at" << i;
+            ModelNotifications::beginRemove(m_model, m_model.index(t, 0), i, i);
+            clearMixData(*entry);
+            playlist->remove(i);
+            ModelNotifications::endRemove(m_model);
+        }
+    }
+    emit m_model.modified();
+    debugPrintState();
+}
+
+void UndoHelper::debugPrintState()
+{
+    qDebug() << "timeline state: {";
+    for (int t = 0; t < m_model.trackList().size(); ++t) {
+        QString line = QStringLiteral("   track %1 (mlt-idx %2):")
+                           .arg(t)
+                           .arg(m_model.trackList().at(t).mlt_index);
+        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
+        for (int i = 0; playlist && i < playlist->count(); ++i) {
+            QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
+            if (!cut || !cut->is_valid())
+                continue;
+            line += QStringLiteral(" [ %5 %1 -> %2 (%3 frames) %4]")
+                        .arg(cut->get_in())
+                        .arg(cut->get_out())
+                        .arg(cut->get_out() - cut->get_in() + 1)
+                        .arg(playlist->is_blank(i) ? QStringLiteral("blank ") : QString())
+                        .arg(controller().uuid(*cut).toString());
+        }
+        LOG_DEBUG().noquote() << line;
+    }
+    qDebug() << "}";
+}

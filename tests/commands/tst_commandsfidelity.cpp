@@ -1,0 +1,111 @@
+#include "commandtestutil.h"
+#include "logcapture.h"
+#include "testsupport.h"
+#include "timelineinvariant.h"
+
+#include "multitrackmodel.h"
+
+#include <mltcontroller.h>
+#include <tamselsettings.h>
+
+#include <QApplication>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <clocale>
+#include <random>
+
+using namespace CommandTest;
+
+// Undo fidelity as a property: whatever seeded sequence of commands, undos
+// and redos runs, undoing everything gives back the starting project and
+// redoing everything the final one, with a sound timeline at every step.
+class TestCommandsFidelity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        LogCapture::instance();
+        TamselSettings::singleton().setTimelineShowWaveforms(false);
+        TamselSettings::singleton().setPlayerGPU(false);
+        TamselSettings::singleton().setTimelineRippleAllTracks(false);
+        QVERIFY(Mlt::Controller::singleton());
+    }
+
+    void undoAllRedoAll_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::addColumn<bool>("trackCommands");
+        for (uint seed = 1; seed <= 12; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false;
+        for (uint seed = 101; seed <= 112; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true;
+    }
+
+    void undoAllRedoAll()
+    {
+        QFETCH(uint, seed);
+        QFETCH(bool, trackCommands);
+        MultitrackModel model;
+        QUndoStack stack;
+        makeProject(model);
+        // A restored track may sit elsewhere in the tractor; the rows must
+        // read the same.
+        auto text = [&]() { return trackCommands ? projectRowsXml(model) : projectXml(model); };
+        auto tail = [](const QStringList& log) { return log.mid(qMax(0, log.size() - 12)).join('\n'); };
+        const QString start = text();
+        std::mt19937 random(seed);
+        QStringList log;
+        // Each new command is also undone and redone at once: the first step
+        // whose undo loses something is named.
+        QString before = text();
+        int count = 0;
+        auto check = [&]() -> QString {
+            QString problem = TimelineInvariant::problems(model, TimelineInvariant::BasicChecks)
+                                  .join(QLatin1Char('\n'));
+            if (!problem.isEmpty())
+                return problem;
+            const QString now = text();
+            if (stack.count() > count && !log.last().startsWith("undo")
+                && !log.last().startsWith("redo")) {
+                stack.undo();
+                const QString undone = text();
+                stack.redo();
+                if (undone != before)
+                    return QStringLiteral("undo of the last step: ") + xmlDifference(undone, before);
+                if (text() != now)
+                    return QStringLiteral("redo of the last step: ") + xmlDifference(text(), now);
+            }
+            count = stack.count();
+            before = now;
+            return QString();
+        };
+        const QString problem = runRandomSteps(model, stack, random, 60, log, check, trackCommands);
+        QVERIFY2(problem.isEmpty(), qPrintable(tail(log) + "\n" + problem));
+
+        // Redo whatever was undone last, so the end state is the whole history.
+        while (stack.canRedo())
+            stack.redo();
+        const QString end = text();
+        while (stack.canUndo()) {
+            stack.undo();
+            const QString p = TimelineInvariant::problems(model, TimelineInvariant::BasicChecks).join('\n');
+            QVERIFY2(p.isEmpty(), qPrintable(p + "\nundo " + stack.redoText() + "\n" + tail(log)));
+        }
+        QVERIFY2(text() == start, qPrintable(tail(log) + "\n" + xmlDifference(text(), start)));
+        while (stack.canRedo()) {
+            stack.redo();
+            const QString p = TimelineInvariant::problems(model, TimelineInvariant::BasicChecks).join('\n');
+            QVERIFY2(p.isEmpty(), qPrintable(p + "\nredo " + stack.undoText() + "\n" + tail(log)));
+        }
+        QVERIFY2(text() == end, qPrintable(tail(log) + "\n" + xmlDifference(text(), end)));
+        stack.clear();
+    }
+};
+
+ORVANTA_TEST_MAIN(TestCommandsFidelity)
+
+#include "tst_commandsfidelity.moc"
