@@ -1,60 +1,17 @@
 #include "trimclipincommand.h"
 
-#include <enginecriticalsection.h>
-#include <logger.h>
-
 namespace Timeline {
 
 TrimClipInCommand::TrimClipInCommand(MultitrackModel& model, int trackIndex, int clipIndex,
                                      int delta, bool ripple, AbstractCommand* parent)
-    : AbstractCommand(model, parent)
-    , m_trackIndex(trackIndex)
-    , m_clipIndex(clipIndex)
-    , m_originalClipIndex(clipIndex)
-    , m_delta(delta)
-    , m_ripple(ripple)
-    , m_undoHelper(model)
+    : TrimClipCommand(model, trackIndex, clipIndex, delta, ripple, RedoIndex::Original, parent)
 {
     setText(QObject::tr("Trim clip in point"));
-    // A trim without ripple only moves and resizes entries.
-    if (!ripple)
-        m_undoHelper.setHints(UndoHelper::OmitXmlHint);
 }
 
-void TrimClipInCommand::redo_impl()
+int TrimClipInCommand::trim(int trackIndex, int clipIndex, int delta, bool ripple)
 {
-    m_undoHelper.recordBeforeState();
-    if (!m_ripple)
-        m_filters.record(m_model, m_trackIndex, m_originalClipIndex);
-    m_clipIndex = m_model.trimClipIn(m_trackIndex, m_originalClipIndex, m_delta, m_ripple);
-    m_undoHelper.recordAfterState();
-}
-
-void TrimClipInCommand::undo_impl()
-{
-    LOG_DEBUG() << "trackIndex" << m_trackIndex << "clipIndex" << m_clipIndex << "delta"
-                << m_delta;
-    m_undoHelper.undoChanges();
-    if (!m_ripple)
-        m_filters.restore();
-}
-
-bool TrimClipInCommand::mergeWith(const QUndoCommand* other)
-{
-    const auto* that = static_cast<const TrimClipInCommand*>(other);
-    if (!other || other->id() != id() || that->m_trackIndex != m_trackIndex
-        || (that->m_clipIndex != m_clipIndex && that->m_clipIndex != m_originalClipIndex))
-        return false;
-    // One redo trims by the summed delta with this command's ripple, which
-    // only stands for both trims when they rippled alike.
-    if (that->m_ripple != m_ripple)
-        return false;
-    // The recording reads the timeline the consumer may be rendering.
-    w_enter_critical();
-    m_undoHelper.recordAfterState();
-    w_leave_critical();
-    m_delta += that->m_delta;
-    return true;
+    return m_model.trimClipIn(trackIndex, clipIndex, delta, ripple);
 }
 
 } // namespace Timeline

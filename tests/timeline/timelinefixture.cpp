@@ -1,8 +1,10 @@
 #include "timelinefixture.h"
 
+#include "logcapture.h"
 #include "multitrackmodel.h"
 
 #include <mltcontroller.h>
+#include <tamselsettings.h>
 
 #include <Mlt.h>
 
@@ -13,18 +15,38 @@
 #include <QStringList>
 #include <QVector>
 
+#include <clocale>
 #include <memory>
 
 namespace TimelineFixture {
 
 const char* const kLabelProperty = "test:label";
 
-namespace {
+void prepareEngine()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    LogCapture::instance();
+    TamselSettings::singleton().setTimelineShowWaveforms(false);
+    TamselSettings::singleton().setPlayerGPU(false);
+}
 
 Mlt::Profile& profile()
 {
     return Mlt::Controller::singleton()->profile();
 }
+
+Mlt::Producer* clipOf(const QString& spec)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\w+):(\\d+)-(\\d+)$"));
+    const QRegularExpressionMatch match = form.match(spec);
+    if (!match.hasMatch())
+        return nullptr;
+    Mlt::Producer* clip = colourClip(match.captured(1));
+    clip->set_in_and_out(match.captured(2).toInt(), match.captured(3).toInt());
+    return clip;
+}
+
+namespace {
 
 // A colour per label, so that rendered frames can tell clips apart.
 QString colourFor(const QString& label)

@@ -8,6 +8,7 @@ class MultitrackModel;
 namespace Mlt {
 class Producer;
 class Playlist;
+class Profile;
 } // namespace Mlt
 
 // Builders and readers for timeline tests.
@@ -23,6 +24,19 @@ class Playlist;
 //              around it are written before the mix takes its frames:
 //              "A:0-99 ~10 B:0-99" builds "A:0-89 ~10 B:10-99")
 namespace TimelineFixture {
+
+// Settles what every timeline test case relies on before it runs: numbers
+// read and written with a dot, the log captured, and no waveform or GPU
+// work the tests do not look at.
+void prepareEngine();
+
+// The engine's profile, which every test producer is made on.
+Mlt::Profile& profile();
+
+// A clip of the media labelled as in the entry texts: "X:20-119" is frames
+// 20 to 119 of a 1000-frame media X. Null when the text is wrong. The
+// caller owns it.
+Mlt::Producer* clipOf(const QString& spec);
 
 // The property that carries a clip's label on its media producer.
 extern const char* const kLabelProperty;

@@ -25,11 +25,6 @@ const int kV2 = 0;
 const int kV1 = 1;
 const int kA1 = 2;
 
-Mlt::Profile& profile()
-{
-    return Mlt::Controller::singleton()->profile();
-}
-
 // Timelines the tables start from: "default" (V2, V1, A1, A2) and
 // "one video" (V1, A1: row 1 is an audio track).
 void makeTimeline(MultitrackModel& model, const QString& layout)
@@ -92,10 +87,7 @@ private slots:
 
 void TestTimelineBlanks::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     QVERIFY(Mlt::Controller::singleton());
 }
 

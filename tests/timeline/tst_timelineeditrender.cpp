@@ -95,10 +95,7 @@ private:
 
 void TestTimelineEditRender::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     TamselSettings::singleton().setTimelineRippleAllTracks(false);
     QVERIFY(m_dir.isValid());
     m_video = OrvantaTest::Media::colourBarsVideo(m_dir.path(), "bars.mkv", 2.0, 25, 320, 240);

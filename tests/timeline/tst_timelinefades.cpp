@@ -27,11 +27,6 @@ namespace {
 const int kV1 = 1;
 const int kA1 = 2;
 
-Mlt::Profile& profile()
-{
-    return Mlt::Controller::singleton()->profile();
-}
-
 Mlt::Controller& controller()
 {
     return *Mlt::Controller::singleton();

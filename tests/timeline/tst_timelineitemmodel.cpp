@@ -21,11 +21,6 @@ using namespace TimelineFixture;
 
 namespace {
 
-Mlt::Profile& profile()
-{
-    return Mlt::Controller::singleton()->profile();
-}
-
 // Replaces the only entry of V1 (row 1 of the default timeline) with the
 // clip and gives back its index.
 QModelIndex placeOnV1(MultitrackModel& model, Mlt::Producer& clip)
@@ -72,10 +67,7 @@ private slots:
 
 void TestTimelineItemModel::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     QVERIFY(Mlt::Controller::singleton());
 }
 

@@ -30,11 +30,6 @@ Mlt::Controller& controller()
     return *Mlt::Controller::singleton();
 }
 
-Mlt::Profile& profile()
-{
-    return controller().profile();
-}
-
 // Every role of every row, one line per row, for comparing two models.
 // The run-time levels are left out.
 QStringList describe(const MultitrackModel& model)

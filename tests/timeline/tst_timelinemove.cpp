@@ -78,10 +78,7 @@ private slots:
 
 void TestTimelineMove::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     TamselSettings::singleton().setTimelineRippleAllTracks(false);
     QVERIFY(Mlt::Controller::singleton());
 }

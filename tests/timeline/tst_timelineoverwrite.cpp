@@ -29,23 +29,6 @@ const int kA2 = 3;
 
 const int kRefused = -1;
 
-Mlt::Profile& profile()
-{
-    return Mlt::Controller::singleton()->profile();
-}
-
-// "X:20-119" is frames 20 to 119 of a 1000-frame media X.
-Mlt::Producer* clipOf(const QString& spec)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\w+):(\\d+)-(\\d+)$"));
-    const QRegularExpressionMatch match = form.match(spec);
-    if (!match.hasMatch())
-        return nullptr;
-    Mlt::Producer* clip = colourClip(match.captured(1));
-    clip->set_in_and_out(match.captured(2).toInt(), match.captured(3).toInt());
-    return clip;
-}
-
 // The entries of the playlist an overwrite reports, read back from its XML.
 QString touchedEntries(const QString& xml)
 {
@@ -85,10 +68,7 @@ private slots:
 
 void TestTimelineOverwrite::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     TamselSettings::singleton().setTimelineRippleAllTracks(true);
     QVERIFY(Mlt::Controller::singleton());
 }

@@ -28,24 +28,6 @@ const int kV1 = 1;
 const int kA1 = 2;
 const int kA2 = 3;
 
-Mlt::Profile& profile()
-{
-    return Mlt::Controller::singleton()->profile();
-}
-
-// A clip of the media labelled as in the entry texts: "X:20-119" is frames
-// 20 to 119 of a 1000-frame media X.
-Mlt::Producer* clipOf(const QString& spec)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\w+):(\\d+)-(\\d+)$"));
-    const QRegularExpressionMatch match = form.match(spec);
-    if (!match.hasMatch())
-        return nullptr;
-    Mlt::Producer* clip = colourClip(match.captured(1));
-    clip->set_in_and_out(match.captured(2).toInt(), match.captured(3).toInt());
-    return clip;
-}
-
 QString trackRow(int row)
 {
     return QStringLiteral("row %1").arg(row);
@@ -115,10 +97,7 @@ private slots:
 
 void TestTimelinePlacing::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     QVERIFY(Mlt::Controller::singleton());
 }
 

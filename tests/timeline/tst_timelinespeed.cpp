@@ -30,11 +30,6 @@ namespace {
 const int kV1 = 1;
 const int kA1 = 2;
 
-Mlt::Profile& profile()
-{
-    return Mlt::Controller::singleton()->profile();
-}
-
 // Keeps a copy of every producer the model hands over.
 class SpeedHost : public FakeTimelineHost
 {

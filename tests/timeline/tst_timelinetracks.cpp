@@ -118,10 +118,7 @@ private slots:
 
 void TestTimelineTracks::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     QVERIFY(Mlt::Controller::singleton());
 }
 

@@ -98,10 +98,7 @@ private:
 
 void TestTimelineTrim::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
+    prepareEngine();
     TamselSettings::singleton().setTimelineRippleAllTracks(false);
     QVERIFY(Mlt::Controller::singleton());
 }
