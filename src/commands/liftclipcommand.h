@@ -1,34 +1,26 @@
 #ifndef LIFTCLIPCOMMAND_H
 #define LIFTCLIPCOMMAND_H
 
-#include "abstractcommand.h"
-#include "undohelper.h"
+#include "clipremovalcommand.h"
 
 class TimelineDock;
 
 namespace Timeline {
 
 // Lifts a clip off its track, leaving a gap.
-class LiftClipCommand : public AbstractCommand
+class LiftClipCommand : public ClipRemovalCommand
 {
 public:
     // The dock and the XML are what the timeline dock hands over; neither
     // redo nor undo needs them, so the dock is not kept (the stack may
     // outlive it).
     LiftClipCommand(MultitrackModel& model, TimelineDock& timeline, int trackIndex, int clipIndex,
-                    const QString& xml, AbstractCommand* parent = nullptr);
+          const QString& xml, AbstractCommand* parent = nullptr);
     LiftClipCommand(MultitrackModel& model, int trackIndex, int clipIndex, const QString& xml,
-                    AbstractCommand* parent = nullptr);
+          AbstractCommand* parent = nullptr);
 
 protected:
-    void redo_impl() override;
-    void undo_impl() override;
-
-private:
-    int m_trackIndex;
-    int m_clipIndex;
-    QString m_xml;
-    UndoHelper m_undoHelper;
+    void removeClip() override;
 };
 
 } // namespace Timeline
