@@ -1,7 +1,10 @@
 #ifndef TIMELINEHOST_H
 #define TIMELINEHOST_H
 
+#include <QList>
 #include <QString>
+
+class FilterController;
 
 namespace Mlt {
 class Producer;
@@ -44,6 +47,18 @@ public:
     // A clip's producer was rebuilt (another speed); producer is valid only
     // during the call, so a receiver copies what it keeps.
     virtual void clipProducerChanged(Mlt::Producer* producer) = 0;
+
+    // Removes the transitions before and after the clip (the timeline dock's
+    // own operation, which undo commands record around).
+    virtual void removeTransitionOnClip(int trackIndex, int clipIndex) = 0;
+
+    // Selects clips (indexes on trackIndex; empty: none) as the timeline
+    // dock does when the user clicks them.
+    virtual void setSelection(const QList<int>& clips, int trackIndex, bool isMultitrack) = 0;
+
+    // The filter controller of the window; null when there is none (a model
+    // without filter panels). Filter and keyframe commands act through it.
+    virtual FilterController* filterController() = 0;
 
 protected:
     TimelineHost() = default;

@@ -30,3 +30,19 @@ void FakeTimelineHost::clipProducerChanged(Mlt::Producer* producer)
                  .arg(producer && producer->is_valid() ? QStringLiteral("producer")
                                                        : QStringLiteral("none"));
 }
+
+void FakeTimelineHost::removeTransitionOnClip(int trackIndex, int clipIndex)
+{
+    calls << QStringLiteral("removeTransitionOnClip %1 %2").arg(trackIndex).arg(clipIndex);
+}
+
+void FakeTimelineHost::setSelection(const QList<int>& clips, int trackIndex, bool isMultitrack)
+{
+    QStringList indexes;
+    for (int clip : clips)
+        indexes << QString::number(clip);
+    calls << QStringLiteral("setSelection [%1] %2 %3")
+                 .arg(indexes.join(QLatin1Char(',')))
+                 .arg(trackIndex)
+                 .arg(isMultitrack ? QStringLiteral("multitrack") : QStringLiteral("track"));
+}

@@ -15,6 +15,12 @@ public:
     void resetAttachedFilters(Mlt::Producer* producer) override;
     void warnClipNotPlaceable(Mlt::Producer& clip) override;
     void clipProducerChanged(Mlt::Producer* producer) override;
+    void removeTransitionOnClip(int trackIndex, int clipIndex) override;
+    void setSelection(const QList<int>& clips, int trackIndex, bool isMultitrack) override;
+    FilterController* filterController() override { return controller; }
+
+    // What filterController() answers; tests that need filter panels set it.
+    FilterController* controller = nullptr;
 
     QStringList calls;
 };
