@@ -933,6 +933,10 @@ QImage Controller::image(Mlt::Frame* frame, int width, int height)
         std::memcpy(temp.bits(), data, size_t(width) * size_t(height) * 4);
         // R, G, B, A bytes read as ARGB32 words have red and blue swapped.
         result = temp.rgbSwapped();
+    } else {
+        // No picture: a null image, never the uninitialised pixels of the
+        // buffer above (a thumbnail cache would keep them for good).
+        result = QImage();
     }
     LOG_DEBUG() << "end";
     return result;

@@ -81,6 +81,12 @@ Mlt::Producer* producerFromXml(const QString& xml)
         delete producer;
         return nullptr;
     }
+    // The loader hands a transition's tractor back marked as a plain
+    // producer, which the project writer would then save as one, without
+    // its tracks and transitions.
+    if (producer->type() == mlt_service_tractor_type
+        && producer->property_exists("orvanta:transition"))
+        producer->set("mlt_type", "mlt_producer");
     return producer;
 }
 
@@ -197,6 +203,16 @@ int UndoHelper::findEntry(Mlt::Playlist& playlist, const QUuid& uid) const
     return -1;
 }
 
+int UndoHelper::entryIndex(Mlt::Playlist& playlist, const QUuid& uid, int expected) const
+{
+    if (expected >= 0 && expected < playlist.count()) {
+        QScopedPointer<Mlt::Producer> entry(playlist.get_clip(expected));
+        if (entry && controller().uuid(*entry) == uid)
+            return expected;
+    }
+    return findEntry(playlist, uid);
+}
+
 void UndoHelper::moveWithinTrack(Mlt::Playlist& playlist, int trackIndex, int from, int to)
 {
     to = qBound(0, to, playlist.count() - 1);
@@ -281,8 +297,6 @@ void UndoHelper::recreateEntry(const QUuid& uid, const Info& info, Mlt::Playlist
     } else {
         LOG_DEBUG() << "inserting clip at" << target << m_hints;
         playlist.insert(*producer, target, info.inFrame, info.outFrame);
-        if (m_model.isTransition(playlist, target))
-            rebuildTransition(uid, info, playlist, target);
     }
     ModelNotifications::endInsert(m_model);
     QScopedPointer<Mlt::Producer> entry(playlist.get_clip(target));
@@ -292,44 +306,44 @@ void UndoHelper::recreateEntry(const QUuid& uid, const Info& info, Mlt::Playlist
         startAudioLevels(playlist, info.trackBefore, target);
 }
 
-// A re-made transition entry plays its neighbours: its tracks are cut again
-// from the clip before it and from the recorded content of the one after.
-void UndoHelper::rebuildTransition(const QUuid& uid, const Info& info, Mlt::Playlist& playlist,
-                                   int target)
+// Once every entry is back in its place, each transition plays the clips
+// around it again: a track cut from a producer other than the one its
+// neighbour plays (a transition or a clip made again from its record) is
+// cut anew, over the same frames, from the neighbour's producer; and every
+// transition is linked to its neighbours again.
+void UndoHelper::rejoinTransitions()
 {
-    const int next = m_beforeOrder.indexOf(uid) + 1;
-    if (target <= 0 || next <= 0 || next >= m_beforeOrder.size()) {
-        LOG_WARNING() << "transition" << uid << "has no neighbour to rebuild from";
-        return;
+    for (int t = 0; t < m_model.trackList().size(); ++t) {
+        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
+        for (int i = 1; playlist && i + 1 < playlist->count(); ++i) {
+            if (!m_model.isTransition(*playlist, i) || playlist->is_blank(i - 1)
+                || playlist->is_blank(i + 1))
+                continue;
+            QScopedPointer<Mlt::Producer> entry(playlist->get_clip(i));
+            Mlt::Tractor tractor(entry->parent());
+            if (!tractor.is_valid() || tractor.count() < 2)
+                continue;
+            for (int track : {0, 1}) {
+                QScopedPointer<Mlt::Producer> neighbour(playlist->get_clip(track ? i + 1 : i - 1));
+                QScopedPointer<Mlt::Producer> old(tractor.track(track));
+                if (!neighbour || !old
+                    || old->parent().get_producer() == neighbour->parent().get_producer())
+                    continue;
+                QScopedPointer<Mlt::Producer> cut(
+                    neighbour->parent().cut(old->get_in(), old->get_out()));
+                tractor.set_track(*cut, track);
+            }
+        }
     }
-    const Info& right = m_state.value(m_beforeOrder.at(next));
-    QScopedPointer<Mlt::Producer> neighbour(producerFromXml(right.xml));
-    QScopedPointer<Mlt::Producer> left(playlist.get_clip(target - 1));
-    QScopedPointer<Mlt::Producer> entry(playlist.get_clip(target));
-    if (right.trackBefore != info.trackBefore || !neighbour || !left || !entry
-        || playlist.is_blank(target - 1)) {
-        LOG_WARNING() << "transition" << uid << "has no neighbour to rebuild from";
-        return;
-    }
-    Mlt::Tractor tractor(entry->parent());
-    if (!tractor.is_valid() || tractor.count() < 2)
-        return;
-    QScopedPointer<Mlt::Producer> track0(tractor.track(0));
-    QScopedPointer<Mlt::Producer> track1(tractor.track(1));
-    if (!track0 || !track1)
-        return;
-    QScopedPointer<Mlt::Producer> leftCut(left->parent().cut(track0->get_in(), track0->get_out()));
-    QScopedPointer<Mlt::Producer> rightCut(neighbour->cut(track1->get_in(), track1->get_out()));
-    tractor.set_track(*leftCut, 0);
-    tractor.set_track(*rightCut, 1);
-    m_model.addMixReferences(info.trackBefore, target);
+    m_model.initMixReferences();
 }
 
 void UndoHelper::replaceContent(const QUuid& uid, const Info& info, Mlt::Playlist& playlist)
 {
-    const int target = info.indexBefore;
+    // Entries the edit added are still in place until the end of the undo.
+    const int target = entryIndex(playlist, uid, info.indexBefore);
     QScopedPointer<Mlt::Producer> producer(producerFromXml(info.xml));
-    if (!producer || target >= playlist.count())
+    if (!producer || target < 0)
         return;
     const QModelIndex parent = m_model.index(info.trackBefore, 0);
     m_model.clearMixReferences(info.trackBefore, target);
@@ -339,7 +353,6 @@ void UndoHelper::replaceContent(const QUuid& uid, const Info& info, Mlt::Playlis
     ModelNotifications::beginInsert(m_model, parent, target, target);
     playlist.insert(*producer, target, info.inFrame, info.outFrame);
     ModelNotifications::endInsert(m_model);
-    m_model.initMixReferences();
     QScopedPointer<Mlt::Producer> entry(playlist.get_clip(target));
     if (entry)
         controller().setUuid(*entry, uid);
@@ -367,23 +380,39 @@ void UndoHelper::undoChanges()
             continue;
         const int target = info.indexBefore;
 
-        if (info.changes & PositionChanged) {
-            const int found = findEntry(*playlist, uid);
-            LOG_DEBUG() << "Found clip with uid" << uid << "at index" << found;
-            if (found < 0)
+        // Every entry goes back to its index, marked as moved or not: an
+        // entry made again or moved back before it shifts it although the
+        // edit left it where it was. The entries before it on its track are
+        // in place already, so it is found at its index or after it.
+        if (!(info.changes & EntryRemoved)) {
+            const int found = entryIndex(*playlist, uid, target);
+            if (info.changes & PositionChanged)
+                LOG_DEBUG() << "Found clip with uid" << uid << "at index" << found;
+            if (found < 0 && (info.changes & PositionChanged))
                 bringBackFromOtherTrack(uid, info, *playlist);
-            else if (found != target)
+            else if (found >= 0 && found != target)
                 moveWithinTrack(*playlist, info.trackBefore, found, target);
         }
         if (info.changes & EntryRemoved)
             recreateEntry(uid, info, *playlist);
-        if ((info.changes & InOutChanged) && target < playlist->count()) {
-            LOG_DEBUG() << "resizing clip at" << target;
-            playlist->resize_clip(target, info.inFrame, info.outFrame);
-            const QModelIndex index = m_model.index(target, 0, m_model.index(info.trackBefore, 0));
+        // Entries the edit added are still in place until the end of the
+        // undo: the entry is found by its identity.
+        const int at = info.changes & InOutChanged ? entryIndex(*playlist, uid, target) : -1;
+        if (at >= 0) {
+            LOG_DEBUG() << "resizing clip at" << at;
+            // With its references MLT would move the clips around a
+            // transition along with it; they have records of their own.
+            QScopedPointer<Mlt::Producer> entry(playlist->get_clip(at));
+            const bool mix = entry && entry->parent().get_data("mlt_mix");
+            if (mix)
+                clearData(entry->parent(), "mlt_mix");
+            playlist->resize_clip(at, info.inFrame, info.outFrame);
+            if (mix)
+                m_model.addMixReferences(info.trackBefore, at);
+            const QModelIndex index = m_model.index(at, 0, m_model.index(info.trackBefore, 0));
             emit m_model.dataChanged(index, index,
                                      QVector<int>() << MultitrackModel::DurationRole);
-            startAudioLevels(*playlist, info.trackBefore, target);
+            startAudioLevels(*playlist, info.trackBefore, at);
         }
         if (info.changes & XmlChanged)
             replaceContent(uid, info, *playlist);
@@ -407,6 +436,7 @@ void UndoHelper::undoChanges()
             ModelNotifications::endRemove(m_model);
         }
     }
+    rejoinTransitions();
     emit m_model.modified();
     debugPrintState();
 }

@@ -62,11 +62,13 @@ private:
     };
 
     int findEntry(Mlt::Playlist& playlist, const QUuid& uid) const;
+    // The entry's index: expected when the entry is there, else wherever
+    // it is on the playlist; -1 for none.
+    int entryIndex(Mlt::Playlist& playlist, const QUuid& uid, int expected) const;
     void moveWithinTrack(Mlt::Playlist& playlist, int trackIndex, int from, int to);
     bool bringBackFromOtherTrack(const QUuid& uid, const Info& info, Mlt::Playlist& playlist);
     void recreateEntry(const QUuid& uid, const Info& info, Mlt::Playlist& playlist);
-    void rebuildTransition(const QUuid& uid, const Info& info, Mlt::Playlist& playlist,
-                           int target);
+    void rejoinTransitions();
     void replaceContent(const QUuid& uid, const Info& info, Mlt::Playlist& playlist);
     void startAudioLevels(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
 

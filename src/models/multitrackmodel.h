@@ -293,6 +293,11 @@ public slots:
     // clip at the position of the main video track; -1 when refused.
     int insertClip(int trackIndex, Mlt::Producer& clip, int position);
     void removeClip(int trackIndex, int clipIndex);
+    // Puts the clip in the place of the clip entry, whatever kind of track
+    // it is on: what follows moves by the change of length, other tracks
+    // stay. Transitions next to it keep their frames and are refitted by
+    // updateTransition. The clip's index, or -1 when refused.
+    int replaceClip(int trackIndex, int clipIndex, Mlt::Producer& clip);
     void liftClip(int trackIndex, int clipIndex);
     void appendFromPlaylist(Mlt::Playlist* playlist, int trackIndex);
     void overwriteFromPlaylist(Mlt::Playlist& playlist, int trackIndex, int position);
@@ -308,6 +313,66 @@ public slots:
     // Builds the clip's producer at the speed and hands it to the host and
     // to producerChanged(); the timeline itself does not change.
     void setClipSpeed(int trackIndex, int clipIndex, double speed);
+
+    // Transitions
+    //
+    // A transition is an entry of a track between two clips L and R: a
+    // tractor of N frames whose track A plays the N frames of L's media
+    // that follow L's out point and whose track B plays the N frames of
+    // R's media that precede R's in point, through a wipe and an audio
+    // mix. Every operation here keeps A and B exactly N frames long and
+    // joined to L and R that way; a request that would break it, or leave
+    // a clip next to a transition without frames, changes nothing and
+    // announces nothing.
+    //
+    // Trim deltas are those of the clip trims. While a trim that made a
+    // transition goes on (until notifyClipIn or notifyClipOut), the
+    // creating trims resize the transition they made, within the bounds of
+    // trimTransitionInValid and trimTransitionOutValid.
+public slots:
+    bool addTransitionValid(int fromTrack, int toTrack, int clipIndex, int position) const;
+    // Moves the clip to the position and makes the transition with the
+    // clip it then overlaps. The transition's row, or -1 when refused.
+    int addTransition(int trackIndex, int clipIndex, int position);
+    void removeTransition(int trackIndex, int clipIndex);
+    // Refits the transitions on both sides of a clip entry whose producer
+    // was replaced by a cut that also holds the frames they play.
+    void updateTransition(int trackIndex, int clipIndex);
+    // clipIndex is the clip before the transition.
+    bool trimTransitionInValid(int trackIndex, int clipIndex, int delta) const;
+    void trimTransitionIn(int trackIndex, int clipIndex, int delta);
+    // clipIndex is the clip after the transition.
+    bool trimTransitionOutValid(int trackIndex, int clipIndex, int delta) const;
+    void trimTransitionOut(int trackIndex, int clipIndex, int delta);
+    // clipIndex is the clip whose in point is trimmed; the new transition
+    // takes its row.
+    bool addTransitionByTrimInValid(int trackIndex, int clipIndex, int delta) const;
+    void addTransitionByTrimIn(int trackIndex, int clipIndex, int delta);
+    // clipIndex is the clip whose out point is trimmed; the new transition
+    // follows it.
+    bool addTransitionByTrimOutValid(int trackIndex, int clipIndex, int delta) const;
+    void addTransitionByTrimOut(int trackIndex, int clipIndex, int delta);
+    // Take back a transition made by a trim: clipIndex is the transition
+    // (In) or the clip before it (Out); delta is not used.
+    void removeTransitionByTrimIn(int trackIndex, int clipIndex, int delta);
+    void removeTransitionByTrimOut(int trackIndex, int clipIndex, int delta);
+    // clipIndex is the transition. Not an undo step by itself: edits go
+    // through the transition duration command.
+    void setTransitionDuration(int trackIndex, int clipIndex, int duration);
+
+public:
+    // A new wrapper of the entry's parent producer (for a transition: its
+    // tractor), or null. The caller owns it.
+    Mlt::Producer* getClipProducer(int trackIndex, int clipIndex) const;
+    // The first transition inside the entry whose service is the given one
+    // ("luma" also finds the GPU wipe), or null. The caller owns it.
+    Mlt::Transition* getClipTransition(int trackIndex, int clipIndex, const QString& service) const;
+    void setTransitionProperty(int trackIndex, int clipIndex, const QString& service,
+                               const QString& name, const QString& value);
+
+private:
+    bool isTransitionBetweenClips(Mlt::Playlist& playlist, int clipIndex) const;
+    void dropTransition(Mlt::Playlist& playlist, int trackIndex, int clipIndex, bool giveToLeft);
 
 private:
     bool canPlaceOnRow(int trackIndex) const;

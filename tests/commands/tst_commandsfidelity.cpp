@@ -1,4 +1,6 @@
 #include "commandtestutil.h"
+#include "faketimelinehost.h"
+#include "filtertestutil.h"
 #include "logcapture.h"
 #include "testsupport.h"
 #include "timelineinvariant.h"
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <memory>
 #include <random>
 
 using namespace CommandTest;
@@ -39,19 +42,37 @@ private slots:
     {
         QTest::addColumn<uint>("seed");
         QTest::addColumn<bool>("trackCommands");
+        // With filter panels around the timeline, filter attaches, detaches,
+        // moves and value changes join the draw.
+        QTest::addColumn<bool>("filters");
         for (uint seed = 1; seed <= 12; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false;
+            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false;
         for (uint seed = 101; seed <= 112; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true;
+            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true << false;
+        for (uint seed = 201; seed <= 210; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed))) << seed << false << true;
+        for (uint seed = 301; seed <= 306; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed)))
+                << seed << true << true;
     }
 
     void undoAllRedoAll()
     {
         QFETCH(uint, seed);
         QFETCH(bool, trackCommands);
+        QFETCH(bool, filters);
         MultitrackModel model;
         QUndoStack stack;
         makeProject(model);
+        std::unique_ptr<FilterTest::FilterBench> filterPanels;
+        if (filters)
+            filterPanels.reset(new FilterTest::FilterBench(model));
+        // Without filter panels a plain window is around the model, so that
+        // the commands that go through the timeline join the draw too.
+        FakeTimelineHost host;
+        host.model = &model;
+        if (!filters)
+            model.setHost(&host);
         // A restored track may sit elsewhere in the tractor; the rows must
         // read the same.
         auto text = [&]() { return trackCommands ? projectRowsXml(model) : projectXml(model); };

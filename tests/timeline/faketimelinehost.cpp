@@ -1,5 +1,7 @@
 #include "faketimelinehost.h"
 
+#include "multitrackmodel.h"
+
 #include <Mlt.h>
 
 void FakeTimelineHost::setCurrentTrack(int row)
@@ -34,6 +36,12 @@ void FakeTimelineHost::clipProducerChanged(Mlt::Producer* producer)
 void FakeTimelineHost::removeTransitionOnClip(int trackIndex, int clipIndex)
 {
     calls << QStringLiteral("removeTransitionOnClip %1 %2").arg(trackIndex).arg(clipIndex);
+    if (!model)
+        return;
+    // The one after first, so that the clip's index still names the one
+    // before.
+    model->removeTransition(trackIndex, clipIndex + 1);
+    model->removeTransition(trackIndex, clipIndex - 1);
 }
 
 void FakeTimelineHost::setSelection(const QList<int>& clips, int trackIndex, bool isMultitrack)

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class MultitrackModel;
+
 // A window for the timeline model that only writes down what it was asked,
 // one line per call, such as "setCurrentTrack 2".
 class FakeTimelineHost : public TimelineHost
@@ -21,6 +23,10 @@ public:
 
     // What filterController() answers; tests that need filter panels set it.
     FilterController* controller = nullptr;
+
+    // When set, removeTransitionOnClip() also removes the transitions after
+    // and before the clip from this model, as the timeline does.
+    MultitrackModel* model = nullptr;
 
     QStringList calls;
 };

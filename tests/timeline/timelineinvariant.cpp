@@ -342,17 +342,65 @@ private:
                         .arg(right->frame_in));
         expect(sameMedia(a->parent(), *left->producer) && sameMedia(b->parent(), *right->producer),
                at + QStringLiteral("transition tracks of other media than its neighbours"));
+        // The very producers of the clips, as MLT's mix cuts them: a saved
+        // project refers to one producer for both.
+        expect(a->parent().get_producer() == left->producer->get_producer()
+                   && b->parent().get_producer() == right->producer->get_producer(),
+               at + QStringLiteral("transition tracks cut from other producers than its "
+                                   "neighbours play"));
+        expect(text(*mix->producer, "orvanta:transition") == QLatin1String("lumaMix"),
+               at + QStringLiteral("\"orvanta:transition\" is \"%1\", not \"lumaMix\"")
+                        .arg(text(*mix->producer, "orvanta:transition")));
+        checkPlantedInEntry(*mix->producer, n, at);
 
         if (m_checks & TimelineInvariant::MixReferences) {
             Mlt::Producer& parent = *mix->producer;
             void* self = parent.get_producer();
-            expect(parent.get_data("mlt_mix") == self
-                       && parent.get_data("mix_in") == left->cut->get_producer()
-                       && parent.get_data("mix_out") == right->cut->get_producer()
-                       && left->cut->get_data("mix_out") == self
-                       && right->cut->get_data("mix_in") == self,
-                   at + QStringLiteral("mix references"));
+            const bool links[] = {parent.get_data("mlt_mix") == self,
+                                  parent.get_data("mix_in") == left->cut->get_producer(),
+                                  parent.get_data("mix_out") == right->cut->get_producer(),
+                                  left->cut->get_data("mix_out") == self,
+                                  right->cut->get_data("mix_in") == self};
+            const char* const names[] = {"mlt_mix", "its mix_in", "its mix_out",
+                                         "the left clip's mix_out", "the right clip's mix_in"};
+            QStringList wrong;
+            for (int k = 0; k < 5; ++k) {
+                if (!links[k])
+                    wrong << QString::fromLatin1(names[k]);
+            }
+            expect(wrong.isEmpty(),
+                   at + QStringLiteral("mix references: %1").arg(wrong.join(QStringLiteral(", "))));
         }
+    }
+
+    // A wipe and an audio mix from A to B, each over the whole entry.
+    void checkPlantedInEntry(Mlt::Producer& tractor, int n, const QString& at)
+    {
+        int wipes = 0;
+        int mixes = 0;
+        QScopedPointer<Mlt::Service> service(tractor.producer());
+        while (service && service->is_valid()) {
+            if (service->type() == mlt_service_transition_type) {
+                Mlt::Transition transition(*service);
+                const QString name = text(transition, "mlt_service");
+                if (name == QLatin1String("luma") || name == QLatin1String("movit.luma_mix"))
+                    ++wipes;
+                else if (name == QLatin1String("mix"))
+                    ++mixes;
+                expect(transition.get_in() == 0 && transition.get_out() == n - 1
+                           && transition.get_a_track() == 0 && transition.get_b_track() == 1,
+                       at + QStringLiteral("%1 planted over %2..%3 from %4 to %5 in %6 frames")
+                                .arg(name)
+                                .arg(transition.get_in())
+                                .arg(transition.get_out())
+                                .arg(transition.get_a_track())
+                                .arg(transition.get_b_track())
+                                .arg(n));
+            }
+            service.reset(service->producer());
+        }
+        expect(wipes == 1 && mixes == 1,
+               at + QStringLiteral("%1 wipes and %2 audio mixes in the entry").arg(wipes).arg(mixes));
     }
 
     void checkBackground(int length)

@@ -28,7 +28,10 @@ class MultitrackModel;
 //   the bottom one), none for other kinds and none left on an index that is
 //   no track;
 // - transition entries: a clip on each side, two tracks of the entry's
-//   length taken from the frames next to the neighbours;
+//   length N taken from the frames next to the neighbours (A's in is the
+//   left clip's out + 1, B's out the right clip's in - 1), "orvanta:transition"
+//   = "lumaMix" on the tractor, and in it one wipe and one audio mix from A
+//   to B over frames 0..N-1;
 // - optionally the shape of the blanks and the mix references.
 class TimelineInvariant
 {

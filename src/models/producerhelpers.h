@@ -1,0 +1,26 @@
+#ifndef PRODUCERHELPERS_H
+#define PRODUCERHELPERS_H
+
+namespace Mlt {
+class Producer;
+}
+
+// A clip's media file and speed, whether or not it plays through MLT's
+// "timewarp" service (which wraps the media producer and keeps the file and
+// the speed under its own property names). Each takes a non-null producer
+// and changes nothing.
+
+// True when the producer's "mlt_service" is exactly "timewarp".
+bool ProducerIsTimewarp(Mlt::Producer* producer);
+
+// "warp_resource" of a timewarp producer, else "resource"; null when the
+// property is missing. The text belongs to the producer: it is valid only
+// while the producer lives and that property is not changed, so a caller
+// that keeps it copies it.
+char* GetFilenameFromProducer(Mlt::Producer* producer);
+
+// The absolute "warp_speed" of a timewarp producer (0.0 when missing), else
+// 1.0.
+double GetSpeedFromProducer(Mlt::Producer* producer);
+
+#endif // PRODUCERHELPERS_H

@@ -1,0 +1,157 @@
+#include "filtertestutil.h"
+
+#include "filtereditrecorder.h"
+#include "multitrackmodel.h"
+
+#include <qmlkeyframesparameter.h>
+#include <qmlmetadata.h>
+
+#include <Mlt.h>
+
+#include <QScopedPointer>
+#include <QUndoStack>
+
+namespace FilterTest {
+
+namespace {
+
+struct Parameter
+{
+    const char* property;
+    const char* type;
+    const char* defaultValue;
+};
+
+QmlMetadata* makeEntry(const char* id, const char* service, const QList<Parameter>& parameters)
+{
+    auto* metadata = new QmlMetadata;
+    metadata->setObjectName(QString::fromLatin1(id));
+    metadata->setName(QStringLiteral("Filter %1").arg(QLatin1String(id)));
+    metadata->set_mlt_service(QString::fromLatin1(service));
+    for (const Parameter& p : parameters) {
+        auto* parameter = new QmlKeyframesParameter(metadata);
+        parameter->setProperty(QString::fromLatin1(p.property));
+        parameter->setParaType(QString::fromLatin1(p.type));
+        parameter->setDefaultValue(QString::fromLatin1(p.defaultValue));
+        parameter->setSupportAnimationFlag(QStringLiteral("1"));
+        metadata->keyframes()->appendParameter(parameter);
+    }
+    return metadata;
+}
+
+} // namespace
+
+Catalogue::Catalogue()
+{
+    m_entries << makeEntry("brightness", "brightness",
+                           {{"level", "double", "1"}, {"opacity", "double", "1"}});
+    QmlMetadata* gpu = makeEntry("gpuBlur", "boxblur", {});
+    gpu->setNeedsGPU(true);
+    m_entries << gpu;
+    QmlMetadata* audio = makeEntry("audioGainVolume", "volume", {{"level", "double", "0"}});
+    audio->setIsAudio(true);
+    m_entries << audio;
+    QmlMetadata* crop = makeEntry("crop", "crop", {{"top", "int", "0"}, {"left", "int", "0"}});
+    crop->setAllowMultiple(false);
+    m_entries << crop;
+    m_entries << makeEntry("affineSizePosition", "affine",
+                           {{"transition.fix_rotate_x", "double", "0"},
+                            {"transition.scale_x", "double", "1"},
+                            {"transition.scale_y", "double", "1"},
+                            {"transition.offsetx", "double", "0"},
+                            {"transition.offsety", "double", "0"},
+                            {"transition.rect", "rect", "0 0 1280 720 1"}});
+    m_entries << makeEntry("dynamicText", "dynamictext", {{"argument", "string", "text"}});
+    m_entries << makeEntry("broken", "no_such_filter_service", {});
+}
+
+Catalogue::~Catalogue()
+{
+    qDeleteAll(m_entries);
+}
+
+QmlMetadata* Catalogue::entry(const QString& id) const
+{
+    for (QmlMetadata* metadata : m_entries) {
+        if (metadata->uniqueId() == id)
+            return metadata;
+    }
+    return nullptr;
+}
+
+FilterBench::FilterBench(MultitrackModel& model, QUndoStack* stack)
+    : model(model)
+{
+    for (QmlMetadata* metadata : catalogue.entries())
+        controller.addMetadata(metadata);
+    controller.setTimelineModel(&model);
+    host.controller = &controller;
+    // The window also takes transitions off a clip as the timeline does.
+    host.model = &model;
+    model.setHost(&host);
+    if (stack) {
+        Timeline::FilterEditRecorder::install(list(), model,
+                                              [stack](QUndoCommand* command) { stack->push(command); });
+    }
+}
+
+FilterBench::~FilterBench()
+{
+    Timeline::FilterEditRecorder::uninstall(list());
+    if (model.host() == &host)
+        model.setHost(nullptr);
+}
+
+bool FilterBench::showClip(int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count())
+        return false;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info || !info->producer)
+        return false;
+    model.setSelection(trackIndex, clipIndex);
+    Mlt::Producer producer(info->producer);
+    producer.set("_orvanta:filter_in", info->frame_in);
+    producer.set("_orvanta:filter_out", info->frame_out);
+    producer.set("_orvanta:multitrack-item", 1);
+    model.setSelectedProducer(&producer);
+    controller.setProducer(&producer);
+    return list().producer() && list().producer()->get_service() == producer.get_service();
+}
+
+std::unique_ptr<Mlt::Producer> clipProducer(MultitrackModel& model, int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(trackIndex);
+    if (!playlist || clipIndex < 0 || clipIndex >= playlist->count())
+        return nullptr;
+    QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
+    if (!info || !info->producer)
+        return nullptr;
+    return std::make_unique<Mlt::Producer>(info->producer);
+}
+
+QStringList filterIds(Mlt::Service& service)
+{
+    QStringList ids;
+    for (int i = 0; i < service.filter_count(); ++i) {
+        QScopedPointer<Mlt::Filter> filter(service.filter(i));
+        if (!filter)
+            continue;
+        if (filter->get_int("_loader"))
+            continue;
+        QString id = QString::fromUtf8(filter->get("orvanta:filter"));
+        if (id.isEmpty())
+            id = QString::fromUtf8(filter->get("mlt_service"));
+        ids << id;
+    }
+    return ids;
+}
+
+QStringList clipFilterIds(MultitrackModel& model, int trackIndex, int clipIndex)
+{
+    const std::unique_ptr<Mlt::Producer> producer = clipProducer(model, trackIndex, clipIndex);
+    return producer ? filterIds(*producer) : QStringList(QStringLiteral("<no clip>"));
+}
+
+} // namespace FilterTest

@@ -1,0 +1,80 @@
+#ifndef FILTERTESTUTIL_H
+#define FILTERTESTUTIL_H
+
+#include "faketimelinehost.h"
+#include "filtercontroller.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class MultitrackModel;
+class QmlMetadata;
+class QUndoStack;
+
+namespace Mlt {
+class Producer;
+class Service;
+} // namespace Mlt
+
+namespace FilterTest {
+
+// A small filter catalogue, made in code, whose entries name real MLT
+// services:
+//   "brightness"          video, doubles "level" and "opacity" (1)
+//   "gpuBlur"             video, needs the GPU (service "boxblur")
+//   "audioGainVolume"     audio (service "volume"), double "level" (0)
+//   "crop"                video, one per producer, ints "top" and "left" (0)
+//   "affineSizePosition"  video (service "affine"), the five transform
+//                         values and rect "transition.rect"
+//   "dynamicText"         video (service "dynamictext"), string "argument"
+//   "broken"              a service MLT does not have
+class Catalogue
+{
+public:
+    Catalogue();
+    ~Catalogue();
+    QmlMetadata* entry(const QString& id) const;
+    const QList<QmlMetadata*>& entries() const { return m_entries; }
+
+private:
+    QList<QmlMetadata*> m_entries;
+};
+
+// What a filter test needs around a timeline model: the window's host with
+// its filter controller, the catalogue, and (with a stack) the attached
+// list's edits recorded as undo steps on it. Set up in the constructor,
+// taken apart in the destructor; the model must outlive it.
+class FilterBench
+{
+public:
+    explicit FilterBench(MultitrackModel& model, QUndoStack* stack = nullptr);
+    ~FilterBench();
+
+    AttachedFiltersModel& list() { return *controller.attachedModel(); }
+    QmlMetadata* entry(const QString& id) const { return catalogue.entry(id); }
+    // Selects the clip on the timeline and lists its filters, as the
+    // timeline dock does when the user clicks a clip. False when there is
+    // no such clip.
+    bool showClip(int trackIndex, int clipIndex);
+
+    MultitrackModel& model;
+    Catalogue catalogue;
+    FakeTimelineHost host;
+    FilterController controller;
+};
+
+// The producer of the clip (the entry's parent), or null.
+std::unique_ptr<Mlt::Producer> clipProducer(MultitrackModel& model, int trackIndex, int clipIndex);
+
+// The filters of a producer in MLT order, each as its catalogue id (else
+// its service); filters MLT's loader attached (colour clips have several)
+// are left out.
+QStringList filterIds(Mlt::Service& service);
+QStringList clipFilterIds(MultitrackModel& model, int trackIndex, int clipIndex);
+
+} // namespace FilterTest
+
+#endif // FILTERTESTUTIL_H
