@@ -1,0 +1,49 @@
+#ifndef ABSTRACTPRODUCERWIDGET_H
+#define ABSTRACTPRODUCERWIDGET_H
+
+#include <QScopedPointer>
+
+namespace Mlt {
+class Producer;
+class Profile;
+class Properties;
+} // namespace Mlt
+
+// What every producer panel offers its hosts (the clip properties page and
+// the dialog of generated sources): a panel is a QWidget first and this
+// interface second, and a host that knows the panel only as a widget
+// reaches it with dynamic_cast.
+//
+// A panel may declare the signals producerChanged(Mlt::Producer*) (it
+// changed or replaced its producer) and producerReopened() (it opened a
+// rebuilt producer in the player itself); hosts look them up by signature
+// in the panel's meta-object.
+class AbstractProducerWidget
+{
+public:
+    AbstractProducerWidget();
+    virtual ~AbstractProducerWidget();
+
+    // A new producer for the profile, built from the panel's controls; the
+    // caller owns it. Never null, but possibly invalid.
+    virtual Mlt::Producer* producer(Mlt::Profile& profile) = 0;
+    // The producer to show and edit. Loads its values into the controls,
+    // then keeps a second wrapper on the same service (not a copy), so that
+    // the panel's edits change what the host shows. Does not take ownership
+    // of the argument; null leaves the panel without a producer.
+    virtual void setProducer(Mlt::Producer* producer);
+    // The panel's parameters as a new property set the caller owns.
+    virtual Mlt::Properties* getPreset() const;
+    virtual void loadPreset(Mlt::Properties& preset);
+
+    // The wrapper kept by setProducer(), or null.
+    Mlt::Producer* heldProducer() const { return m_producer.data(); }
+
+protected:
+    QScopedPointer<Mlt::Producer> m_producer;
+
+private:
+    Q_DISABLE_COPY(AbstractProducerWidget)
+};
+
+#endif // ABSTRACTPRODUCERWIDGET_H
