@@ -8,6 +8,10 @@
 # The loader rules get our rules first: MLT's loader takes the first rule that
 # matches, and the system's rules know neither our project extension nor our
 # GIF producer.
+#
+# A folder of the overlay that holds "categories.table" (the stock export
+# presets) gets the system's presets copied with the table's category and
+# index added, instead of linked; see tag_presets.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,6 +28,73 @@ function(link_entry source target)
     file(CREATE_LINK "${source}" "${target}" SYMBOLIC)
 endfunction()
 
+# Reads a preset table ("<category> <index> <path>" a line, "#" comments) into
+# the caller's preset_keys, preset_categories and preset_indexes.
+function(read_preset_table table)
+    set(keys "")
+    set(categories "")
+    set(indexes "")
+    file(STRINGS "${table}" rows)
+    foreach(row IN LISTS rows)
+        if(row MATCHES "^[ \t]*([0-9]+)[ \t]+([0-9]+)[ \t]+(.*[^ \t])[ \t]*$")
+            list(APPEND categories "${CMAKE_MATCH_1}")
+            list(APPEND indexes "${CMAKE_MATCH_2}")
+            list(APPEND keys "${CMAKE_MATCH_3}")
+        elseif(NOT row MATCHES "^[ \t]*(#.*)?$")
+            message(FATAL_ERROR "${table}: cannot read the line \"${row}\"")
+        endif()
+    endforeach()
+    set(preset_keys "${keys}" PARENT_SCOPE)
+    set(preset_categories "${categories}" PARENT_SCOPE)
+    set(preset_indexes "${indexes}" PARENT_SCOPE)
+endfunction()
+
+# Copies the system preset (a file, or a folder of them) at source to target,
+# key being its path below the table's folder. A preset in the table gets its
+# category and index; one that is not, and is not hidden already, gets hidden,
+# so no preset of a newer MLT lands in the list of custom presets; a hidden one
+# stays a link. Writes only what changed, and never through a link, which
+# would point into the system's folder.
+function(tag_presets source target key)
+    if(IS_DIRECTORY "${source}")
+        if(IS_SYMLINK "${target}" OR (EXISTS "${target}" AND NOT IS_DIRECTORY "${target}"))
+            file(REMOVE "${target}")
+        endif()
+        file(MAKE_DIRECTORY "${target}")
+        file(GLOB entries RELATIVE "${source}" "${source}/*")
+        foreach(entry IN LISTS entries)
+            tag_presets("${source}/${entry}" "${target}/${entry}" "${key}/${entry}")
+        endforeach()
+        return()
+    endif()
+    file(READ "${source}" content)
+    list(FIND preset_keys "${key}" row)
+    if(row GREATER_EQUAL 0)
+        list(GET preset_categories ${row} category)
+        list(GET preset_indexes ${row} index)
+        set(extra "meta.preset.category=${category}\nmeta.preset.index=${index}\n")
+    elseif(content MATCHES "meta\\.preset\\.hidden=[ \t]*[1-9]")
+        link_entry("${source}" "${target}")
+        return()
+    else()
+        set(extra "meta.preset.hidden=1\n")
+    endif()
+    if(NOT content STREQUAL "" AND NOT content MATCHES "\n$")
+        string(APPEND content "\n")
+    endif()
+    string(APPEND content "${extra}")
+    if(IS_SYMLINK "${target}" OR IS_DIRECTORY "${target}")
+        file(REMOVE_RECURSE "${target}")
+    endif()
+    set(old "")
+    if(EXISTS "${target}")
+        file(READ "${target}" old)
+    endif()
+    if(NOT EXISTS "${target}" OR NOT old STREQUAL content)
+        file(WRITE "${target}" "${content}")
+    endif()
+endfunction()
+
 # Mirrors system_dir into out_dir by links; entries that the overlay also has
 # become real folders (merged again one level down) or our own files.
 function(merge_tree system_dir overlay_dir out_dir)
@@ -36,17 +107,29 @@ function(merge_tree system_dir overlay_dir out_dir)
     if(overlay_dir AND IS_DIRECTORY "${overlay_dir}")
         file(GLOB overlay_entries RELATIVE "${overlay_dir}" "${overlay_dir}/*")
     endif()
+    set(preset_keys "")
+    set(tagging FALSE)
+    if("categories.table" IN_LIST overlay_entries)
+        read_preset_table("${overlay_dir}/categories.table")
+        set(tagging TRUE)
+    endif()
     foreach(entry IN LISTS system_entries)
         if(entry IN_LIST overlay_entries AND IS_DIRECTORY "${overlay_dir}/${entry}")
             merge_tree("${system_dir}/${entry}" "${overlay_dir}/${entry}" "${out_dir}/${entry}")
         elseif(NOT entry IN_LIST overlay_entries)
-            link_entry("${system_dir}/${entry}" "${out_dir}/${entry}")
+            if(tagging)
+                tag_presets("${system_dir}/${entry}" "${out_dir}/${entry}" "${entry}")
+            else()
+                link_entry("${system_dir}/${entry}" "${out_dir}/${entry}")
+            endif()
         endif()
     endforeach()
     foreach(entry IN LISTS overlay_entries)
         set(source "${overlay_dir}/${entry}")
         set(target "${out_dir}/${entry}")
-        if(entry STREQUAL "loader.rules")
+        if(entry STREQUAL "categories.table")
+            # Read above; the table itself is no preset.
+        elseif(entry STREQUAL "loader.rules")
             # Our rules, then the system's.
             file(READ "${source}" ours)
             set(theirs "")
