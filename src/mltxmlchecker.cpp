@@ -1,0 +1,574 @@
+#include "mltxmlchecker.h"
+
+#include "util.h"
+
+#include <logger.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
+#include <QRegularExpression>
+#include <QUrl>
+
+// Resources of a static library are registered by hand, outside any
+// namespace.
+static void initProjectResources()
+{
+    Q_INIT_RESOURCE(projects);
+}
+
+namespace {
+
+const char* const kRejectIcon = ":/icons/oxygen/32x32/status/task-reject.png";
+const char* const kHashProperty = "orvanta:hash";
+const char* const kCaptionProperty = "orvanta:caption";
+const char* const kDetailProperty = "orvanta:detail";
+const char* const kWebVfxShare = "/share/Orvanta/";
+
+// Separators of the fields of an MLT rectangle besides the comma, as in
+// "0 0 1920 1080 1" or "0/0:1920x1080:100".
+bool isRectangleSeparator(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('/')
+           || c == QLatin1Char(':') || c == QLatin1Char('x') || c == QLatin1Char('X');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A separator between two digits, as a decimal point stands.
+bool isBetweenDigits(const QString& s, int i)
+{
+    return i > 0 && i + 1 < s.size() && isAsciiDigit(s.at(i - 1)) && isAsciiDigit(s.at(i + 1));
+}
+
+// The speed that a time-warped clip's resource begins with ("0.5:" or
+// "-2:"): a whole number, nothing else, before the first colon.
+bool isSpeedPrefix(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    int i = 0;
+    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+'))
+        ++i;
+    int digits = 0;
+    int separators = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit())
+            ++digits;
+        else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            ++separators;
+        else
+            return false;
+    }
+    return digits > 0 && separators <= 1;
+}
+
+bool isMltClass(const QString& name)
+{
+    // MLT 7 writes media clips as "chain" elements that hold "link"s.
+    static const QStringList classes = {
+        QStringLiteral("profile"),  QStringLiteral("producer"),   QStringLiteral("filter"),
+        QStringLiteral("playlist"), QStringLiteral("tractor"),    QStringLiteral("track"),
+        QStringLiteral("transition"), QStringLiteral("consumer"), QStringLiteral("chain"),
+        QStringLiteral("link")};
+    return classes.contains(name);
+}
+
+// A resource reached through a URL scheme of two letters or more; a drive
+// letter is no scheme.
+bool isNetworkResource(const QString& value)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[a-zA-Z]{2,}:"));
+    return scheme.match(value).hasMatch() && QUrl(value, QUrl::TolerantMode).isValid()
+           && !value.startsWith(QLatin1String("plain:"));
+}
+
+} // namespace
+
+void MltXmlChecker::MltXmlResource::clear()
+{
+    info.setFile(QString());
+    hash.clear();
+    newHash.clear();
+    newDetail.clear();
+    prefix.clear();
+}
+
+MltXmlChecker::MltXmlChecker()
+    : m_needsGpu(false)
+    , m_isCorrected(false)
+    // MLT 7 reads and writes numbers in the C locale, whatever the user's
+    // locale is, so this is the one decimal point of a project.
+    , m_decimalPoint(QLatin1Char('.'))
+    , m_tempFile(QDir::tempPath() + QStringLiteral("/orvanta-XXXXXX.xml"))
+    , m_hasComma(false)
+    , m_hasDot(false)
+    , m_numericValueChanged(false)
+    , m_unlinkedFilesModel(0, 2)
+{
+    initProjectResources();
+    LOG_DEBUG() << "decimal point" << m_decimalPoint;
+}
+
+QString MltXmlChecker::errorString() const
+{
+    if (!m_errorString.isEmpty())
+        return m_errorString;
+    return m_reader.errorString();
+}
+
+bool MltXmlChecker::check(const QString& fileName)
+{
+    LOG_DEBUG() << "begin";
+    m_errorString.clear();
+
+    QFile file(fileName);
+    bool ok = false;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // A project that cannot be read is a failure to report, not a
+        // project in which nothing was found.
+        m_errorString = QObject::tr("The file %1 cannot be opened: %2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString());
+        LOG_WARNING() << m_errorString;
+    } else if (!m_tempFile.open()) {
+        m_errorString = QObject::tr("The temporary file %1 cannot be opened: %2")
+                            .arg(QDir::toNativeSeparators(m_tempFile.fileTemplate()),
+                                 m_tempFile.errorString());
+        LOG_WARNING() << m_errorString;
+    } else {
+        m_tempFile.resize(0);
+        m_tempFile.seek(0);
+        m_elements.clear();
+        m_properties.clear();
+        m_basePath = QFileInfo(fileName).absoluteDir().canonicalPath();
+        m_reader.setDevice(&file);
+        m_writer.setDevice(&m_tempFile);
+        m_writer.setAutoFormatting(true);
+        m_writer.setAutoFormattingIndent(2);
+
+        while (!m_reader.atEnd() && !m_reader.isStartElement())
+            m_reader.readNext();
+        if (m_reader.isStartElement()) {
+            if (m_reader.name() != QLatin1String("mlt")) {
+                m_reader.raiseError(QObject::tr("The file is not a MLT XML file."));
+            } else {
+                m_writer.writeStartDocument();
+                m_writer.writeCharacters(QStringLiteral("\n"));
+                m_writer.writeStartElement(QStringLiteral("mlt"));
+                // Every number the copy holds follows the C locale, whatever
+                // locale the project names.
+                m_writer.writeAttribute(QStringLiteral("LC_NUMERIC"), QStringLiteral("C"));
+                const QXmlStreamAttributes attributes = m_reader.attributes();
+                for (const QXmlStreamAttribute& attribute : attributes) {
+                    if (attribute.name().toString().toUpper() == QLatin1String("LC_NUMERIC"))
+                        continue;
+                    // MLT resolves relative resources against the root the
+                    // project names, so the check must find them there too.
+                    if (attribute.qualifiedName() == QLatin1String("root")
+                        && QDir::isAbsolutePath(attribute.value().toString()))
+                        m_basePath = QDir::cleanPath(attribute.value().toString());
+                    m_writer.writeAttribute(attribute);
+                }
+                readMlt();
+                m_writer.writeEndDocument();
+                if (m_hasDot && m_hasComma && m_numericValueChanged)
+                    m_isCorrected = true;
+            }
+        }
+        ok = !m_reader.hasError();
+        if (!ok) {
+            // Kept past the reader, which forgets it with its device.
+            m_errorString = m_reader.errorString();
+            LOG_WARNING() << fileName << m_errorString << "line" << m_reader.lineNumber();
+        }
+        m_reader.setDevice(nullptr);
+        m_writer.setDevice(nullptr);
+    }
+    if (m_tempFile.isOpen())
+        m_tempFile.close();
+    LOG_DEBUG() << "end";
+    return ok;
+}
+
+void MltXmlChecker::readMlt()
+{
+    bool lastWasProperty = false;
+    while (!m_reader.atEnd()) {
+        switch (m_reader.readNext()) {
+        case QXmlStreamReader::EndDocument:
+            LOG_DEBUG() << "end document";
+            m_writer.writeEndDocument();
+            break;
+        case QXmlStreamReader::StartElement: {
+            const QString name = m_reader.name().toString();
+            LOG_DEBUG() << "start element" << name;
+            if (name == QLatin1String("property")) {
+                const QString propertyName =
+                    m_reader.attributes().value(QLatin1String("name")).toString();
+                const QString text =
+                    m_reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                if (m_reader.hasError())
+                    return;
+                m_properties.append(Property(propertyName, text));
+                lastWasProperty = true;
+            } else {
+                processProperties();
+                m_writer.writeStartElement(m_reader.namespaceUri().toString(), name);
+                if (isMltClass(name))
+                    m_elements.append(MltElement{name, QString(), QString()});
+                checkInAndOutPoints();
+                lastWasProperty = false;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QString name = m_reader.name().toString();
+            LOG_DEBUG() << "end element" << name;
+            processProperties();
+            m_writer.writeEndElement();
+            if (isMltClass(name) && !m_elements.isEmpty())
+                m_elements.removeLast();
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            LOG_DEBUG() << "characters" << m_reader.text();
+            // Indentation between elements is left to the writer's own.
+            if (lastWasProperty || m_reader.isWhitespace())
+                break;
+            if (m_reader.isCDATA())
+                m_writer.writeCDATA(m_reader.text().toString());
+            else
+                m_writer.writeCharacters(m_reader.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            LOG_DEBUG() << "comment" << m_reader.text();
+            m_writer.writeComment(m_reader.text().toString());
+            break;
+        case QXmlStreamReader::DTD:
+            LOG_DEBUG() << "DTD" << m_reader.text();
+            m_writer.writeDTD(m_reader.text().toString());
+            break;
+        case QXmlStreamReader::EntityReference:
+            LOG_DEBUG() << "entity reference" << m_reader.name();
+            m_writer.writeEntityReference(m_reader.name().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            LOG_DEBUG() << "processing instruction" << m_reader.processingInstructionTarget();
+            m_writer.writeProcessingInstruction(m_reader.processingInstructionTarget().toString(),
+                                                m_reader.processingInstructionData().toString());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QString MltXmlChecker::mltClass() const
+{
+    return m_elements.isEmpty() ? QString() : m_elements.last().mltClass;
+}
+
+// The elements whose properties name a service and the file it reads.
+bool MltXmlChecker::isServiceClass(const QString& mltClass)
+{
+    return mltClass == QLatin1String("producer") || mltClass == QLatin1String("chain")
+           || mltClass == QLatin1String("filter") || mltClass == QLatin1String("link")
+           || mltClass == QLatin1String("transition");
+}
+
+void MltXmlChecker::processProperties()
+{
+    m_resource.clear();
+    // Properties written after a nested element still belong to the element
+    // that named the service before it.
+    QString service;
+    if (!m_elements.isEmpty()) {
+        service = m_elements.last().service;
+        m_resource.hash = m_elements.last().hash;
+    }
+    QVector<Property> checked;
+    checked.reserve(m_properties.size());
+    for (Property property : qAsConst(m_properties)) {
+        const QString& name = property.first;
+        if (name == QLatin1String("mlt_service")) {
+            service = property.second;
+        } else if (name == QLatin1String(kHashProperty)) {
+            m_resource.hash = property.second;
+        } else if (name == QLatin1String("length")) {
+            checkNumericString(property.second, ScalarValue);
+        } else if (name == QLatin1String("geometry") || name == QLatin1String("rect")) {
+            checkNumericString(property.second, RectangleValue);
+        } else if (readResourceProperty(name, property.second)) {
+            fixUnlinkedFile(property.second);
+        }
+        checked.append(property);
+    }
+    if (!m_elements.isEmpty()) {
+        m_elements.last().service = service;
+        m_elements.last().hash = m_resource.hash;
+    }
+
+    if (isServiceClass(mltClass())) {
+        checkGpuEffects(service);
+        checkUnlinkedFile(service);
+        m_properties = checked;
+        checked.clear();
+        for (Property property : qAsConst(m_properties)) {
+            const QString& name = property.first;
+            if (name == QLatin1String("resource")
+                && service.contains(QLatin1String("webvfx"))) {
+                fixWebVfxPath(property.second);
+            } else if (name == QLatin1String(kHashProperty)) {
+                if (!m_resource.newHash.isEmpty())
+                    property.second = m_resource.newHash;
+            } else if (name == QLatin1String(kCaptionProperty)) {
+                if (!m_resource.newDetail.isEmpty())
+                    property.second = Util::baseName(m_resource.newDetail);
+            } else if (name == QLatin1String(kDetailProperty)) {
+                if (!m_resource.newDetail.isEmpty())
+                    property.second = m_resource.newDetail;
+            } else if (name == QLatin1String("audio_index")
+                       || name == QLatin1String("video_index")) {
+                // A stream index of another file would pick a wrong stream;
+                // without it the engine chooses one itself.
+                if (fixStreamIndex(property.second))
+                    continue;
+            }
+            // Properties with empty values are kept: an empty text or
+            // resource is a value the project means to have.
+            checked.append(property);
+        }
+    }
+
+    for (const Property& property : qAsConst(checked)) {
+        m_writer.writeStartElement(QStringLiteral("property"));
+        m_writer.writeAttribute(QStringLiteral("name"), property.first);
+        m_writer.writeCharacters(property.second);
+        m_writer.writeEndElement();
+    }
+    m_properties.clear();
+}
+
+void MltXmlChecker::checkInAndOutPoints()
+{
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        const QString name = attribute.qualifiedName().toString();
+        // Blanks give their length as an attribute, in the same units.
+        if (name == QLatin1String("in") || name == QLatin1String("out")
+            || name == QLatin1String("length")) {
+            QString value = attribute.value().toString();
+            if (checkNumericString(value, ScalarValue)) {
+                m_writer.writeAttribute(attribute.namespaceUri().toString(),
+                                        attribute.name().toString(), value);
+                continue;
+            }
+        }
+        m_writer.writeAttribute(attribute);
+    }
+}
+
+bool MltXmlChecker::checkNumericString(QString& value, NumericKind kind)
+{
+    const bool changed = kind == ScalarValue ? checkScalar(value) : checkRectangle(value);
+    if (changed)
+        m_numericValueChanged = true;
+    return changed;
+}
+
+// A number ("1,5") or a clock time ("00:00:01,000") whose decimal separator
+// is a comma gets the decimal point. Whole numbers and SMPTE times
+// ("00:00:01:05", "00:00:01;05") have no decimal separator and stay.
+bool MltXmlChecker::checkScalar(QString& value)
+{
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?(?:[0-9]+:){0,2}[0-9]+([.,])[0-9]+$"));
+    const QRegularExpressionMatch match = decimal.match(value);
+    if (!match.hasMatch())
+        return false;
+    const int separator = match.capturedStart(1);
+    if (value.at(separator) == m_decimalPoint) {
+        m_hasDot = true;
+        return false;
+    }
+    m_hasComma = true;
+    value[separator] = m_decimalPoint;
+    return true;
+}
+
+// A rectangle ("0 0 1920 1080 1", "0/0:1920x1080:100"), or key frames of
+// them ("00:00:00,000=0,5 0,5 100 100 1;25|=..."). A comma is a decimal
+// separator only inside a field that other separators delimit and that holds
+// no other comma: "0,0,100,100" is a rectangle whose fields commas separate.
+bool MltXmlChecker::checkRectangle(QString& value)
+{
+    bool changed = false;
+    QStringList keyFrames = value.split(QLatin1Char(';'));
+    for (QString& keyFrame : keyFrames) {
+        QString rectangle = keyFrame;
+        QString time;
+        QString type;
+        const int equals = keyFrame.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            time = keyFrame.left(equals);
+            rectangle = keyFrame.mid(equals + 1);
+            // The key frame type stands between the time and "=" ("|=", "~=").
+            int end = time.size();
+            while (end > 0 && !isAsciiDigit(time.at(end - 1)))
+                --end;
+            type = time.mid(end);
+            time.truncate(end);
+            if (checkScalar(time))
+                changed = true;
+        }
+
+        bool hasOtherSeparators = false;
+        for (const QChar c : qAsConst(rectangle)) {
+            if (isRectangleSeparator(c)) {
+                hasOtherSeparators = true;
+                break;
+            }
+        }
+        int start = 0;
+        while (start <= rectangle.size()) {
+            int end = start;
+            while (end < rectangle.size() && !isRectangleSeparator(rectangle.at(end)))
+                ++end;
+            const QStringRef field = rectangle.midRef(start, end - start);
+            const int comma = field.indexOf(QLatin1Char(','));
+            const int dot = field.indexOf(QLatin1Char('.'));
+            if (dot >= 0 && isBetweenDigits(rectangle, start + dot))
+                m_hasDot = true;
+            if (hasOtherSeparators && comma >= 0 && dot < 0
+                && field.lastIndexOf(QLatin1Char(',')) == comma
+                && isBetweenDigits(rectangle, start + comma)) {
+                m_hasComma = true;
+                rectangle[start + comma] = m_decimalPoint;
+                changed = true;
+            }
+            start = end + 1;
+        }
+
+        if (equals >= 0)
+            keyFrame = time + type + QLatin1Char('=') + rectangle;
+        else
+            keyFrame = rectangle;
+    }
+    if (changed)
+        value = keyFrames.join(QLatin1Char(';'));
+    return changed;
+}
+
+bool MltXmlChecker::readResourceProperty(const QString& name, QString& value)
+{
+    static const QStringList fileProperties = {
+        QStringLiteral("resource"),       QStringLiteral("src"),
+        QStringLiteral("filename"),       QStringLiteral("luma"),
+        QStringLiteral("luma.resource"),  QStringLiteral("composite.luma"),
+        QStringLiteral("producer.resource")};
+    if (!isServiceClass(mltClass()) || !fileProperties.contains(name))
+        return false;
+
+    QString prefix;
+    if (name == QLatin1String("resource")) {
+        if (value.startsWith(QLatin1String("plain:"))) {
+            prefix = QStringLiteral("plain:");
+        } else {
+            const int colon = value.indexOf(QLatin1Char(':'));
+            if (colon >= 1 && isSpeedPrefix(value.left(colon)))
+                prefix = value.left(colon + 1);
+        }
+    }
+    const QString path = value.mid(prefix.size());
+    // MLT's stand-in for a producer that reads no file ("<producer>"), or a
+    // document given inline, is no path.
+    if (path.startsWith(QLatin1Char('<')))
+        return false;
+
+    m_resource.prefix = prefix;
+    if (!isNetworkResource(path) && QDir::isRelativePath(path) && !path.isEmpty())
+        m_resource.info = QFileInfo(QDir(m_basePath), path);
+    else
+        m_resource.info.setFile(path);
+    return true;
+}
+
+bool MltXmlChecker::fixUnlinkedFile(QString& value)
+{
+    const QString missing = m_resource.info.absoluteFilePath();
+    for (int row = 0; row < m_unlinkedFilesModel.rowCount(); ++row) {
+        const QStandardItem* missingItem = m_unlinkedFilesModel.item(row, 0);
+        const QStandardItem* replacementItem = m_unlinkedFilesModel.item(row, 1);
+        if (!missingItem || !replacementItem || replacementItem->text().isEmpty()
+            || missingItem->text() != missing)
+            continue;
+        const QString replacement = replacementItem->text();
+        m_resource.info.setFile(replacement);
+        m_resource.newDetail = replacement;
+        m_resource.newHash = replacementItem->data(HashRole).toString();
+        value = m_resource.prefix + replacement;
+        m_isCorrected = true;
+        return true;
+    }
+    return false;
+}
+
+void MltXmlChecker::checkGpuEffects(const QString& service)
+{
+    if (service.startsWith(QLatin1String("movit.")) || service.startsWith(QLatin1String("glsl.")))
+        m_needsGpu = true;
+}
+
+void MltXmlChecker::checkUnlinkedFile(const QString& service)
+{
+    if (service.isEmpty() || service == QLatin1String("color")
+        || service == QLatin1String("colour"))
+        return;
+    // Luma transitions name their built-in wipes "%luma01.pgm".
+    if (service == QLatin1String("luma")
+        && m_resource.info.fileName().startsWith(QLatin1Char('%')))
+        return;
+    const QString path = m_resource.info.filePath();
+    const QString fileName = m_resource.info.absoluteFilePath();
+    if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.exists()) {
+        const QList<QStandardItem*> found =
+            m_unlinkedFilesModel.findItems(fileName, Qt::MatchFixedString | Qt::MatchCaseSensitive, 0);
+        if (found.isEmpty()) {
+            LOG_ERROR() << "file not found: " << fileName;
+            QStandardItem* missing = new QStandardItem(QIcon(QString::fromLatin1(kRejectIcon)), fileName);
+            missing->setToolTip(fileName);
+            missing->setData(m_resource.hash, HashRole);
+            m_unlinkedFilesModel.appendRow({missing, new QStandardItem()});
+        }
+    }
+    LOG_DEBUG() << "file name:" << fileName;
+}
+
+bool MltXmlChecker::fixWebVfxPath(QString& value)
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (!QDir::isAbsolutePath(value) || value.startsWith(appDir))
+        return false;
+    const int at = value.indexOf(QLatin1String(kWebVfxShare));
+    if (at < 0)
+        return false;
+    value = appDir + value.mid(at);
+    m_isCorrected = true;
+    return true;
+}
+
+// True when the stream index must go: the clip's file was replaced by one
+// with another hash, whose streams may be laid out differently.
+bool MltXmlChecker::fixStreamIndex(QString& value)
+{
+    if (!m_resource.hash.isEmpty() && !m_resource.newHash.isEmpty()
+        && m_resource.hash != m_resource.newHash) {
+        value.clear();
+        return true;
+    }
+    return false;
+}
