@@ -1,0 +1,62 @@
+#ifndef DIALOGSERVICE_H
+#define DIALOGSERVICE_H
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// One modal message box as the main window asks it.
+struct MessageBoxRequest
+{
+    QWidget* parent = nullptr;
+    // NoIcon gives the program's own box: the program logo instead of a
+    // standard icon, the application name as title, a fixed-size dialog.
+    // Warning and Critical are the plain notices of Qt.
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QString informativeText;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+};
+
+// Every modal question, notice and file dialog of the program goes through
+// this one service, so that the window can be driven without a person: the
+// program installs nothing and gets the real dialogs, tests install a
+// service that answers from a script.
+//
+// GUI thread only.
+class DialogService
+{
+public:
+    virtual ~DialogService();
+
+    // The service in use: the one installed last, else the real dialogs.
+    static DialogService& instance();
+    // Installs a service (not owned); null goes back to the real dialogs.
+    static void setInstance(DialogService* service);
+
+    // Shows the box modally and returns the button chosen (the escape
+    // button when the box is closed without a choice).
+    virtual QMessageBox::StandardButton message(const MessageBoxRequest& request) = 0;
+
+    // File dialogs; an empty result means cancelled.
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) = 0;
+    virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,
+                                         const QString& folder, const QString& filter) = 0;
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) = 0;
+    virtual QString getExistingDirectory(QWidget* parent, const QString& caption,
+                                         const QString& folder) = 0;
+
+protected:
+    DialogService() = default;
+    DialogService(const DialogService&) = default;
+    DialogService& operator=(const DialogService&) = default;
+};
+
+#endif // DIALOGSERVICE_H

@@ -1,0 +1,21 @@
+#ifndef WIDGETDIALOGSERVICE_H
+#define WIDGETDIALOGSERVICE_H
+
+#include "dialogservice.h"
+
+// The dialogs a person sees: QMessageBox and QFileDialog.
+class WidgetDialogService : public DialogService
+{
+public:
+    QMessageBox::StandardButton message(const MessageBoxRequest& request) override;
+    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override;
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) override;
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override;
+    QString getExistingDirectory(QWidget* parent, const QString& caption,
+                                 const QString& folder) override;
+};
+
+#endif // WIDGETDIALOGSERVICE_H

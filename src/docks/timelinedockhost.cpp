@@ -1,0 +1,4 @@
+#include "timelinedockhost.h"
+
+// Defined here so that the interface's virtual table has one home.
+TimelineDockHost::~TimelineDockHost() = default;

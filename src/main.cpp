@@ -1,0 +1,153 @@
+#include "application.h"
+#include "logger.h"
+#include "mainwindow.h"
+#include "mltcontroller.h"
+#include "multitrackmodel.h"
+#include "ovsplashscreen.h"
+#include "player.h"
+#include "startup.h"
+#include "testhooks.h"
+#include "timelinedock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Set by tests and the start-up benchmark: once the window is on screen the
+// program writes what it shows to <path> (and a picture of the window to
+// <path>.png) when the value is a path, then quits. The value "1" only
+// quits.
+const char* const kQuitAfterShownVariable = "ORVANTA_QUIT_AFTER_SHOWN";
+
+void writeShownState(MainWindow& window, const QString& path)
+{
+    QJsonObject state;
+    state["title"] = window.windowHandle() ? window.windowHandle()->title() : window.windowTitle();
+    state["windowTitle"] = window.windowTitle();
+    state["visible"] = window.isVisible();
+    state["modified"] = window.isWindowModified();
+    state["playerVisible"] = window.player() && window.player()->isVisible();
+    state["timelineVisible"] = window.timelineDock() && window.timelineDock()->isVisible();
+    QJsonArray tracks;
+    MultitrackModel& model = window.timelineDock()->model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        tracks.append(model.index(row, 0).data(MultitrackModel::NameRole).toString());
+    state["tracks"] = tracks;
+    state["backgroundTrack"] = model.tractor() != nullptr && model.tractor()->count() > model.rowCount();
+    state["currentTrack"] = window.timelineDock()->currentTrack();
+    state["width"] = window.width();
+    state["height"] = window.height();
+    Mlt::Producer* shown = Mlt::Controller::singleton()->producer();
+    state["resource"] = shown ? QString::fromUtf8(shown->get("resource")) : QString();
+    state["status"] = window.player() ? window.player()->statusButton()->toolTip() : QString();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(state).toJson());
+    window.grab().save(path + ".png");
+}
+
+void quitWhenShown(MainWindow& window, const QString& value)
+{
+    auto poll = new QTimer(&window);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, value, poll] {
+        if (!window.windowHandle() || !window.windowHandle()->isExposed())
+            return;
+        poll->stop();
+        if (value != QLatin1String("1"))
+            writeShownState(window, value);
+        window.close();
+    });
+    poll->start();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_DEVICE_PIXEL_RATIO", "auto");
+
+    int exitCode = 0;
+    QString program;
+    QStringList arguments;
+    {
+        Application app(argc, argv);
+        MainWindow::initResources();
+
+        auto splash = new OvSplashScreen(QPixmap(":/splash.png"));
+        setSplashScreen(splash);
+        splash->showMessage(QCoreApplication::translate("main", "Loading plugins..."),
+                            Qt::AlignHCenter | Qt::AlignBottom, Qt::white);
+        splash->show();
+
+        // The log folder of the previous run went before the log file was
+        // opened (Application), so nothing of this run is lost with it.
+        copyTextFilterPresetFile();
+
+        QDir dir(QCoreApplication::applicationDirPath());
+        dir.cdUp();
+        for (const char* step : {"Resources", "share", "mlt"})
+            dir.cd(step);
+        qputenv("MLT_DATA", dir.absolutePath().toUtf8());
+        // Our GIF module and the links to the system's modules live beside
+        // the data, and child renderers inherit both variables.
+        QDir modules(QCoreApplication::applicationDirPath());
+        modules.cdUp();
+        for (const char* step : {"lib", "mlt"})
+            modules.cd(step);
+        qputenv("MLT_REPOSITORY", modules.absolutePath().toUtf8());
+
+        app.setProperty("system-style", app.style()->objectName());
+        QFile styleSheet(":/src/qss/mainstylesheet.qss");
+        if (styleSheet.open(QIODevice::ReadOnly))
+            app.setStyleSheet(QString::fromLatin1(styleSheet.readAll()));
+        QFontDatabase::addApplicationFont(":/fonts/DigifaceWide.ttf");
+        MainWindow::changeTheme("dark");
+
+        MainWindow& window = MainWindow::singleton();
+        app.setMainWindow(&window);
+
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect frame = window.geometry();
+        window.setGeometry(screen.width() / 2 - frame.width() / 2,
+                           screen.height() / 2 - frame.height() / 2, frame.width(),
+                           frame.height());
+        window.show();
+        window.setFullScreen(app.fullScreen());
+
+        splash->finish(&window);
+        setSplashScreen(nullptr);
+        delete splash;
+
+        window.setProjectAspectRatio();
+        window.createMultitrackModelIfNeeded();
+        TestHooks::prepare(window);
+        window.open(app.openFile().isEmpty() ? MainWindow::untitledFileName() : app.openFile());
+        TestHooks::runActions(window);
+
+        const QString quitValue = QString::fromLocal8Bit(qgetenv(kQuitAfterShownVariable));
+        if (!quitValue.isEmpty())
+            quitWhenShown(window, quitValue);
+
+        exitCode = app.exec();
+        program = QCoreApplication::applicationFilePath();
+        arguments = QCoreApplication::arguments();
+        if (!arguments.isEmpty())
+            arguments.removeFirst();
+    } // The application object goes here: the window, its autosave copy, the log.
+
+    if (exitCode == kRestartExitCode)
+        return restartProgram(program, arguments) ? 0 : 1;
+    return exitCode;
+}

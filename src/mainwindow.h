@@ -1,0 +1,380 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include "playerhost.h"
+
+#include <Mlt.h>
+
+#include <QByteArray>
+#include <QFuture>
+#include <QMainWindow>
+#include <QMutex>
+#include <QScopedPointer>
+#include <QStringList>
+#include <QTimer>
+
+class AutoSaveFile;
+class ContainerDock;
+class EncodeDock;
+class EncodeTaskDock;
+class FilterController;
+class FiltersDock;
+class JobsDock;
+class MainController;
+class MltXmlChecker;
+class Player;
+class QActionGroup;
+class QDockWidget;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+class QUndoCommand;
+class QUndoStack;
+class QmlMetadata;
+class TimelineDock;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one main window. Its constructor builds everything the
+// user sees and wires the long-lived objects of the program together: the
+// form with its menus and tool bar, the undo stack, the preview player, the
+// timeline dock, the filter controller with the video and audio filter
+// panels, the history dock, the export, jobs and render-task windows, and
+// the two dock containers with the resource docks and the property pages.
+//
+// GUI thread only.
+class MainWindow : public QMainWindow, public PlayerHost
+{
+    Q_OBJECT
+
+public:
+    // The one window, built on the first call. Code that the constructor
+    // runs may call it too and gets the window being built.
+    static MainWindow& singleton();
+    ~MainWindow() override;
+
+    QUndoStack* undoStack() const { return m_undoStack; }
+    Player* player() const { return m_player; }
+    TimelineDock* timelineDock() const { return m_timelineDock; }
+    FilterController* filterController() const { return m_filterController; }
+    FiltersDock* videoFiltersDock() const { return m_videoFiltersDock; }
+    FiltersDock* audioFiltersDock() const { return m_audioFiltersDock; }
+    EncodeDock* encodeDock() const { return m_encodeDock; }
+    JobsDock* jobsDock() const { return m_jobsDock; }
+    EncodeTaskDock* encodeTaskDock() const { return m_encodeTaskDock; }
+    QDockWidget* historyDock() const { return m_historyDock; }
+    QDockWidget* propertiesDock() const { return m_propertiesDock; }
+    QDockWidget* simplePropertiesDock() const { return m_simplePropertiesDock; }
+    ContainerDock* resourceContainer() const { return m_resourceContainer; }
+    ContainerDock* propertiesContainer() const { return m_propertiesContainer; }
+    QList<QToolButton*> toolButtons() const;
+    QString currentFile() const { return m_currentFile; }
+
+    // The code the event loop ends with when the window closes; 42 asks
+    // for a restart.
+    int exitCode() const { return m_exitCode; }
+    void setExitCode(int code) { m_exitCode = code; }
+
+    // Registers the program's compiled-in resources (images, style sheet,
+    // QML); needed before the splash screen. Safe to call more than once.
+    static void initResources();
+
+    // The untitled project in the data folder.
+    static QString untitledFileName();
+    // Applies a theme ("dark", "light" or "system") to the application.
+    static void changeTheme(const QString& theme);
+
+    // PlayerHost
+    void addPlayer() override;
+    void open(Mlt::Producer* producer) override;
+    Mlt::Tractor* multitrack() override;
+    Mlt::Playlist* playlist() override;
+    void seekTimeline(int position) override;
+    void seekPlaylist(int position) override;
+
+    // Opens a project or a media file.
+    void open(QString url, const Mlt::Properties* properties = nullptr);
+    void setCurrentFile(const QString& fileName);
+    void setFullScreen(bool isFullScreen);
+    // Asks for the project's aspect ratio and sets the video mode.
+    void setProjectAspectRatio();
+    // Makes the timeline the player's producer.
+    void setMultitrackAsCurrentProducer();
+    void highlightCurrentJobs(int index);
+    // Seeks the player by a number of seconds of the video mode; negative
+    // steps back.
+    void stepLeftBySeconds(int seconds);
+
+    // The files chosen or dropped together that are still to be recorded
+    // as opened once the display has started the first.
+    QStringList filesToRecord() const { return multipleFiles; }
+    // The action a click on the status message triggers, or null.
+    QAction* statusAction() const { return statusBarAction; }
+    bool isKKeyHeld() const { return isKKeyPressed; }
+    int clipCentre() const { return clipCenter; }
+    // The widget the clip properties page shows, or null.
+    QWidget* producerWidget() const;
+    // The name filter of the Open File dialog: every supported file type.
+    static QString openFileFilter();
+    // Reads the window's geometry and dock arrangement, after recording the
+    // built-in ones as the defaults.
+    void readWindowSettings();
+    // Stores the window's geometry and dock arrangement.
+    void writeSettings();
+    // Checks the Settings menu's choices from the stored settings, then
+    // hands the checked ones to the video display.
+    void readPlayerSettings();
+    void configureVideoWidget();
+
+    // Projects. The save-changes question: true when the caller may go on
+    // (nothing unsaved, saved, or discarded).
+    bool continueModified();
+    bool saveRepairedXmlFile(MltXmlChecker& checker, QString& fileName);
+    // Offers the autosave copy of the project; true when it is to be
+    // opened, with url replaced by the copy's path.
+    bool checkAutoSave(QString& url);
+    // Writes the document the last autosave timeout took; runs on a pool
+    // thread.
+    void doAutosave();
+    // How long after the first unsaved change the copy is written.
+    void setAutosaveInterval(int milliseconds);
+
+signals:
+    void producerOpened();
+    void profileChanged();
+    void openFailed(QString);
+    void aboutToShutDown();
+    void hideProgressDialog();
+
+public slots:
+    // Loads a file and shows it, without any question.
+    void open1(QString url, const Mlt::Properties* properties = nullptr);
+    // Records a file the user opened: the recent files and its bookmark.
+    void onFileOpened(QString filePath);
+    void onOpenFailed(QString filePath);
+    void pushCommand(QUndoCommand* command);
+    void showStatusMessage(QString message, int timeoutSeconds = 5);
+    // A message whose click triggers the action; the window owns the action
+    // from then on.
+    void showStatusMessage(QAction* action, int timeoutSeconds = 5);
+    void openVideo();
+    void openFiles(const QStringList& list);
+    void recordAudio();
+    void openCut(Mlt::Producer* producer);
+    // Opens the selected timeline clip in the player without its filters,
+    // marked as a copy the player's one-action trims act on.
+    void openSelectedProducer();
+    void onProducerOpened();
+    // Builds the clip properties panel for the producer; null when it gets
+    // none.
+    QWidget* loadProducerWidget(Mlt::Producer* producer);
+    void stepLeftOneFrame();
+    void stepRightOneFrame();
+    void stepLeftOneSecond();
+    void stepRightOneSecond();
+    void setInToCurrent(bool ripple);
+    void setOutToCurrent(bool ripple);
+    void setSelectedClipInToPos(int position);
+    void setSelectedClipOutToPos(int position);
+    void onShuttle(float x);
+    void editHTML(const QString& fileName);
+    void resizePlayer();
+    void showLoadProgress();
+    void resetCurrentFilterForTimelineDock();
+    void onFilterAddToTimeline(void* producer);
+    void onPlaylistLoaded();
+    void onPlaylistModified();
+    void onPlaylistCleared();
+    void onPlaylistClosed();
+    void onAddAllToTimeline(Mlt::Playlist* playlist);
+    void removeVideo();
+    void updateMarkers();
+    void updateThumbnails();
+    void onPlaylistCreated();
+    void setCurrentTrack(int trackIndex);
+    void setPauseAfterOpen(bool pause);
+    void onTextAddToTimeline(void* producer);
+    void onShowPropertiesVideoFilterDock();
+    void onShowPropertiesAudioFilterDock();
+    void appendClipToPlaylist();
+    void appendTextToTimeline(int index);
+    void showCurrentTextSettingWidget(Mlt::Producer* producer);
+    void showPropertiesDock();
+    void showPlaylistDock();
+    void showRecentDock();
+    void showFilterDock();
+    void showAudioFilterDock();
+    void onPropertiesDockTriggered(bool checked = true);
+    void onJobsDockTriggered(bool checked = true);
+    void on_tasksDockTriggered(bool checked = true);
+    void updateWindowTitle();
+    // The empty timeline: a background track and the tracks V2, V1, A1,
+    // A2, with V1 current; the window is then not modified.
+    void createMultitrackModelIfNeeded();
+    void onMultitrackClosed();
+    bool isCompatibleWithGpuMode(MltXmlChecker& checker);
+    bool isXmlRepaired(MltXmlChecker& checker, QString& fileName);
+    void saveXML(QString filename, bool withRelativePaths = false);
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private slots:
+    void configureUI();
+    void customizeToolbar();
+    QToolButton* createToolButton(QString icon, QString iconPressed, QString iconDisabled,
+                                  QString title, QString tooltip);
+    void onFocusChanged(QWidget* old, QWidget* now) const;
+    void onFocusObjectChanged(QObject* object) const;
+    void onFocusWindowChanged(QWindow* window) const;
+
+    void onEmail_triggered();
+    void onTimelineDockTriggered(bool checked = true);
+    void onFiltersDockTriggered(bool checked = true);
+    void onHistoryDockTriggered(bool checked = true);
+    void onRecentDockTriggered(bool checked = true);
+    void onPlaylistDockTriggered(bool checked = true);
+    void onEncodeTriggered(bool checked = true);
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void on_actionEnter_Full_Screen_triggered();
+    void on_actionRestoreLayout_triggered();
+    void on_actionShowTitleBars_triggered(bool checked);
+    void on_actionShowToolbar_triggered(bool checked);
+    void onToolbarVisibilityChanged(bool visible);
+    void on_actionCut_triggered();
+    void on_actionCopy_triggered();
+    void on_actionPaste_triggered();
+    void on_actionExport_selected_clip_as_template_file_triggered();
+    void on_actionExecute_Python_triggered();
+    void onAutosaveTimeout();
+    bool on_actionSave_triggered();
+    bool on_actionSave_As_triggered();
+    void on_actionClose_triggered();
+    void on_actionNewProject_triggered();
+    void on_actionOpenXML_triggered();
+
+    void onCutModified();
+    void onPlayerTabIndexChanged(int index);
+    void processMultipleFiles();
+    void onGpuNotSupported();
+    void onTimelineClipSelected();
+    void onTimelineSelectionChanged();
+    void onClipCopied();
+    void onMultitrackCreated();
+    void onMultitrackModified();
+    void updateAutoSave();
+    void onMultitrackDurationChanged();
+    void onFiltersInfoLoaded();
+    void setCurrentFilterForVideoWidget(QObject* filter, QmlMetadata* meta);
+    void onFilterModelChanged();
+    void onCaptureStateChanged(bool started);
+    void onProducerChanged();
+    void onProfileChanged();
+
+private:
+    MainWindow();
+
+    void setupUndoStack();
+    void connectPlayer();
+    void setupTimelineDock();
+    void setupFilters();
+    void setupHistoryDock();
+    void setupExportDocks();
+    void initParentDockForResourceDock();
+    void initParentDockForPropteriesDock();
+    void addResourceDocks();
+    void addResourceDock(QDockWidget* dock, QString tabButtonTitle, QString tabButtonTooltip,
+                         QIcon tabButtonNormalIcon, QIcon tabButtonAcitveIcon);
+    void addPropertiesDock(QDockWidget* dock, QString tabButtonTitle, QString tabButtonTooltip,
+                           QIcon tabButtonNormalIcon, QIcon tabButtonAcitveIcon);
+    void setupPropertiesDocks();
+    bool continueJobsRunning();
+    void openProject(QString url, const Mlt::Properties* properties);
+    void showTimeline();
+    // The key table's edits and moves on the timeline.
+    void selectNeighbourClip(int step);
+    void selectNeighbourTrack(int step, bool withClip);
+    void toggleSourceAndProject();
+    // One second of the video mode, in whole frames.
+    int framesPerSecond() const;
+    QScrollArea* propertiesArea() const;
+    QScrollArea* floatingPropertiesArea() const;
+    // Writes the timeline (else the current producer) to the file; false
+    // when nothing was written.
+    bool saveProject(const QString& fileName);
+    void showSaveFailure(const QString& fileName);
+    // Installs the window's autosave file (owned), deleting the old one and
+    // its copy, and drops a document not yet written for the old project.
+    void replaceAutoSaveFile(AutoSaveFile* file);
+    // After a save: the copy, older than the saved file, must never be
+    // offered for recovery.
+    void removeAutoSaveCopy();
+
+    QScopedPointer<Ui::MainWindow> ui;
+    Player* m_player = nullptr;
+    QDockWidget* m_propertiesDock = nullptr;
+    QDockWidget* m_simplePropertiesDock = nullptr;
+    QDockWidget* m_recentDock = nullptr;
+    QDockWidget* m_videoFilterResourceDock = nullptr;
+    QDockWidget* m_audioFilterResourceDock = nullptr;
+    QDockWidget* m_textDock = nullptr;
+    QDockWidget* m_stickerDock = nullptr;
+    QDockWidget* m_musicDock = nullptr;
+    EncodeDock* m_encodeDock = nullptr;
+    JobsDock* m_jobsDock = nullptr;
+    TimelineDock* m_timelineDock = nullptr;
+    QString m_currentFile;
+    bool isKKeyPressed = false;
+    QUndoStack* m_undoStack = nullptr;
+    QDockWidget* m_historyDock = nullptr;
+    QActionGroup* m_profileGroup = nullptr;
+    QActionGroup* m_externalGroup = nullptr;
+    QActionGroup* m_keyerGroup = nullptr;
+    QMenu* m_keyerMenu = nullptr;
+    FiltersDock* m_videoFiltersDock = nullptr;
+    FiltersDock* m_audioFiltersDock = nullptr;
+    FilterController* m_filterController = nullptr;
+    QStringList multipleFiles;
+    bool isPlaylistLoaded = false;
+    // Guards the autosave file and the pending document, which the pool
+    // thread writes. Never held across a dialog or an event loop.
+    QMutex m_autosaveMutex;
+    QTimer m_autosaveTimer;
+    AutoSaveFile* m_autosaveFile = nullptr;
+    // The timeline as it was at the last timeout, waiting to be written.
+    QByteArray m_autosaveDocument;
+    // A task is queued or running; it writes whatever document is pending
+    // when it takes the lock, so one task at a time is enough.
+    bool m_autosaveQueued = false;
+    QFuture<void> m_autosaveFuture;
+    int m_exitCode = 0;
+    int clipCenter = 0;
+    QAction* statusBarAction = nullptr;
+    MainController* m_mainController = nullptr;
+    EncodeTaskDock* m_encodeTaskDock = nullptr;
+    ContainerDock* m_resourceContainer = nullptr;
+    ContainerDock* m_propertiesContainer = nullptr;
+    // The engine's video display, for the event filter, which also sees
+    // the display's own last events while the engine is being destroyed.
+    QObject* m_videoDisplay = nullptr;
+
+    QToolButton* m_openButton = nullptr;
+    QToolButton* m_recordAudioButton = nullptr;
+    QToolButton* m_undoButton = nullptr;
+    QToolButton* m_redoButton = nullptr;
+    QToolButton* m_saveButton = nullptr;
+    QToolButton* m_exportButton = nullptr;
+};
+
+#endif // MAINWINDOW_H

@@ -1,0 +1,94 @@
+import QtQuick 2.12
+import QtQml.Models 2.12
+
+// One track's row: its entries (clips, blanks, transitions) laid out by
+// their start and length. Pressing the empty part of the row makes the
+// track current and clears the clip selection.
+Rectangle {
+    id: track
+    property int trackIndex: -1
+    property int trackType: 4
+    property bool locked: false
+    property bool hidden: false
+    property bool isCurrent: false
+    // The timeline view (its root item): gestures and zoom live there.
+    property var view: null
+
+    color: isCurrent ? Qt.tint(Qt.darker(palette.window, 1.04), "#203a6aa8")
+                     : (trackIndex % 2 ? Qt.darker(palette.window, 1.06) : Qt.darker(palette.window, 1.1))
+
+    SystemPalette { id: palette; colorGroup: SystemPalette.Active }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Qt.darker(palette.window, 1.5)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton
+        onPressed: {
+            track.view.forceActiveFocus()
+            track.view.currentTrack = track.trackIndex
+            timeline.setSelection([], track.trackIndex)
+        }
+    }
+
+    Repeater {
+        id: clips
+        model: DelegateModel {
+            model: multitrack
+            rootIndex: multitrack.index(track.trackIndex, 0)
+            delegate: Clip {
+                view: track.view
+                trackIndex: track.trackIndex
+                trackType: track.trackType
+                trackLocked: track.locked
+                clipIndex: index
+                clipName: model.name !== undefined ? model.name : ""
+                resource: model.resource !== undefined ? model.resource : ""
+                service: model.mlt_service !== undefined ? model.mlt_service : ""
+                hash: model.hash !== undefined ? model.hash : ""
+                // Roles read undefined while the model takes the entry away.
+                start: model.start !== undefined ? model.start : 0
+                duration: model.duration !== undefined ? model.duration : 0
+                inPoint: model["in"] !== undefined ? model["in"] : 0
+                outPoint: model.out !== undefined ? model.out : 0
+                isBlank: !!model.blank
+                isTransition: !!model.isTransition
+                isAudio: !!model.audio
+                levels: model.audioLevels
+                fadeIn: model.fadeIn !== undefined ? model.fadeIn : 0
+                fadeOut: model.fadeOut !== undefined ? model.fadeOut : 0
+                hasFilter: !!model.hasFilter
+                selected: track.view.selectedTrack === track.trackIndex && track.view.selectedClip === index
+            }
+        }
+    }
+
+    // A hidden video track is dimmed (audio tracks carry no picture, so
+    // the model always reports them hidden), a locked one hatched over.
+    Rectangle {
+        anchors.fill: parent
+        visible: track.hidden && track.trackType === 4
+        color: "#60000000"
+    }
+    Item {
+        anchors.fill: parent
+        visible: track.locked
+        clip: true
+        Repeater {
+            model: track.locked ? Math.ceil((track.view.cullRight - track.view.cullLeft) / 24) + 2 : 0
+            Rectangle {
+                x: Math.max(0, track.view.cullLeft) + index * 24
+                width: 2
+                height: track.height * 1.5
+                y: -track.height * 0.25
+                rotation: 30
+                color: "#30ffffff"
+            }
+        }
+    }
+}

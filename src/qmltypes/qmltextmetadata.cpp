@@ -1,0 +1,6 @@
+#include "qmltextmetadata.h"
+
+QmlTextMetaData::QmlTextMetaData(QObject* parent)
+    : QObject(parent)
+{
+}

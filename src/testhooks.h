@@ -1,0 +1,34 @@
+#ifndef TESTHOOKS_H
+#define TESTHOOKS_H
+
+class MainWindow;
+
+// Switches that let a test drive the whole program as a child process,
+// without a person. Each is an environment variable; with none of them set
+// nothing here does anything.
+//
+//   ORVANTA_TEST_ANSWERS      comma-separated answers to the program's
+//                             questions, in order ("Yes,Discard"); the names
+//                             are those of the buttons (Ok, Save, Discard,
+//                             Cancel, Yes, No).
+//   ORVANTA_TEST_FILES        semicolon-separated answers to its file
+//                             dialogs, in order.
+//   ORVANTA_TEST_AUTOSAVE_MS  the autosave interval in milliseconds.
+//   ORVANTA_TEST_ACTIONS      semicolon-separated edits run once the start-up
+//                             file is open: "add-video-track",
+//                             "add-audio-track" (undoable edits, as the user
+//                             makes them) and "save" (the Save command).
+//
+// Questions and their answers are written to the log.
+class TestHooks
+{
+public:
+    TestHooks() = delete;
+
+    // Before the start-up file is opened: the answers and the interval.
+    static void prepare(MainWindow& window);
+    // After the start-up file is opened: the edits.
+    static void runActions(MainWindow& window);
+};
+
+#endif // TESTHOOKS_H

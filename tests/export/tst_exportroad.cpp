@@ -1,0 +1,330 @@
+// The export road end to end: a timeline in the main window, exported
+// through the Export window with the program's stock presets, queued and
+// rendered by the job queue, and watched in the jobs window.
+
+#include "abstractjob.h"
+#include "encodedock.h"
+#include "glwidget.h"
+#include "jobqueue.h"
+#include "jobsdock.h"
+#include "mainwindow.h"
+#include "meltjob.h"
+#include "mltcontroller.h"
+#include "multitrackmodel.h"
+#include "scripteddialogservice.h"
+#include "tamselsettings.h"
+#include "testsupport.h"
+#include "timelinedock.h"
+
+#include <Mlt.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest/QtTest>
+
+#include <clocale>
+
+namespace {
+
+// A small video mode at 25 frames per second keeps the renders short.
+const char* const kProfile = "quarter_pal";
+// Renders run under nice; on a busy machine they take a while.
+const int kRenderTimeoutMs = 300000;
+
+struct Stream
+{
+    QString type;
+    QString codec;
+    QString rate;
+    QString frames;
+};
+
+// The streams of a media file as ffprobe reports them.
+QList<Stream> probe(const QString& path)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-show_entries",
+                   "stream=codec_type,codec_name,r_frame_rate,nb_frames", "-of", "json", path});
+    QList<Stream> streams;
+    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
+        return streams;
+    const QJsonArray array =
+        QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object().value("streams").toArray();
+    for (const QJsonValue& value : array) {
+        const QJsonObject object = value.toObject();
+        streams.append({object.value("codec_type").toString(), object.value("codec_name").toString(),
+                        object.value("r_frame_rate").toString(),
+                        object.value("nb_frames").toString()});
+    }
+    return streams;
+}
+
+bool ended(const QString& status)
+{
+    return status == QLatin1String("done") || status == QLatin1String("failed")
+           || status == QLatin1String("stopped");
+}
+
+} // namespace
+
+class TestExportRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedDialogService* m_dialogs = nullptr;
+    MainWindow* m_window = nullptr;
+    QTemporaryDir m_folder;
+
+    MultitrackModel& model() { return m_window->timelineDock()->model(); }
+    Mlt::Profile& profile() { return Mlt::Controller::singleton()->profile(); }
+    JobQueue& queue() { return JobQueue::singleton(); }
+    QString status(int row) { return queue().index(row, 1).data().toString(); }
+    QString path(const QString& name) { return QDir(m_folder.path()).filePath(name); }
+
+    // A new empty timeline in the small video mode, the engine's producer.
+    void newTimeline()
+    {
+        if (model().tractor())
+            model().close();
+        Mlt::Controller::singleton()->setProfile(QString::fromLatin1(kProfile));
+        emit m_window->profileChanged();
+        m_window->createMultitrackModelIfNeeded();
+        QVERIFY(model().tractor());
+        QVERIFY(Mlt::Controller::singleton()->isMultitrack());
+    }
+
+    // Appends a clip of the service (frames long) to the row's track.
+    void append(int row, const char* resource, int frames)
+    {
+        Mlt::Producer clip(profile(), resource);
+        QVERIFY(clip.is_valid());
+        clip.set("length", frames);
+        clip.set_in_and_out(0, frames - 1);
+        QVERIFY(model().appendClip(row, clip) >= 0);
+    }
+
+    // The two-clip timeline: one second of red and one of blue on V1, two
+    // seconds of tone on A1.
+    void twoClipTimeline()
+    {
+        newTimeline();
+        append(1, "color:red", 25);
+        append(1, "color:blue", 25);
+        append(2, "tone", 50);
+        QCOMPARE(model().tractor()->get_playtime(), 50);
+    }
+
+    // Chooses target in the Export window's save dialog and presses Export
+    // File; returns the row of the new job, -1 when none was queued.
+    int exportThroughWindow(const QString& target)
+    {
+        EncodeDock* dock = m_window->encodeDock();
+        dock->show();
+        if (!QTest::qWaitFor([dock] { return dock->currentPreset() != nullptr; }, 5000))
+            return -1;
+        const int rows = queue().rowCount();
+        m_dialogs->answerNextFileDialog({target});
+        dock->findChild<QPushButton*>("encodeButton")->click();
+        if (queue().rowCount() != rows + 1)
+            return -1;
+        return rows;
+    }
+
+    bool waitForEnd(int row)
+    {
+        return QTest::qWaitFor([this, row] { return ended(status(row)); }, kRenderTimeoutMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setlocale(LC_NUMERIC, "C");
+        QVERIFY(m_folder.isValid());
+        TamselSettings::singleton().setPlayerProfile(QString::fromLatin1(kProfile));
+        TamselSettings::singleton().setTimelineShowWaveforms(false);
+        TamselSettings::singleton().setEncodePath(m_folder.path());
+        Mlt::Controller::setFactory(&Mlt::GLWidget::create);
+        m_dialogs = new ScriptedDialogService;
+        m_window = &MainWindow::singleton();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        delete m_dialogs;
+    }
+
+    void cleanup()
+    {
+        queue().cleanup();
+        m_window->encodeDock()->hide();
+        m_window->jobsDock()->hide();
+    }
+
+    // The main road: the timeline exported with the H.264 preset renders a
+    // file with what the Export window shows.
+    void timelineExportsWithTheH264Preset()
+    {
+        twoClipTimeline();
+        EncodeDock* dock = m_window->encodeDock();
+        m_dialogs->clear();
+        const int row = exportThroughWindow(path("road"));
+        QCOMPARE(row, 0);
+
+        // The first show chose the first video preset, at the project's rate.
+        QCOMPARE(dock->currentCategory(), int(EncodeDock::VideoCategory));
+        QListView* list = dock->findChild<QListView*>("presetsList");
+        QCOMPARE(list->currentIndex().row(), 0);
+        QCOMPARE(list->currentIndex().data().toString(), QString("H.264 High Profile"));
+        QCOMPARE(dock->findChild<QLabel*>("fpsValue")->text(), QString("25"));
+        QCOMPARE(dock->findChild<QLabel*>("resolutionValue")->text(), QString("384 x 288 "));
+        QCOMPARE(dock->findChild<QLabel*>("durationValue")->text(), QString("00:00:02:00"));
+
+        // The dialog proposed the export folder; the extension was added.
+        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Export File"});
+        QCOMPARE(dock->outputFileName(), path("road.mp4"));
+        QCOMPARE(TamselSettings::singleton().encodePath(), m_folder.path());
+        QVERIFY(!dock->isVisible());
+        QVERIFY(m_window->jobsDock()->isVisible());
+        QCOMPARE(queue().index(row, 0).data().toString(), path("road.mp4"));
+
+        // The job's document is its own unique file in the temporary folder.
+        auto job = qobject_cast<MeltJob*>(queue().jobFromIndex(queue().index(row, 0)));
+        QVERIFY(job);
+        const QString document = job->xmlPath();
+        QVERIFY(document.startsWith(QDir::tempPath() + "/Orvanta-"));
+        QVERIFY(QFile::exists(document));
+
+        QVERIFY2(waitForEnd(row), qPrintable(status(row)));
+        QCOMPARE(status(row), QString("done"));
+        const QList<Stream> streams = probe(path("road.mp4"));
+        QCOMPARE(streams.size(), 2);
+        const Stream video = streams.at(0).type == "video" ? streams.at(0) : streams.at(1);
+        const Stream audio = streams.at(0).type == "audio" ? streams.at(0) : streams.at(1);
+        QCOMPARE(video.type, QString("video"));
+        QCOMPARE(video.codec, QString("h264"));
+        QCOMPARE(video.rate, QString("25/1"));
+        QCOMPARE(video.frames, QString("50"));
+        QCOMPARE(audio.type, QString("audio"));
+        QCOMPARE(audio.codec, QString("aac"));
+
+        // A double click on the finished export opens it in the window.
+        QTreeView* view = m_window->jobsDock()->findChild<QTreeView*>("treeView");
+        emit view->doubleClicked(queue().index(row, 0));
+        QTRY_COMPARE(Mlt::Controller::singleton()->resource(), path("road.mp4"));
+        QVERIFY(!Mlt::Controller::singleton()->isMultitrack());
+
+        // Removing the job removes its document.
+        queue().remove(queue().index(row, 0));
+        QVERIFY(!QFile::exists(document));
+    }
+
+    void failedRendersEndFailed_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("clip of a deleted file") << "missing media";
+        QTest::newRow("unwritable target") << "unwritable target";
+    }
+
+    // The renderer exits with 0 when a clip's file is gone; the job still
+    // ends "failed", never "done".
+    void failedRendersEndFailed()
+    {
+        QFETCH(QString, failure);
+        QString target = path("failed.mp4");
+        if (failure == "missing media") {
+            const QString media =
+                OrvantaTest::Media::colourBarsVideo(m_folder.path(), "gone.avi", 2.0, 25, 160, 120);
+            QVERIFY(!media.isEmpty());
+            newTimeline();
+            append(1, media.toUtf8().constData(), 50);
+            append(2, "tone", 50);
+            // The player must not be reading the file when it goes; the
+            // export takes the timeline whatever the player shows.
+            Mlt::Controller::singleton()->setProducer(new Mlt::Producer(profile(), "color:black"),
+                                                      false);
+            QVERIFY(!Mlt::Controller::singleton()->isMultitrack());
+            QVERIFY(QFile::remove(media));
+        } else {
+            twoClipTimeline();
+            QFile file(path("plain-file"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            target = path("plain-file/out.mp4");
+        }
+        const int row = exportThroughWindow(target);
+        QCOMPARE(row, 0);
+        QVERIFY2(waitForEnd(row), qPrintable(status(row)));
+        QCOMPARE(status(row), QString("failed"));
+        AbstractJob* job = queue().jobFromIndex(queue().index(row, 0));
+        if (failure == "missing media")
+            QVERIFY2(job->log().contains("failed to load", Qt::CaseInsensitive), qPrintable(job->log()));
+        // A failed export offers nothing to open.
+        JobsDock* jobs = m_window->jobsDock();
+        jobs->highlightCurrentJobs(row);
+        QScopedPointer<QMenu> menu(jobs->createContextMenu());
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        QCOMPARE(entries, QStringList {"Remove"});
+    }
+
+    // "Stop This Job" stops the selected render only; the export queued
+    // behind it then runs to its end.
+    void stopEndsTheSelectedRenderOnly()
+    {
+        // Long enough that it cannot end by itself while the test stops it.
+        newTimeline();
+        append(1, "color:green", 45000);
+        append(2, "tone", 45000);
+        const int first = exportThroughWindow(path("long.mp4"));
+        QCOMPARE(first, 0);
+        twoClipTimeline();
+        const int second = exportThroughWindow(path("short.mp4"));
+        QCOMPARE(second, 1);
+        QCOMPARE(status(second), QString("pending"));
+
+        // Stopped during the render: once progress has been reported.
+        QVERIFY2(QTest::qWaitFor(
+                     [this, first] { return status(first).endsWith('%') || ended(status(first)); },
+                     kRenderTimeoutMs),
+                 qPrintable(status(first)));
+        QVERIFY(status(first).endsWith('%'));
+        JobsDock* jobs = m_window->jobsDock();
+        jobs->highlightCurrentJobs(first);
+        QCOMPARE(jobs->highlightedRow(), first);
+        {
+            QScopedPointer<QMenu> menu(jobs->createContextMenu());
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().size(), 1);
+            QCOMPARE(menu->actions().first()->text(), QString("Stop This Job"));
+        }
+        jobs->findChild<QAction*>("actionStopJob")->trigger();
+
+        QVERIFY2(waitForEnd(first), qPrintable(status(first)));
+        QCOMPARE(status(first), QString("stopped"));
+        QVERIFY2(waitForEnd(second), qPrintable(status(second)));
+        QCOMPARE(status(second), QString("done"));
+        const QList<Stream> streams = probe(path("short.mp4"));
+        QCOMPARE(streams.size(), 2);
+        QVERIFY(!queue().jobFromIndex(queue().index(second, 0))->stopped());
+    }
+};
+
+ORVANTA_TEST_MAIN(TestExportRoad)
+
+#include "tst_exportroad.moc"

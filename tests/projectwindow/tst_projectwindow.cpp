@@ -1,0 +1,777 @@
+#include "addtrackcommand.h"
+#include "appendclipcommand.h"
+#include "glwidget.h"
+#include "logcapture.h"
+#include "mainwindow.h"
+#include "mltcontroller.h"
+#include "multitrackmodel.h"
+#include "scripteddialogservice.h"
+#include "securitybookmark.h"
+#include "tamselsettings.h"
+#include "testsupport.h"
+#include "timelinedock.h"
+#include "unlinkedfilesdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUndoStack>
+#include <QtTest/QtTest>
+
+#include <functional>
+
+// The main window's projects: saving, closing, quitting, autosave and
+// recovery, and the opening road of project files, driven through the
+// window's own actions with scripted answers.
+namespace {
+
+// Scripted answers, with a hook that runs while a question or a file
+// dialog is "on screen": the moment a person would be looking at it, when
+// the window must not hold anything the rest of the program waits for.
+class HookedDialogs : public ScriptedDialogService
+{
+public:
+    std::function<void(const MessageBoxRequest&)> onMessage;
+    std::function<void()> onSaveDialog;
+
+    QMessageBox::StandardButton message(const MessageBoxRequest& request) override
+    {
+        if (onMessage)
+            onMessage(request);
+        return ScriptedDialogService::message(request);
+    }
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override
+    {
+        if (onSaveDialog)
+            onSaveDialog();
+        return ScriptedDialogService::getSaveFileName(parent, caption, folder, filter);
+    }
+};
+
+// One line per track (its clips' resources with in and out points), read
+// from the engine's own objects. A resource counts by its last path
+// segment: the engine's XML root marks relative resources (colour names)
+// with a prefix of its own on the way through a document.
+QStringList summary(Mlt::Tractor& tractor, bool fullResources = false)
+{
+    QStringList lines;
+    for (int i = 0; i < tractor.count(); ++i) {
+        QScopedPointer<Mlt::Producer> track(tractor.track(i));
+        Mlt::Playlist playlist(*track);
+        QStringList clips;
+        for (int j = 0; j < playlist.count(); ++j) {
+            QScopedPointer<Mlt::ClipInfo> info(playlist.clip_info(j));
+            clips << QStringLiteral("%1[%2-%3]")
+                         .arg(fullResources ? QString::fromUtf8(info->resource)
+                                            : QString::fromUtf8(info->resource).section('/', -1))
+                         .arg(info->frame_in)
+                         .arg(info->frame_out);
+        }
+        lines << clips.join(' ');
+    }
+    return lines;
+}
+
+QStringList summaryOfFile(const QString& path)
+{
+    Mlt::Producer producer(Mlt::Controller::singleton()->profile(), "xml",
+                           path.toUtf8().constData());
+    if (!producer.is_valid())
+        return {};
+    // As the timeline takes a loaded project over.
+    producer.set("mlt_type", "mlt_producer");
+    producer.set("resource", "<tractor>");
+    Mlt::Tractor tractor(producer);
+    return tractor.is_valid() ? summary(tractor) : QStringList();
+}
+
+QString autosavePath(const QString& project)
+{
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(project.toUtf8(), QCryptographicHash::Md5).toHex());
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+           + "/autosave/" + digest + ".ovp";
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+} // namespace
+
+class TestProjectWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    HookedDialogs* m_dialogs = nullptr;
+    MainWindow* m_window = nullptr;
+    QTemporaryDir m_dir;
+
+    MultitrackModel& model() { return m_window->timelineDock()->model(); }
+    QAction* action(const char* name)
+    {
+        return m_window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    QStringList trackNames()
+    {
+        QStringList names;
+        for (int row = 0; row < model().rowCount(); ++row)
+            names << model().index(row, 0).data(MultitrackModel::NameRole).toString();
+        return names;
+    }
+
+    QStringList timeline() { return model().tractor() ? summary(*model().tractor()) : QStringList(); }
+    QString resources()
+    {
+        return model().tractor() ? summary(*model().tractor(), true).join('\n') : QString();
+    }
+
+    // A colour clip of the given length on a track row of the timeline,
+    // appended as the user appends one: through the undo stack.
+    void appendColour(int row, const char* colour, int length)
+    {
+        Mlt::Producer clip(Mlt::Controller::singleton()->profile(), "color", colour);
+        clip.set("length", length);
+        clip.set_in_and_out(0, length - 1);
+        const QString xml = Mlt::Controller::singleton()->XML(&clip);
+        m_window->pushCommand(new Timeline::AppendClipCommand(model(), row, xml));
+    }
+
+    void addVideoTrack()
+    {
+        m_window->pushCommand(new Timeline::AddTrackCommand(model(), TrackTypeVideo));
+    }
+
+    void autosaveNow()
+    {
+        QVERIFY(QMetaObject::invokeMethod(m_window, "onAutosaveTimeout"));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    }
+
+    // Back to the empty untitled project whatever the window held.
+    void reset()
+    {
+        m_dialogs->clear();
+        m_dialogs->onMessage = nullptr;
+        m_dialogs->onSaveDialog = nullptr;
+        m_dialogs->answerNextMessage(QMessageBox::Discard);
+        action("actionClose")->trigger();
+        m_dialogs->clear();
+        QVERIFY(!m_window->isWindowModified());
+        QCOMPARE(trackNames(), (QStringList {"V2", "V1", "A1", "A2"}));
+    }
+
+    QString saveAs(const QString& name)
+    {
+        m_dialogs->answerNextFileDialog({name});
+        action("actionSave_As")->trigger();
+        return m_window->currentFile();
+    }
+
+    // The state every timeline close leaves.
+    void verifyUntitled()
+    {
+        QCOMPARE(trackNames(), (QStringList {"V2", "V1", "A1", "A2"}));
+        QCOMPARE(model().tractor()->count(), 5);
+        QCOMPARE(m_window->timelineDock()->currentTrack(), 1);
+        QVERIFY(m_window->currentFile().isEmpty());
+        QCOMPARE(m_window->windowTitle(), QString("Untitled[*] - Orvanta"));
+        QVERIFY(!m_window->isWindowModified());
+        QCOMPARE(m_window->undoStack()->count(), 0);
+        QVERIFY(Mlt::Controller::singleton()->URL().isEmpty());
+        QVERIFY(Mlt::Controller::singleton()->isMultitrack());
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const MessageBoxRequest& request : m_dialogs->messages())
+            texts << request.text;
+        return texts;
+    }
+
+    // Runs the action on the missing-files dialog once it is on screen.
+    void whenMissingFilesShown(std::function<void(UnlinkedFilesDialog*)> action)
+    {
+        auto poll = new QTimer(this);
+        poll->setInterval(20);
+        connect(poll, &QTimer::timeout, this, [poll, action] {
+            auto dialog = qobject_cast<UnlinkedFilesDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            action(dialog);
+        });
+        poll->start();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        Mlt::Controller::setFactory(&Mlt::GLWidget::create);
+        m_dialogs = new HookedDialogs;
+        LogCapture::instance();
+        m_window = &MainWindow::singleton();
+        // Tests write the copy by calling the timeout; the timer must not
+        // write one behind their back.
+        m_window->setAutosaveInterval(3600 * 1000);
+        // As the program starts: the empty timeline, then the untitled
+        // project, which does not exist yet.
+        m_window->createMultitrackModelIfNeeded();
+        m_window->open(MainWindow::untitledFileName());
+        QVERIFY(m_dialogs->messages().isEmpty());
+        verifyUntitled();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        delete m_dialogs;
+        // A window that goes in order leaves no copy behind.
+        const QDir autosave(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                            + "/autosave");
+        QCOMPARE(autosave.entryList(QDir::Files), QStringList());
+    }
+
+    void saveCloseAndReopenGiveTheSameTimeline()
+    {
+        reset();
+        appendColour(1, "red", 25);
+        appendColour(1, "blue", 10);
+        appendColour(2, "green", 40);
+        addVideoTrack();
+        QVERIFY(m_window->isWindowModified());
+        const QStringList before = timeline();
+        const QStringList names = trackNames();
+
+        const QString path = m_dir.filePath("round trip.ovp");
+        QCOMPARE(saveAs(path), path);
+        QVERIFY(!m_window->isWindowModified());
+        QVERIFY(m_window->undoStack()->isClean());
+        QCOMPARE(m_window->windowTitle(), QString("round trip.ovp[*] - Orvanta"));
+        QVERIFY(LogCapture::instance()->contains(Logger::Info, "Saved " + path));
+        QCOMPARE(summaryOfFile(path), before);
+
+        // Nothing unsaved: Close asks nothing.
+        m_dialogs->clear();
+        action("actionClose")->trigger();
+        QVERIFY(m_dialogs->messages().isEmpty());
+        verifyUntitled();
+
+        m_window->open(path);
+        QCOMPARE(messageTexts(), QStringList());
+        QCOMPARE(timeline(), before);
+        QCOMPARE(trackNames(), names);
+        QCOMPARE(m_window->currentFile(), path);
+        QCOMPARE(m_window->windowTitle(), QString("round trip.ovp[*] - Orvanta"));
+        QVERIFY(!m_window->isWindowModified());
+        QCOMPARE(m_window->undoStack()->count(), 0);
+        QVERIFY(has_access_permission(path.toUtf8().constData()));
+
+        // Saved again, the reopened project writes the same timeline.
+        const QString again = m_dir.filePath("round trip again.ovp");
+        QCOMPARE(saveAs(again), again);
+        QCOMPARE(summaryOfFile(again), summaryOfFile(path));
+    }
+
+    void saveAsSuffix_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "plain" << "plain.ovp";
+        QTest::newRow("project suffix") << "done.ovp" << "done.ovp";
+        QTest::newRow("upper-case suffix") << "LOUD.OVP" << "LOUD.OVP.ovp";
+        QTest::newRow("other suffix") << "notes.txt" << "notes.txt.ovp";
+    }
+
+    // Save on a new project is Save As; the chosen name gets the project
+    // suffix unless it has exactly that one.
+    void saveAsSuffix()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        reset();
+        TamselSettings::singleton().setSavePath(m_dir.path());
+        appendColour(1, "red", 5);
+        const QString folder = m_dir.filePath("suffix");
+        QVERIFY(QDir().mkpath(folder));
+        m_dialogs->answerNextFileDialog({folder + "/" + chosen});
+        action("actionSave")->trigger();
+        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Save OVP"});
+        QCOMPARE(m_dialogs->fileDialogFolders(), QStringList {m_dir.path() + "/untitled.ovp"});
+        QCOMPARE(m_window->currentFile(), folder + "/" + written);
+        QVERIFY(QFile::exists(folder + "/" + written));
+        if (chosen != written)
+            QVERIFY(!QFile::exists(folder + "/" + chosen));
+        QCOMPARE(TamselSettings::singleton().savePath(), folder);
+        QVERIFY(!m_window->isWindowModified());
+        QVERIFY(m_window->undoStack()->isClean());
+    }
+
+    void saveAsCancelledChangesNothing()
+    {
+        reset();
+        appendColour(1, "red", 5);
+        action("actionSave_As")->trigger();
+        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Save OVP"});
+        QVERIFY(m_window->currentFile().isEmpty());
+        QVERIFY(m_window->isWindowModified());
+        QVERIFY(!m_window->undoStack()->isClean());
+    }
+
+    void saveFailureKeepsTheWindowModified_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("blocker");
+        // A regular file where a folder must be stops the write even for
+        // the super-user, for whom permissions stop nothing.
+        QTest::newRow("save as: parent is a file") << false << "file";
+        QTest::newRow("save as: target is a folder") << false << "folder";
+        QTest::newRow("save: folder replaced by a file") << true << "file";
+    }
+
+    void saveFailureKeepsTheWindowModified()
+    {
+        QFETCH(bool, named);
+        QFETCH(QString, blocker);
+        reset();
+        const QString base = m_dir.filePath(QStringLiteral("failure-%1").arg(QTest::currentDataTag()).replace(':', '_').replace(' ', '_'));
+        QVERIFY(QDir().mkpath(base));
+        QString target;
+        QString copy;
+        if (named) {
+            const QString folder = base + "/project";
+            QVERIFY(QDir().mkpath(folder));
+            target = folder + "/p.ovp";
+            appendColour(1, "red", 5);
+            QCOMPARE(saveAs(target), target);
+            appendColour(1, "blue", 5);
+            autosaveNow();
+            copy = autosavePath(target);
+            QVERIFY(QFile::exists(copy));
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(writeAll(folder, "not a folder"));
+        } else {
+            appendColour(1, "red", 5);
+            if (blocker == "file") {
+                QVERIFY(writeAll(base + "/plain", "a file"));
+                target = base + "/plain/p.ovp";
+            } else {
+                target = base + "/p.ovp";
+                QVERIFY(QDir().mkpath(target));
+            }
+        }
+        const QString shownBefore = m_window->currentFile();
+        m_dialogs->clear();
+        m_dialogs->answerNextFileDialog({target});
+        LogCapture::instance()->clear();
+        action(named ? "actionSave" : "actionSave_As")->trigger();
+
+        QCOMPARE(messageTexts(), QStringList {QString("The project could not be saved to %1.").arg(target)});
+        const MessageBoxRequest report = m_dialogs->messages().first();
+        QCOMPARE(report.icon, QMessageBox::Warning);
+        QCOMPARE(report.text, QString("The project could not be saved to %1.").arg(target));
+        QVERIFY(m_window->isWindowModified());
+        QVERIFY(!m_window->undoStack()->isClean());
+        QCOMPARE(m_window->currentFile(), shownBefore);
+        QVERIFY(!LogCapture::instance()->contains(Logger::Info, "Saved "));
+        QVERIFY(!QFileInfo(target).isFile());
+        // The copy is the only record of the edits now.
+        if (named)
+            QVERIFY(QFile::exists(copy));
+
+        // So quitting still asks, and its Save, failing again, keeps the
+        // window.
+        m_dialogs->clear();
+        QVERIFY(!m_window->continueModified());
+        QCOMPARE(messageTexts().value(0),
+                 QString("The project has been modified.\nDo you want to save your changes?"));
+    }
+
+    // The copy follows the project: written after the first change, named
+    // by the project's path, overwritten in place, gone after a save.
+    void autosaveFollowsTheProject()
+    {
+        reset();
+        const QString untitledCopy = autosavePath(MainWindow::untitledFileName());
+        autosaveNow();
+        QVERIFY2(!QFile::exists(untitledCopy), "an unmodified window writes nothing");
+
+        appendColour(1, "red", 25);
+        autosaveNow();
+        QVERIFY(QFile::exists(untitledCopy));
+        QCOMPARE(summaryOfFile(untitledCopy), timeline());
+        appendColour(1, "blue", 5);
+        autosaveNow();
+        QCOMPARE(summaryOfFile(untitledCopy), timeline());
+
+        // Save As re-points the copy: the old one goes, the next autosave
+        // writes the new project's.
+        const QString path = m_dir.filePath("autosaved.ovp");
+        QCOMPARE(saveAs(path), path);
+        QVERIFY(!QFile::exists(untitledCopy));
+        const QString copy = autosavePath(path);
+        QVERIFY(copy != untitledCopy);
+        QVERIFY(!QFile::exists(copy));
+        addVideoTrack();
+        autosaveNow();
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(summaryOfFile(copy), timeline());
+        QVERIFY(summaryOfFile(copy) != summaryOfFile(path));
+
+        // After Save the copy, older than the project, is never offered.
+        action("actionSave")->trigger();
+        QVERIFY(!m_window->isWindowModified());
+        QVERIFY(!QFile::exists(copy));
+        autosaveNow();
+        QVERIFY(!QFile::exists(copy));
+
+        // A copy taken after the timer fired but before the save was
+        // written is dropped with the save.
+        appendColour(1, "green", 5);
+        QVERIFY(QMetaObject::invokeMethod(m_window, "onAutosaveTimeout"));
+        action("actionSave")->trigger();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QVERIFY(!QFile::exists(copy));
+    }
+
+    void recovery_data()
+    {
+        QTest::addColumn<bool>("recover");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    // A copy left by a crash is offered when its project opens again.
+    void recovery()
+    {
+        QFETCH(bool, recover);
+        reset();
+        const QString path = m_dir.filePath(recover ? "recover-yes.ovp" : "recover-no.ovp");
+        appendColour(1, "red", 25);
+        QCOMPARE(saveAs(path), path);
+        const QStringList saved = timeline();
+        addVideoTrack();
+        appendColour(1, "blue", 10);
+        const QStringList edited = timeline();
+        autosaveNow();
+        const QString copy = autosavePath(path);
+        const QByteArray copied = readAll(copy);
+        QVERIFY(!copied.isEmpty());
+        // A crash: the copy outlives the window's reset.
+        reset();
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(writeAll(copy, copied));
+
+        // While the question waits, a background autosave does not wait for
+        // it, and writes no copy at all.
+        bool autosaveFinished = false;
+        m_dialogs->onMessage = [&](const MessageBoxRequest&) {
+            m_window->setWindowModified(true);
+            QMetaObject::invokeMethod(m_window, "onAutosaveTimeout");
+            autosaveFinished = QThreadPool::globalInstance()->waitForDone(5000);
+            m_window->setWindowModified(false);
+        };
+        m_dialogs->answerNextMessage(recover ? QMessageBox::Yes : QMessageBox::No);
+        m_window->open(path);
+        m_dialogs->onMessage = nullptr;
+        QCOMPARE(messageTexts(),
+                 QStringList {"Auto-saved files exist. Do you want to recover them now?"});
+        QVERIFY(!m_dialogs->messages().first().parent);
+        QVERIFY(autosaveFinished);
+        QCOMPARE(m_window->currentFile(), path);
+        QCOMPARE(m_window->windowTitle(), QString("%1[*] - Orvanta").arg(QFileInfo(path).fileName()));
+        QVERIFY(!has_access_permission(copy.toUtf8().constData()));
+        QCOMPARE(summaryOfFile(path), saved);
+        if (recover) {
+            QCOMPARE(timeline(), edited);
+            QVERIFY(m_window->isWindowModified());
+            // The restored copy stays the project's copy and is written over
+            // in place.
+            QVERIFY(QFile::exists(copy));
+            appendColour(1, "green", 5);
+            autosaveNow();
+            QCOMPARE(summaryOfFile(copy), timeline());
+        } else {
+            QCOMPARE(timeline(), saved);
+            QVERIFY(!m_window->isWindowModified());
+            QVERIFY(!QFile::exists(copy));
+        }
+    }
+
+    // Saving from the save-changes question may ask for a file name; while
+    // that dialog is up, the background autosave must not be blocked.
+    void saveFromTheQuestionLeavesTheAutosaveFree()
+    {
+        reset();
+        appendColour(1, "red", 5);
+        bool autosaveFinished = false;
+        m_dialogs->onSaveDialog = [&] {
+            QMetaObject::invokeMethod(m_window, "onAutosaveTimeout");
+            autosaveFinished = QThreadPool::globalInstance()->waitForDone(5000);
+        };
+        const QString path = m_dir.filePath("from question.ovp");
+        m_dialogs->answerNextMessage(QMessageBox::Save);
+        m_dialogs->answerNextFileDialog({path});
+        action("actionClose")->trigger();
+        m_dialogs->onSaveDialog = nullptr;
+        QVERIFY(autosaveFinished);
+        QCOMPARE(messageTexts(),
+                 QStringList {"The project has been modified.\nDo you want to save your changes?"});
+        QVERIFY(QFile::exists(path));
+        verifyUntitled();
+    }
+
+    void closeAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true;
+        QTest::newRow("save") << int(QMessageBox::Save) << true;
+    }
+
+    void closeAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        reset();
+        const QString path = m_dir.filePath(QStringLiteral("close-%1.ovp").arg(answer));
+        QCOMPARE(saveAs(path), path);
+        appendColour(1, "red", 5);
+        const QStringList edited = timeline();
+        m_dialogs->answerNextMessage(QMessageBox::StandardButton(answer));
+        action("actionClose")->trigger();
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        const MessageBoxRequest question = m_dialogs->messages().first();
+        QCOMPARE(question.buttons,
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(question.defaultButton, QMessageBox::Save);
+        QCOMPARE(question.escapeButton, QMessageBox::Cancel);
+        if (closed) {
+            verifyUntitled();
+        } else {
+            QCOMPARE(timeline(), edited);
+            QVERIFY(m_window->isWindowModified());
+            QCOMPARE(m_window->currentFile(), path);
+        }
+        // Only Save writes the edit.
+        QCOMPARE(summaryOfFile(path) == edited, answer == int(QMessageBox::Save));
+    }
+
+    void newProjectClosesTheProject()
+    {
+        reset();
+        appendColour(1, "red", 5);
+        m_dialogs->answerNextMessage(QMessageBox::Discard);
+        action("actionNewProject")->trigger();
+        verifyUntitled();
+    }
+
+    void failedOpenIsShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a project") << "garbage.ovp" << QByteArray("this is no XML\n");
+        QTest::newRow("empty") << "empty.ovp" << QByteArray();
+        QTest::newRow("missing") << "missing.ovp" << QByteArray("-");
+    }
+
+    void failedOpenIsShown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        reset();
+        const QString path = m_dir.filePath(name);
+        if (content != "-")
+            QVERIFY(writeAll(path, content));
+        m_window->open(path);
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(m_dialogs->messages().first().icon, QMessageBox::Warning);
+        QCOMPARE(m_dialogs->messages().first().text, QString("Failed to open " + path));
+        verifyUntitled();
+    }
+
+    // A project that uses GPU effects while GPU processing is off: No
+    // leaves the current project as it is, and the save question, which
+    // comes after, is not asked.
+    void gpuProjectRefused()
+    {
+        reset();
+        TamselSettings::singleton().setPlayerGPU(false);
+        appendColour(1, "red", 5);
+        const QStringList edited = timeline();
+        const QString path = m_dir.filePath("gpu.ovp");
+        QVERIFY(writeAll(path, "<?xml version=\"1.0\"?>\n<mlt>\n <producer id=\"p\">\n"
+                               "  <property name=\"mlt_service\">color</property>\n"
+                               "  <filter id=\"f\"><property name=\"mlt_service\">movit.blur"
+                               "</property></filter>\n </producer>\n</mlt>\n"));
+        m_dialogs->answerNextMessage(QMessageBox::No);
+        m_window->open(path);
+        QCOMPARE(messageTexts(),
+                 QStringList {"The file you opened uses GPU effects, but GPU processing is not "
+                              "enabled.\nDo you want to enable GPU processing and restart?"});
+        QCOMPARE(timeline(), edited);
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_window->exitCode(), 0);
+        QVERIFY(!TamselSettings::singleton().playerGPU());
+    }
+
+    void missingFile_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("replacement") << "replacement";
+        QTest::newRow("ok without replacement") << "ok";
+    }
+
+    // A project whose clip has gone: the missing-files dialog, then the
+    // project as repaired, as it is, or not at all.
+    void missingFile()
+    {
+        QFETCH(QString, choice);
+        reset();
+        const QString folder = m_dir.filePath("missing-" + choice);
+        QVERIFY(QDir().mkpath(folder));
+        const QString clip = OrvantaTest::Media::solidPng(folder, "clip.png", 64, 48, "red");
+        QVERIFY(!clip.isEmpty());
+        {
+            Mlt::Producer image(Mlt::Controller::singleton()->profile(), nullptr,
+                                clip.toUtf8().constData());
+            QVERIFY(image.is_valid());
+            image.set_in_and_out(0, 24);
+            m_window->pushCommand(new Timeline::AppendClipCommand(
+                model(), 1, Mlt::Controller::singleton()->XML(&image)));
+        }
+        const QString path = folder + "/project.ovp";
+        QCOMPARE(saveAs(path), path);
+        const QByteArray original = readAll(path);
+        action("actionClose")->trigger();
+        const QString moved = folder + "/moved/clip.png";
+        QVERIFY(QDir().mkpath(folder + "/moved"));
+        QVERIFY(QFile::rename(clip, moved));
+
+        QStringList rows;
+        whenMissingFilesShown([&](UnlinkedFilesDialog* dialog) {
+            auto view = dialog->findChild<QTableView*>("tableView");
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                rows << view->model()->index(row, 0).data().toString();
+            if (choice == "cancel") {
+                dialog->reject();
+                return;
+            }
+            if (choice == "replacement") {
+                m_dialogs->answerNextFileDialog({moved});
+                emit view->doubleClicked(view->model()->index(0, 0));
+            }
+            dialog->accept();
+        });
+        m_window->open(path);
+        QCOMPARE(rows, QStringList {clip});
+        // The project file itself is never changed by the road.
+        QCOMPARE(readAll(path), original);
+        const QString repaired = folder + "/project - Repaired.ovp";
+        if (choice == "cancel") {
+            verifyUntitled();
+            QVERIFY(!QFile::exists(repaired));
+        } else if (choice == "replacement") {
+            QVERIFY(QFile::exists(repaired));
+            QCOMPARE(m_window->currentFile(), repaired);
+            QVERIFY(resources().contains(moved + "["));
+            QVERIFY(!resources().contains(clip + "["));
+        } else {
+            QVERIFY(!QFile::exists(repaired));
+            QCOMPARE(m_window->currentFile(), path);
+            QVERIFY(resources().contains(clip + "["));
+        }
+    }
+
+    void openXmlAsClip_data()
+    {
+        QTest::addColumn<bool>("loadable");
+        QTest::newRow("project") << true;
+        QTest::newRow("not a project") << false;
+    }
+
+    // "Open MLT XML As Clip": the project plays as one clip in the player;
+    // the timeline stays as it was.
+    void openXmlAsClip()
+    {
+        QFETCH(bool, loadable);
+        reset();
+        const QString path = m_dir.filePath(loadable ? "as clip.ovp" : "as clip garbage.ovp");
+        if (loadable) {
+            appendColour(1, "red", 25);
+            QCOMPARE(saveAs(path), path);
+            action("actionClose")->trigger();
+        } else {
+            QVERIFY(writeAll(path, "no XML"));
+        }
+        appendColour(1, "blue", 10);
+        const QStringList edited = timeline();
+        LogCapture::instance()->clear();
+        m_dialogs->clear();
+        m_dialogs->answerNextFileDialog({path});
+        action("actionOpenXML")->trigger();
+        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Open File"});
+        Mlt::Controller* engine = Mlt::Controller::singleton();
+        QVERIFY(engine->producer());
+        QCOMPARE(engine->producer()->get_int("orvanta:virtual"), loadable ? 1 : 0);
+        QCOMPARE(engine->isMultitrack(), !loadable);
+        QCOMPARE(LogCapture::instance()->contains(Logger::Info, "Failed to open " + path),
+                 !loadable);
+        QCOMPARE(timeline(), edited);
+        QVERIFY(m_window->isWindowModified());
+        m_window->setMultitrackAsCurrentProducer();
+    }
+
+    // Quitting with unsaved changes asks; Cancel keeps the window.
+    void quitCancelledKeepsTheWindow()
+    {
+        reset();
+        appendColour(1, "red", 5);
+        m_dialogs->answerNextMessage(QMessageBox::Cancel);
+        QVERIFY(!m_window->close());
+        QCOMPARE(messageTexts(),
+                 QStringList {"The project has been modified.\nDo you want to save your changes?"});
+        QVERIFY(m_window->isWindowModified());
+    }
+
+    // Last: Discard lets the window close, which ends the event loop. An
+    // autosave requested just before is over by then, and the copy goes
+    // with the window (see cleanupTestCase).
+    void quitDiscardedCloses()
+    {
+        QVERIFY(m_window->isWindowModified());
+        QVERIFY(QMetaObject::invokeMethod(m_window, "onAutosaveTimeout"));
+        m_dialogs->clear();
+        m_dialogs->answerNextMessage(QMessageBox::Discard);
+        QVERIFY(m_window->close());
+        QCOMPARE(m_dialogs->messages().size(), 1);
+    }
+};
+
+ORVANTA_TEST_MAIN(TestProjectWindow)
+
+#include "tst_projectwindow.moc"

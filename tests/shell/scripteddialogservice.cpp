@@ -1,0 +1,63 @@
+#include "scripteddialogservice.h"
+
+ScriptedDialogService::ScriptedDialogService()
+{
+    DialogService::setInstance(this);
+}
+
+ScriptedDialogService::~ScriptedDialogService()
+{
+    DialogService::setInstance(nullptr);
+}
+
+void ScriptedDialogService::clear()
+{
+    m_buttons.clear();
+    m_files.clear();
+    m_messages.clear();
+    m_fileCaptions.clear();
+    m_fileFolders.clear();
+}
+
+QMessageBox::StandardButton ScriptedDialogService::message(const MessageBoxRequest& request)
+{
+    m_messages.append(request);
+    if (!m_buttons.isEmpty())
+        return m_buttons.dequeue();
+    if (request.defaultButton != QMessageBox::NoButton)
+        return request.defaultButton;
+    if (request.escapeButton != QMessageBox::NoButton)
+        return request.escapeButton;
+    return QMessageBox::Ok;
+}
+
+QStringList ScriptedDialogService::nextFiles(const QString& caption, const QString& folder)
+{
+    m_fileCaptions.append(caption);
+    m_fileFolders.append(folder);
+    return m_files.isEmpty() ? QStringList() : m_files.dequeue();
+}
+
+QString ScriptedDialogService::getOpenFileName(QWidget*, const QString& caption,
+                                               const QString& folder, const QString&)
+{
+    return nextFiles(caption, folder).value(0);
+}
+
+QStringList ScriptedDialogService::getOpenFileNames(QWidget*, const QString& caption,
+                                                    const QString& folder, const QString&)
+{
+    return nextFiles(caption, folder);
+}
+
+QString ScriptedDialogService::getSaveFileName(QWidget*, const QString& caption,
+                                               const QString& folder, const QString&)
+{
+    return nextFiles(caption, folder).value(0);
+}
+
+QString ScriptedDialogService::getExistingDirectory(QWidget*, const QString& caption,
+                                                    const QString& folder)
+{
+    return nextFiles(caption, folder).value(0);
+}

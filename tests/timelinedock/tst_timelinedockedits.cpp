@@ -1,0 +1,762 @@
+// The timeline dock's edits: each is one undo step with its text whose undo
+// gives back the project exactly; locked tracks refuse every edit; the
+// order in which drags and trims choose their command; the trims and the
+// clip update that come from outside the timeline view.
+
+#include "commandtestutil.h"
+#include "dockfixture.h"
+#include "testsupport.h"
+#include "timelinefixture.h"
+#include "timelineinvariant.h"
+
+#include "addtransitioncommand.h"
+#include "moveclipcommand.h"
+#include "moveinsertclipcommand.h"
+#include "multitrackmodel.h"
+#include "timelinedock.h"
+
+#include <mltcontroller.h>
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <functional>
+
+using Op = std::function<void(TimelineDock&)>;
+Q_DECLARE_METATYPE(Op)
+
+using namespace CommandTest;
+
+namespace {
+
+const int V2 = DockFixture::V2;
+const int V1 = DockFixture::V1;
+const int A1 = DockFixture::A1;
+const int A2 = DockFixture::A2;
+
+} // namespace
+
+class TestTimelineDockEdits : public QObject
+{
+    Q_OBJECT
+
+private:
+    QScopedPointer<DockFixture> f;
+
+    TimelineDock& dock() { return f->dock(); }
+    MultitrackModel& model() { return f->model(); }
+    QUndoStack& stack() { return f->host().stack; }
+
+    // Prepares a case: the rows, the current track, the playhead and the
+    // clip in the player ("" for none).
+    bool prepare(const QStringList& rows, int current, int playhead, const QString& playerClip)
+    {
+        if (!f->reset(rows))
+            return false;
+        dock().setCurrentTrack(current);
+        f->setPlayhead(playhead);
+        if (!playerClip.isEmpty())
+            f->showClip(TimelineFixture::clipOf(playerClip));
+        return true;
+    }
+
+    // After one pushed step: undo gives back before, redo gives back after,
+    // and the timeline agrees with MLT throughout.
+    using ProjectText = QString (*)(MultitrackModel&);
+
+    void verifyUndoRedo(const QString& before, ProjectText text = projectXml)
+    {
+        const QString after = text(model());
+        QVERIFY2(after != before, "the edit changed nothing");
+        stack().undo();
+        VERIFY_TIMELINE(model());
+        QString difference = xmlDifference(text(model()), before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        stack().redo();
+        VERIFY_TIMELINE(model());
+        difference = xmlDifference(text(model()), after);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        f.reset(new DockFixture);
+        QVERIFY(f->root());
+    }
+
+    void cleanupTestCase() { f.reset(); }
+
+    // Runs first: nothing was copied yet in this process.
+    void pasteWithoutACopy()
+    {
+        QVERIFY(prepare({"", "B:0-99", "", ""}, V1, 10, ""));
+        QVERIFY(!model().copiedProducer());
+        dock().paste();
+        QCOMPARE(stack().count(), 0);
+    }
+
+    void edits_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("playhead");
+        QTest::addColumn<QString>("playerClip");
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("entries");
+
+        const QStringList rows {"A:0-99", "B:0-99 C:0-99", "D:0-99 E:0-99", ""};
+        const QStringList mixed {"A:0-99", "B:0-99 ~10 C:0-99", "", ""};
+        const QString s = clipXml("S", 0, 49);
+
+        QTest::newRow("append to the current track")
+            << rows << V2 << 0 << "S:0-49" << Op([](TimelineDock& d) { d.append(); })
+            << "Append to track" << V2 << "A:0-99 S:0-49";
+        QTest::newRow("append to a given track")
+            << rows << V1 << 0 << "S:0-49" << Op([](TimelineDock& d) { d.append(A2); })
+            << "Append to track" << A2 << "S:0-49";
+        // Inside a clip the new one goes in front of it.
+        QTest::newRow("insert the player's clip at the playhead")
+            << rows << A1 << 50 << "S:0-49" << Op([](TimelineDock& d) { d.insert(); })
+            << "Insert into track" << A1 << "S:0-49 D:0-99 E:0-99";
+        QTest::newRow("insert XML with an empty player")
+            << rows << V1 << 0 << "" << Op([s](TimelineDock& d) { d.insert(A1, 100, s); })
+            << "Insert into track" << A1 << "D:0-99 S:0-49 E:0-99";
+        QTest::newRow("overwrite the player's clip at the playhead")
+            << rows << A1 << 50 << "S:0-49" << Op([](TimelineDock& d) { d.overwrite(); })
+            << "Overwrite onto track" << A1 << "D:0-49 S:0-49 E:0-99";
+        QTest::newRow("overwrite XML at a position")
+            << rows << V1 << 0 << "" << Op([s](TimelineDock& d) { d.overwrite(A1, 150, s); })
+            << "Overwrite onto track" << A1 << "D:0-99 E:0-49 S:0-49";
+        QTest::newRow("paste a copied clip")
+            << rows << A1 << 100 << "" << Op([](TimelineDock& d) {
+                   d.copyClip(V2, 0);
+                   d.paste();
+               })
+            << "Insert into track" << A1 << "D:0-99 A:0-99 E:0-99";
+        QTest::newRow("remove") << rows << V1 << 0 << ""
+                                << Op([](TimelineDock& d) { d.remove(V1, 0); })
+                                << "Remove from track" << V1 << "C:0-99";
+        QTest::newRow("remove a clip after a transition")
+            << mixed << V1 << 0 << "" << Op([](TimelineDock& d) { d.remove(V1, 2); })
+            << "Remove from track" << V1 << "B:0-99";
+        QTest::newRow("remove a clip before a transition")
+            << mixed << V1 << 0 << "" << Op([](TimelineDock& d) { d.remove(V1, 0); })
+            << "Remove from track" << V1 << "C:0-99";
+        QTest::newRow("lift") << rows << A1 << 0 << ""
+                              << Op([](TimelineDock& d) { d.lift(A1, 0); })
+                              << "Lift from track" << A1 << "_100 E:0-99";
+        QTest::newRow("remove the selection")
+            << rows << A1 << 0 << "" << Op([](TimelineDock& d) {
+                   d.setSelection({1}, A1);
+                   d.removeSelection();
+               })
+            << "Remove from track" << A1 << "D:0-99";
+        QTest::newRow("cut the clip under the playhead")
+            << rows << A1 << 120 << "" << Op([](TimelineDock& d) { d.removeSelection(true); })
+            << "Remove from track" << A1 << "D:0-99";
+        QTest::newRow("lift the selection")
+            << rows << A1 << 0 << "" << Op([](TimelineDock& d) {
+                   d.setSelection({1}, A1);
+                   d.liftSelection();
+               })
+            << "Lift from track" << A1 << "D:0-99";
+        QTest::newRow("split the clip under the playhead")
+            << rows << V1 << 50 << "" << Op([](TimelineDock& d) { d.splitClip(); })
+            << "Split clip" << V1 << "B:0-49 B:50-99 C:0-99";
+        QTest::newRow("split a given clip")
+            << rows << V2 << 150 << "" << Op([](TimelineDock& d) { d.splitClip(V1, 1); })
+            << "Split clip" << V1 << "B:0-99 C:0-49 C:50-99";
+        QTest::newRow("fade in") << rows << V1 << 0 << ""
+                                 << Op([](TimelineDock& d) { d.fadeIn(V1, 0, 25); })
+                                 << "Adjust fade in" << -1 << "";
+        QTest::newRow("fade out") << rows << V1 << 0 << ""
+                                  << Op([](TimelineDock& d) { d.fadeOut(A1, 1, 10); })
+                                  << "Adjust fade out" << -1 << "";
+        QTest::newRow("remove a transition")
+            << mixed << V1 << 0 << "" << Op([](TimelineDock& d) { d.removeTransition(V1, 1); })
+            << "Remove transition" << V1 << "B:0-99 C:0-99";
+        QTest::newRow("remove the transitions on a clip")
+            << mixed << V1 << 0 << ""
+            << Op([](TimelineDock& d) { QCOMPARE(d.removeTransitionOnClipWithUndo(V1, 2), 1); })
+            << "Remove transition" << V1 << "B:0-99 C:0-99";
+        QTest::newRow("transition duration")
+            << mixed << V1 << 0 << "" << Op([](TimelineDock& d) {
+                   d.setSelection({1}, V1);
+                   d.setTransitionDuration(20);
+               })
+            << "Change Transition Duration" << -1 << "";
+        QTest::newRow("add audio track") << rows << V1 << 0 << ""
+                                         << Op([](TimelineDock& d) { d.addAudioTrack(); })
+                                         << "Add audio track" << -1 << "";
+        QTest::newRow("add video track") << rows << V1 << 0 << ""
+                                         << Op([](TimelineDock& d) { d.addVideoTrack(); })
+                                         << "Add video track" << -1 << "";
+        QTest::newRow("add filter track") << rows << V1 << 0 << ""
+                                          << Op([](TimelineDock& d) { d.addFilterTrack(); })
+                                          << "Add filter track" << -1 << "";
+        QTest::newRow("add text track") << rows << V1 << 0 << ""
+                                        << Op([](TimelineDock& d) { d.addTextTrack(); })
+                                        << "Add text track" << -1 << "";
+        QTest::newRow("insert track") << rows << V1 << 0 << ""
+                                      << Op([](TimelineDock& d) { d.insertTrack(); })
+                                      << "Insert video track" << -1 << "";
+        QTest::newRow("insert audio track") << rows << A2 << 0 << ""
+                                            << Op([](TimelineDock& d) { d.insertTrack(); })
+                                            << "Insert audio track" << -1 << "";
+        QTest::newRow("remove track") << rows << V2 << 0 << ""
+                                      << Op([](TimelineDock& d) { d.removeTrack(); })
+                                      << "Remove video track" << -1 << "";
+        QTest::newRow("remove audio track") << rows << A2 << 0 << ""
+                                            << Op([](TimelineDock& d) { d.removeTrack(); })
+                                            << "Remove audio track" << -1 << "";
+        QTest::newRow("track name") << rows << V1 << 0 << ""
+                                    << Op([](TimelineDock& d) { d.setTrackName(A1, "Music"); })
+                                    << "Change track name" << -1 << "";
+        QTest::newRow("mute") << rows << V1 << 0 << ""
+                              << Op([](TimelineDock& d) { d.toggleTrackMute(A1); })
+                              << "Toggle track mute" << -1 << "";
+        QTest::newRow("hide") << rows << V1 << 0 << ""
+                              << Op([](TimelineDock& d) { d.toggleTrackHidden(V2); })
+                              << "Toggle track hidden" << -1 << "";
+        QTest::newRow("composite")
+            << rows << V1 << 0 << ""
+            << Op([](TimelineDock& d) { d.setTrackComposite(V2, Qt::Unchecked); })
+            << "Change track compositing" << -1 << "";
+        QTest::newRow("lock") << rows << V1 << 0 << ""
+                              << Op([](TimelineDock& d) { d.setTrackLock(A1, true); })
+                              << "Lock track" << -1 << "";
+    }
+
+    void edits()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, current);
+        QFETCH(int, playhead);
+        QFETCH(QString, playerClip);
+        QFETCH(Op, op);
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QFETCH(QString, entries);
+        QVERIFY(prepare(rows, current, playhead, playerClip));
+        // A track put back by undo may sit elsewhere among the tractor's
+        // tracks; its row and everything on it are the same.
+        const ProjectText project =
+            text.startsWith("Remove") && text.endsWith("track") ? projectRowsXml : projectXml;
+        const QString before = project(model());
+        op(dock());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(stack().text(0), text);
+        VERIFY_TIMELINE(model());
+        if (row >= 0)
+            QCOMPARE(TimelineFixture::entries(model(), row), entries);
+        verifyUndoRedo(before, project);
+    }
+
+    void lockedTrack_data()
+    {
+        QTest::addColumn<int>("locked");
+        QTest::addColumn<Op>("op");
+        const auto row = [](const char* name, int locked, Op op) {
+            QTest::newRow(name) << locked << op;
+        };
+        row("append", V1, [](TimelineDock& d) { d.append(); });
+        row("append to a given track", A1, [](TimelineDock& d) { d.append(A1); });
+        row("insert", V1, [](TimelineDock& d) { d.insert(); });
+        row("insert XML", A1, [](TimelineDock& d) { d.insert(A1, 0, clipXml("S", 0, 9)); });
+        row("overwrite", V1, [](TimelineDock& d) { d.overwrite(); });
+        row("overwrite XML", A1, [](TimelineDock& d) { d.overwrite(A1, 0, clipXml("S", 0, 9)); });
+        row("paste", V1, [](TimelineDock& d) {
+            d.copyClip(V2, 0);
+            d.paste();
+        });
+        row("remove", A1, [](TimelineDock& d) { d.remove(A1, 0); });
+        row("lift", A1, [](TimelineDock& d) { d.lift(A1, 0); });
+        row("remove the selection", V1, [](TimelineDock& d) {
+            d.setSelection({0}, V1);
+            d.removeSelection(true);
+        });
+        row("lift the selection", V1, [](TimelineDock& d) { d.liftSelection(); });
+        row("split", V1, [](TimelineDock& d) { d.splitClip(V1, 0); });
+        row("fade in", V1, [](TimelineDock& d) { d.fadeIn(V1, 0, 25); });
+        row("fade in without duration", V1, [](TimelineDock& d) { d.fadeIn(V1); });
+        row("fade out", A1, [](TimelineDock& d) { d.fadeOut(A1, 1, 10); });
+        row("remove transition", V2, [](TimelineDock& d) { d.removeTransition(V2, 1); });
+        row("transition duration", V2, [](TimelineDock& d) {
+            d.setCurrentTrack(V2);
+            d.setSelection({1}, V2);
+            d.setTransitionDuration(20);
+        });
+        row("move from", A1, [](TimelineDock& d) { QVERIFY(!d.moveClip(A1, A1, 1, 400)); });
+        row("move onto", A2, [](TimelineDock& d) { QVERIFY(!d.moveClip(A1, A2, 1, 0)); });
+        row("trim in", A1, [](TimelineDock& d) { QVERIFY(!d.trimClipIn(A1, 1, 10, false)); });
+        row("trim out", A1, [](TimelineDock& d) { QVERIFY(!d.trimClipOut(A1, 0, 10, true)); });
+        row("trim the selected clip's in", A1, [](TimelineDock& d) {
+            d.setSelection({0}, A1);
+            d.trimInSelectedClip(10, false);
+        });
+        row("trim the selected clip's out", A1, [](TimelineDock& d) {
+            d.setSelection({0}, A1);
+            d.trimOutSelectedClip(50, false);
+        });
+        row("clip properties", V1, [](TimelineDock& d) {
+            d.setSelection({0}, V1);
+            Mlt::Producer changed(TimelineFixture::profile(), "color:#123456");
+            d.onProducerChanged(&changed);
+        });
+    }
+
+    // An edit aimed at a locked track changes nothing, flashes the track's
+    // lock button and says why.
+    void lockedTrack()
+    {
+        QFETCH(int, locked);
+        QFETCH(Op, op);
+        QVERIFY(prepare({"A:0-99 ~10 B:0-99", "C:0-99", "D:0-99 E:0-99", "F:0-99"}, V1, 20,
+                        "S:0-49"));
+        f->lockTrack(locked);
+        const QString before = projectXml(model());
+        QSignalSpy messages(&dock(), &TimelineDock::showStatusMessage);
+        op(dock());
+        QCOMPARE(stack().count(), 0);
+        QString difference = xmlDifference(projectXml(model()), before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QString("This track is locked"));
+        QCOMPARE(f->pulseCount(), 1);
+        QCOMPARE(f->pulsedTrack(), locked);
+        VERIFY_TIMELINE(model());
+    }
+
+    void split_data()
+    {
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<int>("playhead");
+        QTest::addColumn<bool>("splits");
+        // V1 "B:0-99 C:0-49": B at 0-99, C at 100-149.
+        QTest::newRow("start + 1") << 0 << 1 << false;
+        QTest::newRow("start + 2") << 0 << 2 << true;
+        QTest::newRow("start + length - 4") << 0 << 96 << true;
+        QTest::newRow("start + length - 3") << 0 << 97 << false;
+        QTest::newRow("second clip, start + 1") << 1 << 101 << false;
+        QTest::newRow("second clip, start + 2") << 1 << 102 << true;
+        QTest::newRow("second clip, start + length - 4") << 1 << 146 << true;
+        QTest::newRow("second clip, start + length - 3") << 1 << 147 << false;
+        QTest::newRow("playhead outside the clip") << 1 << 50 << false;
+    }
+
+    void split()
+    {
+        QFETCH(int, clip);
+        QFETCH(int, playhead);
+        QFETCH(bool, splits);
+        QVERIFY(prepare({"", "B:0-99 C:0-49", "", ""}, V1, playhead, ""));
+        const QString before = projectXml(model());
+        QSignalSpy messages(&dock(), &TimelineDock::showStatusMessage);
+        dock().splitClip(V1, clip);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(stack().count(), splits ? 1 : 0);
+        VERIFY_TIMELINE(model());
+        if (splits) {
+            QCOMPARE(stack().text(0), QString("Split clip"));
+            QCOMPARE(model().trackPlaylist(V1)->count(), 3);
+            verifyUndoRedo(before);
+        } else {
+            QCOMPARE(projectXml(model()), before);
+        }
+    }
+
+    void splitRefusesATransition()
+    {
+        QVERIFY(prepare({"", "B:0-99 ~10 C:0-99", "", ""}, V2, 95, ""));
+        QSignalSpy messages(&dock(), &TimelineDock::showStatusMessage);
+        dock().splitClip(V1, 1);
+        QCOMPARE(stack().count(), 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QString("You cannot split a transition."));
+        QCOMPARE(dock().currentTrack(), V1);
+    }
+
+    // Edits that have nothing to work on do nothing.
+    void nothingToEdit_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::newRow("append with the timeline in the player")
+            << Op([](TimelineDock& d) { d.append(); });
+        QTest::newRow("insert with nothing in the player")
+            << Op([](TimelineDock& d) { d.insert(); });
+        QTest::newRow("overwrite with nothing in the player")
+            << Op([](TimelineDock& d) { d.overwrite(V1, 0); });
+        QTest::newRow("lift a blank") << Op([](TimelineDock& d) { d.lift(A1, 0); });
+        QTest::newRow("remove a missing clip") << Op([](TimelineDock& d) { d.remove(V1, 7); });
+        QTest::newRow("remove on a missing track") << Op([](TimelineDock& d) { d.remove(9, 0); });
+        QTest::newRow("fade without duration") << Op([](TimelineDock& d) { d.fadeIn(V1); });
+        QTest::newRow("fade out without clip") << Op([](TimelineDock& d) { d.fadeOut(V1); });
+        QTest::newRow("remove a clip that is no transition")
+            << Op([](TimelineDock& d) { d.removeTransition(V1, 0); });
+        QTest::newRow("transition duration without a transition")
+            << Op([](TimelineDock& d) {
+                   d.setSelection({0}, V1);
+                   d.setTransitionDuration(10);
+               });
+        QTest::newRow("transitions of a clip without any")
+            << Op([](TimelineDock& d) { QCOMPARE(d.removeTransitionOnClipWithUndo(V1, 0), 0); });
+        QTest::newRow("remove the first track of its kind")
+            << Op([](TimelineDock& d) { d.removeTrack(); });
+        QTest::newRow("the selection under an empty playhead")
+            << Op([](TimelineDock& d) {
+                   d.onSeeked(500);
+                   d.removeSelection();
+                   d.liftSelection();
+               });
+        QTest::newRow("split with nothing under the playhead")
+            << Op([](TimelineDock& d) {
+                   d.onSeeked(500);
+                   d.splitClip();
+               });
+        QTest::newRow("the clip update does nothing") << Op([](TimelineDock& d) {
+            d.addFilterClipCommand(V1, 0, "<a/>", "<b/>");
+        });
+    }
+
+    void nothingToEdit()
+    {
+        QFETCH(Op, op);
+        QVERIFY(prepare({"", "B:0-99", "_20 D:0-99", ""}, V1, 10, ""));
+        const QString before = projectXml(model());
+        op(dock());
+        QCOMPARE(stack().count(), 0);
+        QCOMPARE(projectXml(model()), before);
+        QCOMPARE(f->pulseCount(), 0);
+        VERIFY_TIMELINE(model());
+    }
+
+    // The first track of its kind stays; the row above becomes current all
+    // the same.
+    void removeTrackKeepsTheFirstOfItsKind()
+    {
+        QVERIFY(prepare({"A:0-99", "B:0-99", "C:0-99", ""}, A1, 0, ""));
+        dock().removeTrack();
+        QCOMPARE(stack().count(), 0);
+        QCOMPARE(dock().currentTrack(), V1);
+        dock().removeTrack();
+        QCOMPARE(stack().count(), 0);
+        QCOMPARE(dock().currentTrack(), V2);
+        dock().removeTrack();
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(dock().currentTrack(), 0);
+        VERIFY_TIMELINE(model());
+    }
+
+    // A copy is a new producer of the clip's media, still, with the clip's
+    // points; the window is told not to start it.
+    void copyClip()
+    {
+        QVERIFY(prepare({"", "B:0-99 C:20-69", "", ""}, V1, 0, ""));
+        QSignalSpy copied(&dock(), &TimelineDock::clipCopied);
+        dock().copyClip(V1, 1);
+        QCOMPARE(copied.count(), 1);
+        Mlt::Producer* copy = model().copiedProducer();
+        QVERIFY(copy);
+        QCOMPARE(copy->get_in(), 20);
+        QCOMPARE(copy->get_out(), 69);
+        QCOMPARE(copy->get_speed(), 0.0);
+        QVERIFY(f->host().calls.contains("setPauseAfterOpen false"));
+        dock().copyClip(V1, 5);
+        QCOMPARE(copied.count(), 1);
+        QCOMPARE(stack().count(), 0);
+    }
+
+    void fadesAnnounceTheirDuration()
+    {
+        QVERIFY(prepare({"", "B:0-99", "", ""}, V1, 0, ""));
+        QSignalSpy in(&dock(), &TimelineDock::fadeInChanged);
+        QSignalSpy out(&dock(), &TimelineDock::fadeOutChanged);
+        dock().fadeIn(V1, 0, 25);
+        dock().fadeOut(V1, 0, 12);
+        QCOMPARE(in.count(), 1);
+        QCOMPARE(in.at(0).at(0).toInt(), 25);
+        QCOMPARE(out.count(), 1);
+        QCOMPARE(out.at(0).at(0).toInt(), 12);
+        QCOMPARE(model().index(0, 0, model().index(V1, 0)).data(MultitrackModel::FadeInRole).toInt(),
+                 25);
+    }
+
+    // A lift leaves no clip selected on its track.
+    void liftClearsTheSelection()
+    {
+        QVERIFY(prepare({"", "B:0-99", "D:0-99 E:0-99", ""}, A1, 0, ""));
+        dock().setSelection({1}, A1);
+        dock().lift(A1, 1);
+        QCOMPARE(model().selection().selectedClip, -1);
+        QCOMPARE(model().selection().selectedTrack, A1);
+    }
+
+    void moveDecision_data()
+    {
+        QTest::addColumn<int>("toTrack");
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("entries");
+        // A1 "D:0-99 E:0-99 G:0-99", A2 "H:0-49".
+        QTest::newRow("plain move past the end")
+            << A1 << 2 << 400 << true << "move" << "D:0-99 E:0-99 _200 G:0-99";
+        QTest::newRow("plain move onto another track")
+            << A2 << 2 << 100 << true << "move" << "D:0-99 E:0-99";
+        QTest::newRow("onto the neighbour: a transition")
+            << A1 << 1 << 50 << true << "transition" << "D:0-49 ~50 E:50-99 _50 G:0-99";
+        QTest::newRow("into a clip further away: insert move")
+            << A1 << 2 << 10 << true << "insert" << "";
+        QTest::newRow("no such track") << 9 << 1 << 10 << false << "" << "";
+        QTest::newRow("no such clip") << A1 << 7 << 10 << false << "" << "";
+    }
+
+    void moveDecision()
+    {
+        QFETCH(int, toTrack);
+        QFETCH(int, clip);
+        QFETCH(int, position);
+        QFETCH(bool, pushed);
+        QFETCH(QString, kind);
+        QFETCH(QString, entries);
+        QVERIFY(prepare({"", "B:0-99", "D:0-99 E:0-99 G:0-99", "H:0-49"}, A1, 0, ""));
+        const QString before = projectXml(model());
+        QCOMPARE(dock().moveClip(A1, toTrack, clip, position), pushed);
+        VERIFY_TIMELINE(model());
+        if (!pushed) {
+            QCOMPARE(stack().count(), 0);
+            QCOMPARE(projectXml(model()), before);
+            return;
+        }
+        QCOMPARE(stack().count(), 1);
+        const QUndoCommand* command = stack().command(0);
+        if (kind == "move") {
+            QVERIFY(dynamic_cast<const Timeline::MoveClipCommand*>(command));
+            QCOMPARE(command->text(), QString("Move clip"));
+        } else if (kind == "insert") {
+            QVERIFY(dynamic_cast<const Timeline::MoveInsertClipCommand*>(command));
+            QCOMPARE(command->text(), QString("Move clip"));
+        } else {
+            QVERIFY(dynamic_cast<const Timeline::AddTransitionCommand*>(command));
+            QCOMPARE(command->text(), QString("Add transition"));
+        }
+        if (!entries.isEmpty())
+            QCOMPARE(TimelineFixture::entries(model(), A1), entries);
+        verifyUndoRedo(before);
+    }
+
+    void trimDecision_data()
+    {
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<bool>("in");
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<bool>("ripple");
+        QTest::addColumn<QString>("text");
+        // Rows of A1; the text of the step pushed, "" for none.
+        const QString touching = "D:100-199 E:100-199";
+        const QString gap = "D:100-199 _20 E:100-199";
+        const QString mixed = "D:0-99 ~10 E:0-99";
+        QTest::newRow("in over the clip before: a transition")
+            << touching << true << 1 << -10 << false << "Add transition";
+        QTest::newRow("in over the clip before, rippling: a trim")
+            << touching << true << 1 << -10 << true << "Trim clip in point";
+        QTest::newRow("in after a transition: the transition")
+            << mixed << true << 2 << 5 << false << "Trim transition out point";
+        QTest::newRow("in into a gap") << gap << true << 2 << -10 << false << "Trim clip in point";
+        QTest::newRow("in shortening") << touching << true << 1 << 10 << false
+                                       << "Trim clip in point";
+        QTest::newRow("in past the out point") << touching << true << 1 << 500 << false << "";
+        QTest::newRow("out over the clip after: a transition")
+            << touching << false << 0 << -10 << false << "Add transition";
+        QTest::newRow("out over the clip after, rippling: a trim")
+            << touching << false << 0 << -10 << true << "Trim clip out point";
+        QTest::newRow("out before a transition: the transition")
+            << mixed << false << 0 << -5 << false << "Trim transition in point";
+        QTest::newRow("out shortening") << gap << false << 0 << 10 << false
+                                        << "Trim clip out point";
+        QTest::newRow("out past the in point") << gap << false << 0 << 500 << false << "";
+        QTest::newRow("no such clip") << gap << false << 9 << 5 << false << "";
+    }
+
+    void trimDecision()
+    {
+        QFETCH(QString, entries);
+        QFETCH(bool, in);
+        QFETCH(int, clip);
+        QFETCH(int, delta);
+        QFETCH(bool, ripple);
+        QFETCH(QString, text);
+        QVERIFY(prepare({"", "B:0-99", entries, ""}, A1, 0, ""));
+        const QString before = projectXml(model());
+        const bool pushed = in ? dock().trimClipIn(A1, clip, delta, ripple)
+                               : dock().trimClipOut(A1, clip, delta, ripple);
+        QCOMPARE(pushed, !text.isEmpty());
+        VERIFY_TIMELINE(model());
+        if (!pushed) {
+            QCOMPARE(stack().count(), 0);
+            QCOMPARE(projectXml(model()), before);
+            return;
+        }
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(stack().text(0), text);
+        verifyUndoRedo(before);
+    }
+
+    void trimAtPlayhead_data()
+    {
+        QTest::addColumn<int>("location");
+        QTest::addColumn<bool>("ripple");
+        QTest::addColumn<int>("playhead");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<int>("seeked");
+        // A1 "D:0-99 E:0-99", current A1.
+        QTest::newRow("out to the playhead")
+            << int(TimelineDock::TrimLocationOut) << false << 130 << "Trim clip out point"
+            << "D:0-99 E:0-29" << -1;
+        QTest::newRow("out at the clip's first frame: nothing left, refused")
+            << int(TimelineDock::TrimLocationOut) << false << 100 << "" << "" << -1;
+        QTest::newRow("in to the playhead")
+            << int(TimelineDock::TrimLocationIn) << false << 130 << "Trim clip in point"
+            << "D:0-99 _30 E:30-99" << -1;
+        QTest::newRow("in to the playhead, rippling")
+            << int(TimelineDock::TrimLocationIn) << true << 130 << "Trim clip in point"
+            << "D:0-99 E:30-99" << 100;
+        QTest::newRow("nothing under the playhead")
+            << int(TimelineDock::TrimLocationIn) << false << 300 << "" << "" << -1;
+    }
+
+    void trimAtPlayhead()
+    {
+        QFETCH(int, location);
+        QFETCH(bool, ripple);
+        QFETCH(int, playhead);
+        QFETCH(QString, text);
+        QFETCH(QString, entries);
+        QFETCH(int, seeked);
+        QVERIFY(prepare({"", "B:0-9", "D:0-99 E:0-99", ""}, A1, playhead, ""));
+        const QString before = projectXml(model());
+        QSignalSpy seeks(&dock(), &TimelineDock::seeked);
+        dock().trimClipAtPlayhead(TimelineDock::TrimLocation(location), ripple);
+        VERIFY_TIMELINE(model());
+        QCOMPARE(seeks.count(), seeked < 0 ? 0 : 1);
+        if (seeked >= 0)
+            QCOMPARE(seeks.at(0).at(0).toInt(), seeked);
+        if (text.isEmpty()) {
+            QCOMPARE(stack().count(), 0);
+            QCOMPARE(projectXml(model()), before);
+            return;
+        }
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(stack().text(0), text);
+        QCOMPARE(TimelineFixture::entries(model(), A1), entries);
+        verifyUndoRedo(before);
+    }
+
+    void trimSelectedClip_data()
+    {
+        QTest::addColumn<bool>("in");
+        QTest::addColumn<int>("point");
+        QTest::addColumn<bool>("ripple");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<int>("seeked");
+        // A1 "D:0-99 E:100-199" with E selected.
+        QTest::newRow("new in point") << true << 120 << false << "Trim clip in point"
+                                      << "D:0-99 _20 E:120-199" << -1;
+        QTest::newRow("new in point, rippling")
+            << true << 120 << true << "Trim clip in point" << "D:0-99 E:120-199" << 100;
+        QTest::newRow("new out point") << false << 180 << false << "Trim clip out point"
+                                       << "D:0-99 E:100-180" << -1;
+        QTest::newRow("in point past the out point") << true << 250 << false << "" << "" << -1;
+        QTest::newRow("out point before the in point") << false << 90 << false << "" << "" << -1;
+    }
+
+    void trimSelectedClip()
+    {
+        QFETCH(bool, in);
+        QFETCH(int, point);
+        QFETCH(bool, ripple);
+        QFETCH(QString, text);
+        QFETCH(QString, entries);
+        QFETCH(int, seeked);
+        QVERIFY(prepare({"", "B:0-9", "D:0-99 E:100-199", ""}, A1, 150, ""));
+        dock().setSelection({1}, A1);
+        const QString before = projectXml(model());
+        QSignalSpy seeks(&dock(), &TimelineDock::seeked);
+        if (in)
+            dock().trimInSelectedClip(point, ripple);
+        else
+            dock().trimOutSelectedClip(point, ripple);
+        VERIFY_TIMELINE(model());
+        QCOMPARE(seeks.count(), seeked < 0 ? 0 : 1);
+        if (seeked >= 0)
+            QCOMPARE(seeks.at(0).at(0).toInt(), seeked);
+        if (text.isEmpty()) {
+            QCOMPARE(stack().count(), 0);
+            QCOMPARE(projectXml(model()), before);
+            return;
+        }
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(stack().text(0), text);
+        QCOMPARE(TimelineFixture::entries(model(), A1), entries);
+        QCOMPARE(dock().selection(), QList<int>({model().trackPlaylist(A1)->count() - 1}));
+        verifyUndoRedo(before);
+    }
+
+    void trimSelectedClipWithoutSelection()
+    {
+        QVERIFY(prepare({"", "B:0-9", "D:0-99 E:100-199", ""}, A1, 150, ""));
+        dock().trimInSelectedClip(120, true);
+        dock().trimOutSelectedClip(120, false);
+        QCOMPARE(stack().count(), 0);
+    }
+
+    // A change made in the selected clip's properties panel becomes one
+    // undo step; a change of speed rescales the clip's points.
+    void clipPropertiesChange()
+    {
+        QVERIFY(prepare({"", "B:0-99", "X:100-199", ""}, A1, 0, ""));
+        dock().setCurrentTrack(A1);
+        dock().setSelection({0}, A1);
+        const QString before = projectXml(model());
+        Mlt::Producer changed(TimelineFixture::profile(), "timewarp:2:color:#ff0000");
+        QVERIFY(changed.is_valid());
+        dock().onProducerChanged(&changed);
+        QCOMPARE(changed.get_length(), 500);
+        QCOMPARE(changed.get_in(), 50);
+        QCOMPARE(changed.get_out(), 100);
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(stack().text(0), QString("Change clip properties"));
+        VERIFY_TIMELINE(model());
+        QCOMPARE(model().trackPlaylist(A1)->clip_length(0), 51);
+        verifyUndoRedo(before);
+    }
+
+    // A report for a clip other than the one the pending update was made
+    // for is not applied: it would replace the wrong clip.
+    void clipPropertiesChangeOfAnotherClip()
+    {
+        QVERIFY(prepare({"", "B:0-99", "X:100-199 Y:0-49", ""}, A1, 0, ""));
+        dock().setSelection({0}, A1);
+        QMetaObject::invokeMethod(f->root(), "writeSelection", Q_ARG(QVariant, 1));
+        Mlt::Producer changed(TimelineFixture::profile(), "color:#00ff00");
+        dock().onProducerChanged(&changed);
+        QCOMPARE(stack().count(), 0);
+        dock().onProducerChanged(nullptr);
+        QCOMPARE(stack().count(), 0);
+    }
+};
+
+ORVANTA_TEST_MAIN(TestTimelineDockEdits)
+#include "tst_timelinedockedits.moc"
