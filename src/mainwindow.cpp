@@ -1134,6 +1134,8 @@ void MainWindow::open(QString url, const Mlt::Properties* properties)
     }
     // A media file. Without a timeline it replaces the window's document.
     if (!multitrack()) {
+        if (!continueModified())
+            return;
         setCurrentFile(QString());
         setWindowModified(false);
         Mlt::Controller* engine = Mlt::Controller::singleton();
