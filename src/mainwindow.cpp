@@ -1389,6 +1389,8 @@ void MainWindow::setPauseAfterOpen(bool pause)
     m_player->setPauseAfterOpen(pause);
 }
 
+// The timeline dock takes no text or filter producers from the resource
+// docks yet.
 void MainWindow::onTextAddToTimeline(void*)
 {
 }
@@ -1561,6 +1563,7 @@ void MainWindow::on_actionPaste_triggered()
 
 void MainWindow::on_actionExport_selected_clip_as_template_file_triggered()
 {
+    // The timeline dock exports no templates yet.
 }
 
 void MainWindow::on_actionExecute_Python_triggered()
@@ -1608,8 +1611,8 @@ void MainWindow::onAddAllToTimeline(Mlt::Playlist* playlist)
         m_player->pause();
     else
         m_player->stop();
-    if (!playlist)
-        return;
+    // The timeline dock takes no playlist of clips yet.
+    Q_UNUSED(playlist)
 }
 
 void MainWindow::removeVideo()

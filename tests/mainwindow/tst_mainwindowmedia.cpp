@@ -128,6 +128,9 @@ private:
     // The timeline back in the player with nothing else pending.
     void showTimeline()
     {
+        // Handing the display another producer while a media clip plays
+        // can leave a render thread on the closed clip (an engine fault);
+        // the switch is made from a paused clip whose frames are done.
         window().player()->pause();
         QTest::qWait(200);
         window().seekTimeline(0);
