@@ -546,7 +546,11 @@ private slots:
         const QPoint at = pointAt(kV1, 400).toPoint();
         wheel(at, 120, Qt::ControlModifier);
         QCOMPARE(scale(), 1.01 * 1.25);
-        QVERIFY(qAbs(pointAt(kV1, 400).x() - at.x()) < 1.0);
+        // Unless the view had to clamp at its left edge, which leaves no
+        // room to keep the frame in place.
+        if (itemProperty(tracksFlick(), "contentX").toDouble() > 0.5)
+            QVERIFY2(qAbs(pointAt(kV1, 400).x() - at.x()) < 1.0,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(pointAt(kV1, 400).x()).arg(at.x())));
 
         // Shift with the wheel scrolls sideways; so does the scroll bar.
         const double x = itemProperty(tracksFlick(), "contentX").toDouble();
