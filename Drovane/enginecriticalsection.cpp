@@ -381,6 +381,25 @@ bool EngineCriticalSection::isProtected(mlt_consumer consumer)
         && mlt_properties_get_data(MLT_CONSUMER_PROPERTIES(consumer), kPullHookProperty, nullptr);
 }
 
+int EngineCriticalSection::connect(Mlt::Consumer* consumer, Mlt::Service& producer)
+{
+    if (!consumer || !consumer->is_valid())
+        return 1;
+    // What the consumer's chain (past any filters in front of it) ends in.
+    mlt_service previous = mlt_service_producer(MLT_CONSUMER_SERVICE(consumer->get_consumer()));
+    while (previous && mlt_service_identify(previous) == mlt_service_filter_type)
+        previous = mlt_service_producer(previous);
+    if (previous)
+        mlt_properties_inc_ref(MLT_SERVICE_PROPERTIES(previous));
+    const int error = consumer->connect(producer);
+    if (previous) {
+        enter();
+        mlt_service_close(previous);
+        leave();
+    }
+    return error;
+}
+
 void set_cancelled(Mlt::Consumer* consumer, int cancelled)
 {
     if (!consumer || !consumer->is_valid())

@@ -8,6 +8,7 @@
 namespace Mlt {
 
 class Consumer;
+class Service;
 
 // The process-wide section inside which the GUI thread may change the
 // timeline's MLT services while a playback consumer renders them.
@@ -56,6 +57,14 @@ public:
     static bool protect(mlt_consumer consumer);
     static bool isProtected(Mlt::Consumer* consumer);
     static bool isProtected(mlt_consumer consumer);
+
+    // Connects the consumer, running or not, to another producer. The
+    // consumer's reference may be the last one on the producer it played
+    // until now, and a render thread may still be pulling a frame from it:
+    // that producer is released only inside the section, once the pull has
+    // ended. Must not be called from a render thread. 0 on success, as
+    // Mlt::Consumer::connect().
+    static int connect(Mlt::Consumer* consumer, Mlt::Service& producer);
 
 private:
     EngineCriticalSection() = delete;

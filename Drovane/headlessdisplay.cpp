@@ -51,34 +51,34 @@ int HeadlessDisplay::reconfigure(bool isMulti)
     }
 
     if (m_producer)
-        m_consumer->connect(*m_producer);
-    m_consumer->set("real_time", realTime());
-    m_consumer->set("mlt_image_format", "yuv422");
-    m_consumer->set("color_trc", TamselSettings::singleton().playerGamma().toLatin1().constData());
+        Mlt::EngineCriticalSection::connect(m_consumer.data(), *m_producer);
+    setConsumerProperty("real_time", realTime());
+    setConsumerProperty("mlt_image_format", "yuv422");
+    setConsumerProperty("color_trc", TamselSettings::singleton().playerGamma().toLatin1().constData());
 
     // With "multi", numbered properties reach the consumers inside it.
     const QByteArray prefix = isMulti ? QByteArray("0.") : QByteArray();
     if (isMulti) {
-        m_consumer->set("terminate_on_pause", 0);
-        m_consumer->set("0", serviceName.toLatin1().constData());
+        setConsumerProperty("terminate_on_pause", 0);
+        setConsumerProperty("0", serviceName.toLatin1().constData());
     }
     auto setting = [&prefix](const char* name) { return QByteArray(prefix + name); };
 
     if (serviceName.startsWith(QLatin1String("sdl")))
-        m_consumer->set(setting("audio_buffer").constData(), 512);
+        setConsumerProperty(setting("audio_buffer").constData(), 512);
     if (!m_profile->progressive())
-        m_consumer->set(setting("progressive").constData(), property("progressive").toBool() ? 1 : 0);
+        setConsumerProperty(setting("progressive").constData(), property("progressive").toBool() ? 1 : 0);
     const QByteArray rescale = property("rescale").toString().toLatin1();
     const QByteArray deinterlacer = property("deinterlace_method").toString().toLatin1();
-    m_consumer->set(setting("rescale").constData(), rescale.constData());
-    m_consumer->set(setting("deinterlace_method").constData(), deinterlacer.constData());
+    setConsumerProperty(setting("rescale").constData(), rescale.constData());
+    setConsumerProperty(setting("deinterlace_method").constData(), deinterlacer.constData());
     // MLT 7's consumers read the deinterlacer under this name.
-    m_consumer->set(setting("deinterlacer").constData(), deinterlacer.constData());
-    m_consumer->set(setting("buffer").constData(), 25);
-    m_consumer->set(setting("prefill").constData(), 1);
+    setConsumerProperty(setting("deinterlacer").constData(), deinterlacer.constData());
+    setConsumerProperty(setting("buffer").constData(), 25);
+    setConsumerProperty(setting("prefill").constData(), 1);
     const QVariant keyer = property("keyer");
     if (keyer.isValid())
-        m_consumer->set(setting("keyer").constData(), keyer.toInt());
+        setConsumerProperty(setting("keyer").constData(), keyer.toInt());
 
     emit started();
     return 0;

@@ -235,6 +235,25 @@ void Controller::close()
     LOG_DEBUG() << "end";
 }
 
+void Controller::setConsumerProperty(const char* name, const char* value)
+{
+    if (!m_consumer)
+        return;
+    const char* current = m_consumer->get(name);
+    if (current && value && qstrcmp(current, value) == 0)
+        return;
+    m_consumer->set(name, value);
+}
+
+void Controller::setConsumerProperty(const char* name, int value)
+{
+    if (!m_consumer)
+        return;
+    if (m_consumer->property_exists(name) && m_consumer->get_int(name) == value)
+        return;
+    m_consumer->set(name, value);
+}
+
 void Controller::setSavedProducer(Mlt::Producer* producer)
 {
     m_savedProducer.reset(producer ? new Mlt::Producer(producer->get_producer()) : nullptr);

@@ -156,6 +156,14 @@ protected:
     // The consumer service for the built-in audio output on this platform.
     QString audioOutputService();
 
+    // Sets a property of the consumer, but only when its value changes. A
+    // running consumer's threads copy some of its properties (rescale,
+    // deinterlacer, colour transfer...) onto every frame without a lock,
+    // and setting one, even to the text it already has, frees the text
+    // they may be copying.
+    void setConsumerProperty(const char* name, const char* value);
+    void setConsumerProperty(const char* name, int value);
+
     Mlt::Repository* m_repo = nullptr;
     QScopedPointer<Mlt::Producer> m_producer;
     QScopedPointer<Mlt::FilteredConsumer> m_consumer;

@@ -465,6 +465,13 @@ void TimelineDock::emitSelectedFromSelection()
     }
     if (!info->producer || !info->producer->is_valid())
         return;
+    // A blank has nothing to show. Its producer also lives inside its
+    // playlist whatever references are taken on it, so none may be kept:
+    // a copy held past the timeline's end would be freed memory.
+    if (info->producer->is_blank()) {
+        emit selected(nullptr);
+        return;
+    }
     Mlt::Producer* parent = info->producer;
 
     delete m_updateCommand;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSharedPointer>
 #include <QThread>
 #include <QtTest>
@@ -530,6 +531,7 @@ private slots:
     void protectingRunningConsumerKeepsPlayback();
     void protectingRunningPlainConsumerRestartsOnce();
     void editingThreadMayRender();
+    void reconnectReleasesAfterThePull();
     void editsAloneAreSound_data();
     void editsAloneAreSound();
     void stressRandomEdits_data();
@@ -856,6 +858,88 @@ void TestCritical::editingThreadMayRender()
     });
     mlt_frame_close(frame);
     QVERIFY(rendered);
+}
+
+// A producer whose pull stops half-way until it is let go, and tells when
+// it is destroyed and whether that happened inside a pull.
+struct HeldPull
+{
+    QSemaphore go;
+    std::atomic<bool> inside {false};
+    std::atomic<bool> destroyed {false};
+    std::atomic<bool> destroyedInside {false};
+};
+
+mlt_frame holdPull(mlt_filter filter, mlt_frame frame)
+{
+    auto* held = static_cast<HeldPull*>(
+        mlt_properties_get_data(MLT_FILTER_PROPERTIES(filter), "held", nullptr));
+    held->inside = true;
+    held->go.acquire();
+    held->inside = false;
+    return frame;
+}
+
+void markDestroyed(void* object)
+{
+    auto* held = static_cast<HeldPull*>(object);
+    held->destroyedInside = held->inside.load();
+    held->destroyed = true;
+}
+
+// The player moving on to another producer, as when a project is closed
+// or opened while the consumer runs: the consumer may hold the last
+// reference on the producer it played, and a render thread may be inside
+// a pull on it. That producer must outlive the pull.
+void TestCritical::reconnectReleasesAfterThePull()
+{
+    Mlt::Profile& profile = display().profile();
+    HeldPull held;
+    // The pull is held inside the track, before MLT has given the frame
+    // its own reference on the timeline.
+    Mlt::Producer clip(profile, "color", "red");
+    clip.set("length", 100);
+    clip.set_in_and_out(0, 99);
+    Mlt::Playlist track(profile);
+    track.append(clip);
+    mlt_filter filter = mlt_filter_new();
+    filter->process = holdPull;
+    mlt_properties_set_data(MLT_FILTER_PROPERTIES(filter), "held", &held, 0, nullptr, nullptr);
+    mlt_service_attach(track.get_service(), filter);
+    mlt_filter_close(filter);
+    auto* first = new Mlt::Tractor(profile);
+    first->set_track(track, 0);
+    first->set("_test:watch", &held, 0, markDestroyed);
+    Mlt::Producer second(profile, "color", "blue");
+
+    Mlt::Consumer consumer(profile, "null");
+    QVERIFY(Section::protect(&consumer));
+    consumer.connect(*first);
+    delete first;
+
+    // A render thread's pull, stopped inside the first producer.
+    mlt_frame frame = nullptr;
+    std::thread render([&] {
+        mlt_service_get_frame(MLT_CONSUMER_SERVICE(consumer.get_consumer()), &frame, 0);
+    });
+    QTRY_VERIFY(held.inside);
+    int error = -1;
+    std::thread gui([&] { error = Section::connect(&consumer, second); });
+    QThread::msleep(200);
+    // The consumer plays the second producer from now on; the first one
+    // lives until the pull is done.
+    const bool destroyedEarly = held.destroyed;
+    held.go.release();
+    render.join();
+    gui.join();
+    QVERIFY(!destroyedEarly);
+    QCOMPARE(error, 0);
+    QVERIFY(frame);
+    mlt_frame_close(frame);
+    QVERIFY(held.destroyed);
+    QVERIFY(!held.destroyedInside);
+    QCOMPARE(mlt_service_producer(MLT_CONSUMER_SERVICE(consumer.get_consumer())),
+             second.get_service());
 }
 
 void TestCritical::editsAloneAreSound_data()

@@ -236,10 +236,6 @@ private slots:
         // Tests write the copy by calling the timeout; the timer must not
         // write one behind their back.
         m_window->setAutosaveInterval(3600 * 1000);
-        // These tests are about files, not playback: opened projects stay
-        // paused, so no consumer thread renders a timeline being replaced
-        // (that race is a known engine fault of its own).
-        m_window->setPauseAfterOpen(true);
         // As the program starts: the empty timeline, then the untitled
         // project, which does not exist yet.
         m_window->createMultitrackModelIfNeeded();

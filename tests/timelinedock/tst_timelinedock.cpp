@@ -348,6 +348,31 @@ private slots:
         QCOMPARE(dock().selection(), QList<int>({2}));
     }
 
+    // A selected blank announces nothing to show and nothing keeps its
+    // producer, which lives and dies with its timeline's track.
+    void selectingABlankKeepsNoProducer()
+    {
+        QVERIFY(f->reset({"_50 B:0-99", "", "", ""}));
+        dock().setSelection({1}, DockFixture::V2);
+        QVERIFY(dock().selectedProducer());
+        announcements.clear();
+        dock().setSelection({0}, DockFixture::V2);
+        QCOMPARE(dock().selection(), QList<int>({0}));
+        QCOMPARE(announcements.size(), 1);
+        QVERIFY(announcements.first().isNull);
+        Mlt::Producer* held = dock().selectedProducer();
+        QVERIFY(!held || !held->is_blank());
+
+        // The timeline goes; choosing in the next one lets the earlier
+        // selection go without touching freed memory.
+        QVERIFY(f->reset({"", "A:0-99", "", ""}));
+        announcements.clear();
+        dock().setSelection({0}, DockFixture::V1);
+        QCOMPARE(announcements.size(), 1);
+        QVERIFY(!announcements.first().isNull);
+        VERIFY_TIMELINE(model());
+    }
+
     void currentTrackIsKeptInRange_data()
     {
         QTest::addColumn<int>("rootValue");
