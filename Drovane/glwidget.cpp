@@ -92,11 +92,6 @@ void main(void)
 }
 )";
 
-QByteArray latin1(const QVariant& value)
-{
-    return value.toString().toLatin1();
-}
-
 } // namespace
 
 Controller* GLWidget::create(QObject* parent)
@@ -224,35 +219,9 @@ int GLWidget::reconfigure(bool isMulti)
         return 2;
     }
 
-    if (m_producer)
-        Mlt::EngineCriticalSection::connect(m_consumer.data(), *m_producer);
     if (!m_frameShowEvent)
         m_frameShowEvent.reset(m_consumer->listen("consumer-frame-show", this, on_frame_show));
-    setConsumerProperty("real_time", realTime());
-    setConsumerProperty("mlt_image_format", "yuv422");
-    setConsumerProperty("color_trc", TamselSettings::singleton().playerGamma().toLatin1().constData());
-
-    // "multi" passes numbered properties on to the consumers inside it.
-    const QByteArray prefix = isMulti ? QByteArray("0.") : QByteArray();
-    auto setting = [&prefix](const char* name) { return QByteArray(prefix + name); };
-    if (isMulti) {
-        setConsumerProperty("terminate_on_pause", 0);
-        setConsumerProperty("0", serviceName.toLatin1().constData());
-    }
-    if (serviceName.startsWith(QLatin1String("sdl")))
-        setConsumerProperty(setting("audio_buffer").constData(), 512);
-    if (!profile().progressive())
-        setConsumerProperty(setting("progressive").constData(), property("progressive").toBool() ? 1 : 0);
-    const QByteArray deinterlacer = latin1(property("deinterlace_method"));
-    setConsumerProperty(setting("rescale").constData(), latin1(property("rescale")).constData());
-    setConsumerProperty(setting("deinterlace_method").constData(), deinterlacer.constData());
-    // MLT 7's consumers read the deinterlacer under this name.
-    setConsumerProperty(setting("deinterlacer").constData(), deinterlacer.constData());
-    setConsumerProperty(setting("buffer").constData(), 25);
-    setConsumerProperty(setting("prefill").constData(), 1);
-    const QVariant keyer = property("keyer");
-    if (keyer.isValid())
-        setConsumerProperty(setting("keyer").constData(), keyer.toInt());
+    configureConsumer(isMulti, serviceName, *this);
 
     if (m_gpuMode) {
         if (!m_threadStartEvent)

@@ -50,36 +50,7 @@ int HeadlessDisplay::reconfigure(bool isMulti)
         return 2;
     }
 
-    if (m_producer)
-        Mlt::EngineCriticalSection::connect(m_consumer.data(), *m_producer);
-    setConsumerProperty("real_time", realTime());
-    setConsumerProperty("mlt_image_format", "yuv422");
-    setConsumerProperty("color_trc", TamselSettings::singleton().playerGamma().toLatin1().constData());
-
-    // With "multi", numbered properties reach the consumers inside it.
-    const QByteArray prefix = isMulti ? QByteArray("0.") : QByteArray();
-    if (isMulti) {
-        setConsumerProperty("terminate_on_pause", 0);
-        setConsumerProperty("0", serviceName.toLatin1().constData());
-    }
-    auto setting = [&prefix](const char* name) { return QByteArray(prefix + name); };
-
-    if (serviceName.startsWith(QLatin1String("sdl")))
-        setConsumerProperty(setting("audio_buffer").constData(), 512);
-    if (!m_profile->progressive())
-        setConsumerProperty(setting("progressive").constData(), property("progressive").toBool() ? 1 : 0);
-    const QByteArray rescale = property("rescale").toString().toLatin1();
-    const QByteArray deinterlacer = property("deinterlace_method").toString().toLatin1();
-    setConsumerProperty(setting("rescale").constData(), rescale.constData());
-    setConsumerProperty(setting("deinterlace_method").constData(), deinterlacer.constData());
-    // MLT 7's consumers read the deinterlacer under this name.
-    setConsumerProperty(setting("deinterlacer").constData(), deinterlacer.constData());
-    setConsumerProperty(setting("buffer").constData(), 25);
-    setConsumerProperty(setting("prefill").constData(), 1);
-    const QVariant keyer = property("keyer");
-    if (keyer.isValid())
-        setConsumerProperty(setting("keyer").constData(), keyer.toInt());
-
+    configureConsumer(isMulti, serviceName, *this);
     emit started();
     return 0;
 }

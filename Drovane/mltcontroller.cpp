@@ -1,5 +1,7 @@
 #include "mltcontroller.h"
 
+#include "enginecriticalsection.h"
+
 #include "headlessdisplay.h"
 
 #include <logger.h>
@@ -252,6 +254,39 @@ void Controller::setConsumerProperty(const char* name, int value)
     if (m_consumer->property_exists(name) && m_consumer->get_int(name) == value)
         return;
     m_consumer->set(name, value);
+}
+
+void Controller::configureConsumer(bool isMulti, const QString& serviceName, const QObject& display)
+{
+    if (m_producer)
+        EngineCriticalSection::connect(m_consumer.data(), *m_producer);
+    setConsumerProperty("real_time", realTime());
+    setConsumerProperty("mlt_image_format", "yuv422");
+    setConsumerProperty("color_trc", TamselSettings::singleton().playerGamma().toLatin1().constData());
+
+    // "multi" passes numbered properties on to the consumers inside it.
+    const QByteArray prefix = isMulti ? QByteArray("0.") : QByteArray();
+    auto setting = [&prefix](const char* name) { return QByteArray(prefix + name); };
+    if (isMulti) {
+        setConsumerProperty("terminate_on_pause", 0);
+        setConsumerProperty("0", serviceName.toLatin1().constData());
+    }
+    if (serviceName.startsWith(QLatin1String("sdl")))
+        setConsumerProperty(setting("audio_buffer").constData(), 512);
+    if (!m_profile->progressive())
+        setConsumerProperty(setting("progressive").constData(),
+                            display.property("progressive").toBool() ? 1 : 0);
+    const QByteArray rescale = display.property("rescale").toString().toLatin1();
+    const QByteArray deinterlacer = display.property("deinterlace_method").toString().toLatin1();
+    setConsumerProperty(setting("rescale").constData(), rescale.constData());
+    setConsumerProperty(setting("deinterlace_method").constData(), deinterlacer.constData());
+    // MLT 7's consumers read the deinterlacer under this name.
+    setConsumerProperty(setting("deinterlacer").constData(), deinterlacer.constData());
+    setConsumerProperty(setting("buffer").constData(), 25);
+    setConsumerProperty(setting("prefill").constData(), 1);
+    const QVariant keyer = display.property("keyer");
+    if (keyer.isValid())
+        setConsumerProperty(setting("keyer").constData(), keyer.toInt());
 }
 
 void Controller::setSavedProducer(Mlt::Producer* producer)

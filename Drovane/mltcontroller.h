@@ -163,6 +163,10 @@ protected:
     // they may be copying.
     void setConsumerProperty(const char* name, const char* value);
     void setConsumerProperty(const char* name, int value);
+    // Connects the consumer to the current producer and gives it the
+    // display's settings, read from the dynamic properties "progressive",
+    // "rescale", "deinterlace_method" and "keyer" of display.
+    void configureConsumer(bool isMulti, const QString& serviceName, const QObject& display);
 
     Mlt::Repository* m_repo = nullptr;
     QScopedPointer<Mlt::Producer> m_producer;

@@ -2,11 +2,10 @@
 // the timeline snapshot) and its undo, against the same edit made on the
 // model directly and made back, on timelines of 500, 1 000 and 2 000 clips.
 
+#include "benchsupport.h"
 #include "multitrackmodel.h"
 #include "trimclipoutcommand.h"
 
-#include <abstractappender.h>
-#include <logger.h>
 #include <mltcontroller.h>
 
 #include <Mlt.h>
@@ -17,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -28,15 +26,6 @@ const int kTracks = 4;
 const int kClipLength = 100;
 // An audio track: a plain trim there leaves a gap, as it may.
 const int kEditRow = 2;
-
-class SilentAppender : public AbstractAppender
-{
-protected:
-    void append(const QDateTime&, Logger::LogLevel, const char*, int, const char*,
-                const QString&) override
-    {
-    }
-};
 
 void silentMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -115,24 +104,14 @@ public:
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    const QByteArray h = QFile::encodeName(home.path());
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("MLT_DATA"))
-        qputenv("MLT_DATA", ORVANTA_BENCH_MLT_DATA);
-    if (qEnvironmentVariableIsEmpty("MLT_REPOSITORY"))
-        qputenv("MLT_REPOSITORY", ORVANTA_BENCH_MLT_REPOSITORY);
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    if (!BenchSupport::useHome(home))
+        return 1;
+    BenchSupport::useOffscreenDisplay();
+    BenchSupport::useBuildTreeEngine();
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("quorlane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
-    std::setlocale(LC_NUMERIC, "C");
-    Logger::registerAppender(new SilentAppender);
+    BenchSupport::nameApplication();
+    BenchSupport::quietEngine();
     qInstallMessageHandler(silentMessages);
 
     benchmark::RegisterBenchmark("TrimOut/Model", BM_TrimOut_Model, false)->Apply(sizes);

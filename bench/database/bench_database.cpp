@@ -7,6 +7,7 @@
 // and fetch the already encoded PNG bytes; the PNG benchmarks show how much
 // of the difference is encoding and decoding.
 
+#include "benchsupport.h"
 #include "database.h"
 
 #include <benchmark/benchmark.h>
@@ -344,22 +345,12 @@ int main(int argc, char** argv)
 {
     // A data folder of its own: the benchmark must not touch a real cache.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    if (!BenchSupport::useHome(home))
         return 1;
-    }
-    const QByteArray h = QFile::encodeName(home.path());
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::useOffscreenDisplay();
 
     QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("quorlane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    BenchSupport::nameApplication();
 
     makeThumbnails();
 

@@ -13,6 +13,7 @@
 // so that `make bench` works on a headless machine and no window appears
 // on the desktop.
 
+#include "benchsupport.h"
 #include "framerenderer.h"
 #include "glwidget.h"
 #include "mltcontroller.h"
@@ -221,31 +222,20 @@ int main(int argc, char** argv)
     }
     // OpenGL through the X display, whatever platform the caller chose.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    if (qEnvironmentVariableIsEmpty("MLT_DATA"))
-        qputenv("MLT_DATA", ORVANTA_MLT_DATA);
-    if (qEnvironmentVariableIsEmpty("MLT_REPOSITORY"))
-        qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
+    BenchSupport::useBuildTreeEngine();
 
     // Settings and data of its own: the benchmark must not touch real ones.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    if (!BenchSupport::useHome(home))
         return 1;
-    }
     const QByteArray h = QFile::encodeName(home.path());
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
     QDir().mkpath(home.filePath(QStringLiteral("runtime")));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", h + "/runtime");
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("quorlane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
+    BenchSupport::nameApplication();
     std::setlocale(LC_NUMERIC, "C");
     TamselSettings::singleton().setPlayerGPU(false);
     Mlt::Controller::setFactory(&Mlt::GLWidget::create);

@@ -20,11 +20,10 @@
 // waited for), against ffmpeg decoding the same file to nothing.
 
 #include "audiolevelstask.h"
+#include "benchsupport.h"
 #include "multitrackmodel.h"
 
-#include <abstractappender.h>
 #include <database.h>
-#include <logger.h>
 #include <mltcontroller.h>
 #include <tamselsettings.h>
 
@@ -34,13 +33,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <clocale>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -76,16 +72,6 @@ Mlt::Controller& controller()
 {
     return *Mlt::Controller::singleton();
 }
-
-// Keeps the engine's and the model's debug lines off the console.
-class SilentAppender : public AbstractAppender
-{
-protected:
-    void append(const QDateTime&, Logger::LogLevel, const char*, int, const char*,
-                const QString&) override
-    {
-    }
-};
 
 // appendClip belongs to the clip placing operations; until the model has
 // it, the model's append is not measured and its timelines are filled
@@ -728,31 +714,20 @@ int main(int argc, char** argv)
     // A home of its own: the settings and the cache must not be the user's.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/orvanta-bench-media-XXXXXX"));
-    if (!home.isValid() || !folder.isValid()) {
+    if (!folder.isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");
         return 1;
     }
     g_folder = &folder;
-    const QByteArray h = QFile::encodeName(home.path());
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!BenchSupport::useHome(home))
+        return 1;
+    BenchSupport::useOffscreenDisplay();
     // MLT's folders of the build tree, as the program sets them.
-    if (qEnvironmentVariableIsEmpty("MLT_DATA"))
-        qputenv("MLT_DATA", ORVANTA_BENCH_MLT_DATA);
-    if (qEnvironmentVariableIsEmpty("MLT_REPOSITORY"))
-        qputenv("MLT_REPOSITORY", ORVANTA_BENCH_MLT_REPOSITORY);
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    BenchSupport::useBuildTreeEngine();
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("quorlane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
-    setlocale(LC_NUMERIC, "C");
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    Logger::registerAppender(new SilentAppender);
+    BenchSupport::nameApplication();
+    BenchSupport::quietEngine();
     // Made on this thread before any task runs, as the main window does.
     Database::singleton();
 

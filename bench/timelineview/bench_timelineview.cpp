@@ -14,15 +14,14 @@
 //
 // Needs a display with OpenGL, e.g. xvfb-run -a bench_timelineview.
 
+#include "benchsupport.h"
 #include "maincontroller.h"
 #include "ovlanvoe.h"
 #include "multitrackmodel.h"
 #include "timelinedock.h"
 #include "timelinedockhost.h"
 
-#include <abstractappender.h>
 #include <database.h>
-#include <logger.h>
 #include <mltcontroller.h>
 #include <tamselsettings.h>
 
@@ -32,15 +31,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWidget>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-#include <clocale>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -52,15 +48,6 @@ const int kTracks = 4;
 const int kClipLength = 100;
 const int kLongTimeline = 2000;
 const double kScrollStep = 200.0;
-
-class SilentAppender : public AbstractAppender
-{
-protected:
-    void append(const QDateTime&, Logger::LogLevel, const char*, int, const char*,
-                const QString&) override
-    {
-    }
-};
 
 // The window the dock pushes its commands to; nothing is edited here.
 class BenchHost : public TimelineDockHost
@@ -222,27 +209,14 @@ int main(int argc, char** argv)
 {
     // A home of its own: the settings and the cache must not be the user's.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    if (!BenchSupport::useHome(home))
         return 1;
-    }
-    const QByteArray h = QFile::encodeName(home.path());
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    if (qEnvironmentVariableIsEmpty("MLT_DATA"))
-        qputenv("MLT_DATA", ORVANTA_BENCH_MLT_DATA);
-    if (qEnvironmentVariableIsEmpty("MLT_REPOSITORY"))
-        qputenv("MLT_REPOSITORY", ORVANTA_BENCH_MLT_REPOSITORY);
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    // No offscreen default: the view needs OpenGL from a real display.
+    BenchSupport::useBuildTreeEngine();
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("quorlane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
-    setlocale(LC_NUMERIC, "C");
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    Logger::registerAppender(new SilentAppender);
+    BenchSupport::nameApplication();
+    BenchSupport::quietEngine();
     Database::singleton();
     // The QML types the main window registers at start.
     OvLanvoe::registerCommonTypes();

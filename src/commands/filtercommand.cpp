@@ -67,66 +67,56 @@ int which_rotate_command(const QString& name)
 }
 
 FilterCommand::FilterCommand(MultitrackModel& model, AttachedFiltersModel& attachedFilters,
-                             int filterIndex, QString name, double from, double to,
+                             int filterIndex, const QString& name, const Values& values,
                              bool skipFirstRedo, AbstractCommand* parent)
     : AbstractCommand(model, parent)
     , m_attachedFilters(attachedFilters)
     , m_filterIndex(filterIndex)
     , m_name(name)
+    , m_from(values.from)
+    , m_to(values.to)
     , m_skipFirstRedo(skipFirstRedo)
 {
     setText(QObject::tr("FilterCommand"));
     locate();
+}
+
+FilterCommand::FilterCommand(MultitrackModel& model, AttachedFiltersModel& attachedFilters,
+                             int filterIndex, QString name, double from, double to,
+                             bool skipFirstRedo, AbstractCommand* parent)
+    : FilterCommand(model, attachedFilters, filterIndex, name, Values{from, to}, skipFirstRedo,
+                    parent)
+{
     LOG_DEBUG() << (QStringLiteral("FilterCommand: ") + name).toUtf8().constData();
-    if (!name.startsWith(kTransformPrefix) || transitionValue(m_from, m_to, name, from, to) != 0) {
-        m_from = QVariant(from);
-        m_to = QVariant(to);
-    }
+    // A transform component is recorded as the whole transform record, so
+    // that undo puts back all five values; any other name, or a transform
+    // name transitionValue refuses (leaving both untouched), keeps the two
+    // plain numbers.
+    transitionValue(m_from, m_to, name, from, to);
 }
 
 FilterCommand::FilterCommand(MultitrackModel& model, AttachedFiltersModel& attachedFilters,
                              int filterIndex, QString name, int from, int to, bool skipFirstRedo,
                              AbstractCommand* parent)
-    : AbstractCommand(model, parent)
-    , m_attachedFilters(attachedFilters)
-    , m_filterIndex(filterIndex)
-    , m_name(name)
-    , m_from(from)
-    , m_to(to)
-    , m_skipFirstRedo(skipFirstRedo)
+    : FilterCommand(model, attachedFilters, filterIndex, name, Values{from, to}, skipFirstRedo,
+                    parent)
 {
-    setText(QObject::tr("FilterCommand"));
-    locate();
 }
 
 FilterCommand::FilterCommand(MultitrackModel& model, AttachedFiltersModel& attachedFilters,
                              int filterIndex, QString name, QString from, QString to,
                              bool skipFirstRedo, AbstractCommand* parent)
-    : AbstractCommand(model, parent)
-    , m_attachedFilters(attachedFilters)
-    , m_filterIndex(filterIndex)
-    , m_name(name)
-    , m_from(from)
-    , m_to(to)
-    , m_skipFirstRedo(skipFirstRedo)
+    : FilterCommand(model, attachedFilters, filterIndex, name, Values{from, to}, skipFirstRedo,
+                    parent)
 {
-    setText(QObject::tr("FilterCommand"));
-    locate();
 }
 
 FilterCommand::FilterCommand(MultitrackModel& model, AttachedFiltersModel& attachedFilters,
                              int filterIndex, QString name, QRectF from, QRectF to,
                              bool skipFirstRedo, AbstractCommand* parent)
-    : AbstractCommand(model, parent)
-    , m_attachedFilters(attachedFilters)
-    , m_filterIndex(filterIndex)
-    , m_name(name)
-    , m_from(from)
-    , m_to(to)
-    , m_skipFirstRedo(skipFirstRedo)
+    : FilterCommand(model, attachedFilters, filterIndex, name, Values{from, to}, skipFirstRedo,
+                    parent)
 {
-    setText(QObject::tr("FilterCommand"));
-    locate();
 }
 
 FilterCommand::~FilterCommand() = default;

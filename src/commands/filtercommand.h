@@ -97,6 +97,18 @@ protected:
     void undo_impl() override;
 
 private:
+    // The two values of one change. The typed constructors delegate to the
+    // one taking this; being an aggregate, it cannot be reached by implicit
+    // conversion, so it never joins the overloads callers choose among.
+    struct Values
+    {
+        QVariant from;
+        QVariant to;
+    };
+    FilterCommand(MultitrackModel& model, AttachedFiltersModel& attachedFilters, int filterIndex,
+                  const QString& name, const Values& values, bool skipFirstRedo,
+                  AbstractCommand* parent);
+
     // Records which filter of which producer the command is about.
     void locate();
     std::unique_ptr<Mlt::Filter> filter() const;

@@ -1,37 +1,17 @@
 #include "insertclipcommand.h"
 
-#include <logger.h>
-#include <mltcontroller.h>
-
-#include <Mlt.h>
-
 namespace Timeline {
 
 InsertClipCommand::InsertClipCommand(MultitrackModel& model, int trackIndex, int position,
                                      const QString& xml, AbstractCommand* parent)
-    : AbstractCommand(model, parent)
-    , m_trackIndex(trackIndex)
-    , m_position(position)
-    , m_xml(xml)
-    , m_undoHelper(model)
+    : PlaceClipCommand(model, trackIndex, position, xml, parent)
 {
     setText(QObject::tr("Insert into track"));
 }
 
-void InsertClipCommand::redo_impl()
+void InsertClipCommand::place(Mlt::Producer& clip, int trackIndex, int position)
 {
-    LOG_DEBUG() << "trackIndex" << m_trackIndex << "position" << m_position;
-    m_undoHelper.recordBeforeState();
-    Mlt::Producer clip(Mlt::Controller::singleton()->profile(), "xml-string",
-                       m_xml.toUtf8().constData());
-    m_model.insertClip(m_trackIndex, clip, m_position);
-    m_undoHelper.recordAfterState();
-}
-
-void InsertClipCommand::undo_impl()
-{
-    LOG_DEBUG() << "trackIndex" << m_trackIndex << "position" << m_position;
-    m_undoHelper.undoChanges();
+    m_model.insertClip(trackIndex, clip, position);
 }
 
 } // namespace Timeline

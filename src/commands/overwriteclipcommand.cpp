@@ -1,37 +1,17 @@
 #include "overwriteclipcommand.h"
 
-#include <logger.h>
-#include <mltcontroller.h>
-
-#include <Mlt.h>
-
 namespace Timeline {
 
 OverwriteClipCommand::OverwriteClipCommand(MultitrackModel& model, int trackIndex, int position,
                                            const QString& xml, AbstractCommand* parent)
-    : AbstractCommand(model, parent)
-    , m_trackIndex(trackIndex)
-    , m_position(position)
-    , m_xml(xml)
-    , m_undoHelper(model)
+    : PlaceClipCommand(model, trackIndex, position, xml, parent)
 {
     setText(QObject::tr("Overwrite onto track"));
 }
 
-void OverwriteClipCommand::redo_impl()
+void OverwriteClipCommand::place(Mlt::Producer& clip, int trackIndex, int position)
 {
-    LOG_DEBUG() << "trackIndex" << m_trackIndex << "position" << m_position;
-    m_undoHelper.recordBeforeState();
-    Mlt::Producer clip(Mlt::Controller::singleton()->profile(), "xml-string",
-                       m_xml.toUtf8().constData());
-    m_model.overwrite(m_trackIndex, clip, m_position, true);
-    m_undoHelper.recordAfterState();
-}
-
-void OverwriteClipCommand::undo_impl()
-{
-    LOG_DEBUG() << "trackIndex" << m_trackIndex << "position" << m_position;
-    m_undoHelper.undoChanges();
+    m_model.overwrite(trackIndex, clip, position, true);
 }
 
 } // namespace Timeline

@@ -1369,86 +1369,60 @@ int TimelineDock::timeToFrames(QString)
     return 0;
 }
 
-bool TimelineDock::quickFilterAllowed(bool videoOnly)
+void TimelineDock::requestQuickFilter(bool videoOnly, void (TimelineDock::*request)())
 {
     if (selection().isEmpty())
-        return false;
+        return;
     const int track = currentTrack();
     if (refuseLocked(track))
-        return false;
-    if (!videoOnly)
-        return true;
-    return isValidTrack(track) && m_model.trackList().at(track).type == TrackTypeVideo;
+        return;
+    if (videoOnly && !(isValidTrack(track) && m_model.trackList().at(track).type == TrackTypeVideo))
+        return;
+    emit (this->*request)();
+    emit filterAdded();
 }
 
 void TimelineDock::addPositionAndSizeFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addPositionAndSize();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addPositionAndSize);
 }
 
 void TimelineDock::addRotateFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addRotate();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addRotate);
 }
 
 void TimelineDock::addCropFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addCrop();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addCrop);
 }
 
 void TimelineDock::addFadeInAudioFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addFadeInAudio();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addFadeInAudio);
 }
 
 void TimelineDock::addFadeInVideoFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addFadeInVideo();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addFadeInVideo);
 }
 
 void TimelineDock::addFadeOutAudioFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addFadeOutAudio();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addFadeOutAudio);
 }
 
 void TimelineDock::addFadeOutVideoFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addFadeOutVideo();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addFadeOutVideo);
 }
 
 void TimelineDock::addVolumeFilter()
 {
-    if (!quickFilterAllowed(false))
-        return;
-    emit addVolume();
-    emit filterAdded();
+    requestQuickFilter(false, &TimelineDock::addVolume);
 }
 
 void TimelineDock::addTextFilter()
 {
-    if (!quickFilterAllowed(true))
-        return;
-    emit addText();
-    emit filterAdded();
+    requestQuickFilter(true, &TimelineDock::addText);
 }

@@ -294,8 +294,9 @@ private:
     bool hasPlayerClip() const;
     void pushCommand(QUndoCommand* command);
     void connectRootObject();
-    // For the quick filter requests: the current track may take the filter.
-    bool quickFilterAllowed(bool videoOnly);
+    // The one body of the quick filter requests: emits request, then
+    // filterAdded, when the current track may take the filter.
+    void requestQuickFilter(bool videoOnly, void (TimelineDock::*request)());
 
     MultitrackModel& m_model;
     QQuickWidget* m_quickView = nullptr;

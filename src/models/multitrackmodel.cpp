@@ -3018,20 +3018,9 @@ bool MultitrackModel::moveClipForNonMainVideoTrack(int fromTrack, int toTrack, i
     if (!isMovableClip(fromTrack, clipIndex)
         || !overwriteWouldPlace(fromTrack, toTrack, clipIndex, position, true))
         return false;
-    const std::unique_ptr<Mlt::Playlist> from = trackPlaylist(fromTrack);
-    QScopedPointer<Mlt::ClipInfo> info(from->clip_info(clipIndex));
-    if (!info)
-        return false;
-    Mlt::Producer clip(*info->cut);
-    const int in = info->frame_in;
-    const int out = info->frame_out;
-    replaceEntryWithBlank(*from, fromTrack, clipIndex);
-    consolidateBlanks(*from, fromTrack);
-    if (overwriteInsertClip(toTrack, clip, position, false) < 0) {
-        putBackLiftedClip(*from, fromTrack, *info->producer, in, out, info->start);
-        return false;
-    }
-    return true;
+    return placeLiftedClip(fromTrack, clipIndex, [&](Mlt::Producer& clip) {
+        return overwriteInsertClip(toTrack, clip, position, false);
+    });
 }
 
 bool MultitrackModel::moveClipToTrack(int fromTrack, int toTrack, int clipIndex, int position)
@@ -3039,8 +3028,21 @@ bool MultitrackModel::moveClipToTrack(int fromTrack, int toTrack, int clipIndex,
     if (fromTrack == toTrack || !isMovableClip(fromTrack, clipIndex)
         || !overwriteWouldPlace(fromTrack, toTrack, clipIndex, position, false))
         return false;
-    const std::unique_ptr<Mlt::Playlist> from = trackPlaylist(fromTrack);
     const std::unique_ptr<Mlt::Playlist> to = trackPlaylist(toTrack);
+    const bool placed = placeLiftedClip(fromTrack, clipIndex, [&](Mlt::Producer& clip) {
+        return overwriteClip(toTrack, clip, position, true);
+    });
+    if (!placed)
+        return false;
+    consolidateBlanks(*to, toTrack);
+    adjustBackgroundDuration();
+    return true;
+}
+
+bool MultitrackModel::placeLiftedClip(int fromTrack, int clipIndex,
+                                      const std::function<int(Mlt::Producer&)>& place)
+{
+    const std::unique_ptr<Mlt::Playlist> from = trackPlaylist(fromTrack);
     QScopedPointer<Mlt::ClipInfo> info(from->clip_info(clipIndex));
     if (!info)
         return false;
@@ -3049,12 +3051,10 @@ bool MultitrackModel::moveClipToTrack(int fromTrack, int toTrack, int clipIndex,
     const int out = info->frame_out;
     replaceEntryWithBlank(*from, fromTrack, clipIndex);
     consolidateBlanks(*from, fromTrack);
-    if (overwriteClip(toTrack, clip, position, true) < 0) {
+    if (place(clip) < 0) {
         putBackLiftedClip(*from, fromTrack, *info->producer, in, out, info->start);
         return false;
     }
-    consolidateBlanks(*to, toTrack);
-    adjustBackgroundDuration();
     return true;
 }
 
@@ -3359,6 +3359,23 @@ void setTransitionLength(Mlt::Playlist& playlist, int clipIndex, int length)
         transition->set_in_and_out(0, length - 1);
 }
 
+// Lengthens the transition entry at clipIndex by delta frames (shortens it
+// for a negative delta) at its start or at its end. Tracks A and B take the
+// frames on that side first, so that the entry is never longer than them.
+void resizeTransitionEntry(Mlt::Playlist& playlist, int clipIndex, int delta, bool atStart)
+{
+    const int length = playlist.clip_length(clipIndex) + delta;
+    const int inDelta = atStart ? -delta : 0;
+    const int outDelta = atStart ? 0 : delta;
+    QScopedPointer<Mlt::Producer> a(transitionTrack(playlist, clipIndex, 0));
+    QScopedPointer<Mlt::Producer> b(transitionTrack(playlist, clipIndex, 1));
+    playlist.block();
+    a->set_in_and_out(a->get_in() + inDelta, a->get_out() + outDelta);
+    b->set_in_and_out(b->get_in() + inDelta, b->get_out() + outDelta);
+    playlist.unblock();
+    setTransitionLength(playlist, clipIndex, length);
+}
+
 } // namespace
 
 bool MultitrackModel::isTransitionBetweenClips(Mlt::Playlist& playlist, int clipIndex) const
@@ -3625,14 +3642,7 @@ void MultitrackModel::trimTransitionIn(int trackIndex, int clipIndex, int delta)
     }
     const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
     const int mix = clipIndex + 1;
-    const int n = playlist->clip_length(mix) + delta;
-    QScopedPointer<Mlt::Producer> a(transitionTrack(*playlist, mix, 0));
-    QScopedPointer<Mlt::Producer> b(transitionTrack(*playlist, mix, 1));
-    playlist->block();
-    a->set_in_and_out(a->get_in() - delta, a->get_out());
-    b->set_in_and_out(b->get_in() - delta, b->get_out());
-    playlist->unblock();
-    setTransitionLength(*playlist, mix, n);
+    resizeTransitionEntry(*playlist, mix, delta, true);
     const ClipRange left = clipRange(*playlist, clipIndex);
     playlist->resize_clip(clipIndex, left.in, left.out - delta);
     const QModelIndex parent = index(trackIndex, 0);
@@ -3669,14 +3679,7 @@ void MultitrackModel::trimTransitionOut(int trackIndex, int clipIndex, int delta
     }
     const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
     const int mix = clipIndex - 1;
-    const int n = playlist->clip_length(mix) + delta;
-    QScopedPointer<Mlt::Producer> a(transitionTrack(*playlist, mix, 0));
-    QScopedPointer<Mlt::Producer> b(transitionTrack(*playlist, mix, 1));
-    playlist->block();
-    a->set_in_and_out(a->get_in(), a->get_out() + delta);
-    b->set_in_and_out(b->get_in(), b->get_out() + delta);
-    playlist->unblock();
-    setTransitionLength(*playlist, mix, n);
+    resizeTransitionEntry(*playlist, mix, delta, false);
     const ClipRange right = clipRange(*playlist, clipIndex);
     playlist->resize_clip(clipIndex, right.in + delta, right.out);
     emitClipDataChanged(trackIndex, mix, QVector<int>() << OutRole << DurationRole);

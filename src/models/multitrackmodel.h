@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TimelineHost;
@@ -260,6 +261,11 @@ private:
     void replaceEntryWithBlank(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
     void putBackLiftedClip(Mlt::Playlist& playlist, int trackIndex, Mlt::Producer& clip, int in,
                            int out, int start);
+    // Lifts a clip off fromTrack and hands it to place (which returns < 0
+    // when it refuses); a refused clip goes back where it was, so that both
+    // cross-track moves leave the source track whole on failure.
+    bool placeLiftedClip(int fromTrack, int clipIndex,
+                         const std::function<int(Mlt::Producer&)>& place);
     void selectClipAtAfterMove(int trackIndex, int position);
 
     // Placing, removing and overwriting clips; fades; speed

@@ -1,4 +1,5 @@
 #include "commandtestutil.h"
+#include "filtertestcase.h"
 #include "filtertestutil.h"
 #include "logcapture.h"
 #include "testsupport.h"
@@ -77,7 +78,7 @@ Q_DECLARE_METATYPE(Edit)
 // The filter property, attach and move commands: what they record, how they
 // merge, and that undo and redo act on the filter of the clip they were
 // made for, with its settings.
-class TestFilterCommands : public QObject
+class TestFilterCommands : public FilterTestCase
 {
     Q_OBJECT
 
@@ -91,21 +92,13 @@ private slots:
     void init()
     {
         LogCapture::instance()->clear();
-        m_model.reset(new MultitrackModel);
-        makeDefaultTimeline(*m_model);
-        QVERIFY(setEntries(*m_model, kV2, QStringLiteral("_50 D:0-59")));
-        QVERIFY(setEntries(*m_model, kV1, QStringLiteral("A:0-99 B:20-69 C:0-79")));
-        m_model->adjustBackgroundDuration();
-        m_stack.reset(new QUndoStack);
-        m_bench.reset(new FilterBench(*m_model, m_stack.data()));
+        QVERIFY(setUpTimeline({{kV2, QStringLiteral("_50 D:0-59")},
+                               {kV1, QStringLiteral("A:0-99 B:20-69 C:0-79")}}));
     }
 
     void cleanup()
     {
-        m_stack->clear();
-        m_bench.reset();
-        m_stack.reset();
-        m_model.reset();
+        tearDownTimeline();
     }
 
     void idsAndTexts()
@@ -655,10 +648,6 @@ private:
         }
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
-
-    QScopedPointer<MultitrackModel> m_model;
-    QScopedPointer<QUndoStack> m_stack;
-    QScopedPointer<FilterBench> m_bench;
 };
 
 ORVANTA_TEST_CORE_MAIN(TestFilterCommands)

@@ -1,4 +1,5 @@
 #include "commandtestutil.h"
+#include "filtertestcase.h"
 #include "filtertestutil.h"
 #include "logcapture.h"
 #include "testsupport.h"
@@ -64,7 +65,7 @@ QString framesOf(const QVector<key_frame_item>& list)
 
 // The keyframe commands: replay through the filter panel's relays, and the
 // 500 millisecond merge window on an injected clock.
-class TestKeyFrameCommands : public QObject
+class TestKeyFrameCommands : public FilterTestCase
 {
     Q_OBJECT
 
@@ -79,12 +80,7 @@ private slots:
     {
         s_now = 1000;
         KeyFrameCommand::setClock([]() { return s_now; });
-        m_model.reset(new MultitrackModel);
-        makeDefaultTimeline(*m_model);
-        QVERIFY(setEntries(*m_model, kV1, QStringLiteral("A:0-99 B:20-119")));
-        m_model->adjustBackgroundDuration();
-        m_stack.reset(new QUndoStack);
-        m_bench.reset(new FilterBench(*m_model, m_stack.data()));
+        QVERIFY(setUpTimeline({{kV1, QStringLiteral("A:0-99 B:20-119")}}));
         QVERIFY(m_bench->showClip(kV1, 1));
         m_bench->list().add(m_bench->entry("brightness"), true);
         m_bench->list().add(m_bench->entry("crop"), true);
@@ -99,10 +95,7 @@ private slots:
 
     void cleanup()
     {
-        m_stack->clear();
-        m_bench.reset();
-        m_stack.reset();
-        m_model.reset();
+        tearDownTimeline();
         KeyFrameCommand::setClock(KeyFrameCommand::Clock());
     }
 
@@ -409,10 +402,6 @@ private:
         }
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
-
-    QScopedPointer<MultitrackModel> m_model;
-    QScopedPointer<QUndoStack> m_stack;
-    QScopedPointer<FilterBench> m_bench;
 };
 
 ORVANTA_TEST_CORE_MAIN(TestKeyFrameCommands)

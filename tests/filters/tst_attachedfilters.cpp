@@ -1,4 +1,5 @@
 #include "commandtestutil.h"
+#include "filtertestcase.h"
 #include "filtertestutil.h"
 #include "logcapture.h"
 #include "testsupport.h"
@@ -75,7 +76,7 @@ QStringList rowNames(const AttachedFiltersModel& list)
 // The list of a timeline item's filters: row order by kind against MLT's
 // order, attaching, detaching and reordering with their undo steps, the
 // drag protocol and the roles.
-class TestAttachedFilters : public QObject
+class TestAttachedFilters : public FilterTestCase
 {
     Q_OBJECT
 
@@ -89,22 +90,14 @@ private slots:
     void init()
     {
         LogCapture::instance()->clear();
-        m_model.reset(new MultitrackModel);
-        makeDefaultTimeline(*m_model);
-        QVERIFY(setEntries(*m_model, kV1, QStringLiteral("A:0-99 B:20-69 C:0-79")));
-        m_model->adjustBackgroundDuration();
-        m_stack.reset(new QUndoStack);
-        m_bench.reset(new FilterBench(*m_model, m_stack.data()));
+        QVERIFY(setUpTimeline({{kV1, QStringLiteral("A:0-99 B:20-69 C:0-79")}}));
         m_tester.reset(new QAbstractItemModelTester(&m_bench->list()));
     }
 
     void cleanup()
     {
         m_tester.reset();
-        m_stack->clear();
-        m_bench.reset();
-        m_stack.reset();
-        m_model.reset();
+        tearDownTimeline();
     }
 
     void rowsFollowKindOrder()
@@ -517,9 +510,6 @@ private slots:
     }
 
 private:
-    QScopedPointer<MultitrackModel> m_model;
-    QScopedPointer<QUndoStack> m_stack;
-    QScopedPointer<FilterBench> m_bench;
     QScopedPointer<QAbstractItemModelTester> m_tester;
 };
 

@@ -1,3 +1,4 @@
+#include "filtertestcase.h"
 #include "filtertestutil.h"
 #include "logcapture.h"
 #include "testsupport.h"
@@ -40,7 +41,7 @@ key_frame_item item(int frame, const QString& name, const QString& value)
 
 // Which attached filter is current and what the panels are told, and the
 // keyframe relays that undo and redo go through.
-class TestFilterController : public QObject
+class TestFilterController : public FilterTestCase
 {
     Q_OBJECT
 
@@ -53,20 +54,12 @@ private slots:
 
     void init()
     {
-        m_model.reset(new MultitrackModel);
-        makeDefaultTimeline(*m_model);
-        QVERIFY(setEntries(*m_model, kV1, QStringLiteral("A:0-99 B:20-69")));
-        m_model->adjustBackgroundDuration();
-        m_stack.reset(new QUndoStack);
-        m_bench.reset(new FilterBench(*m_model, m_stack.data()));
+        QVERIFY(setUpTimeline({{kV1, QStringLiteral("A:0-99 B:20-69")}}));
     }
 
     void cleanup()
     {
-        m_stack->clear();
-        m_bench.reset();
-        m_stack.reset();
-        m_model.reset();
+        tearDownTimeline();
     }
 
     void currentFilterChoice()
@@ -271,10 +264,6 @@ private:
         QCoreApplication::processEvents();
         m_bench->controller.setCurrentFilter(0);
     }
-
-    QScopedPointer<MultitrackModel> m_model;
-    QScopedPointer<QUndoStack> m_stack;
-    QScopedPointer<FilterBench> m_bench;
 };
 
 ORVANTA_TEST_CORE_MAIN(TestFilterController)

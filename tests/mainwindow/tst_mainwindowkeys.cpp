@@ -90,8 +90,11 @@ private:
     void showTimelineAt(int frame)
     {
         // A seek asked for while the display still draws the frame before
-        // may be passed over; ask again until the frame is shown.
-        auto shown = [&] { return window().player()->position() == frame; };
+        // may be passed over; ask again until the frame is shown. The
+        // timeline learns of the shown frame a moment after the player.
+        auto shown = [&] {
+            return window().player()->position() == frame && dock().position() == frame;
+        };
         window().seekTimeline(frame);
         QVERIFY(Mlt::Controller::singleton()->isMultitrack());
         for (int attempt = 0; attempt < 4 && !QTest::qWaitFor(shown, 3000); ++attempt)

@@ -93,6 +93,40 @@ QList<QPair<int, bool>> steps(const QString& text)
     return result;
 }
 
+// The columns of the tables of trimTransitionInValid, trimTransitionOutValid
+// and (after "in") addTransitionByTrimValid.
+void addTrimValidColumns()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<int>("clip");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("valid");
+}
+
+using TrimValid = bool (MultitrackModel::*)(int trackIndex, int clipIndex, int delta) const;
+using Trim = void (MultitrackModel::*)(int trackIndex, int clipIndex, int delta);
+
+// One row of a table with those columns: the answer, and asking changes
+// nothing. Given the trim, a refused one made anyway changes nothing either.
+void checkTrimValid(TrimValid ask, Trim trim = nullptr)
+{
+    QFETCH(QString, entries);
+    QFETCH(int, clip);
+    QFETCH(int, delta);
+    QFETCH(bool, valid);
+    MultitrackModel model;
+    build(model, kA1, entries);
+    const QString before = TimelineFixture::entries(model, kA1);
+    EditWatch watch(model);
+    QCOMPARE((model.*ask)(kA1, clip, delta), valid);
+    VERIFY_NO_EDIT(watch, model);
+    if (valid || !trim)
+        return;
+    (model.*trim)(kA1, clip, delta);
+    QCOMPARE(TimelineFixture::entries(model, kA1), before);
+    VERIFY_NO_EDIT(watch, model);
+}
+
 QRgb pixel(MultitrackModel& model, int frame)
 {
     Mlt::Producer producer(*model.tractor());
@@ -454,10 +488,7 @@ void TestTimelineTransitions::updateTransition()
 
 void TestTimelineTransitions::trimTransitionInValid_data()
 {
-    QTest::addColumn<QString>("entries");
-    QTest::addColumn<int>("clip");
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<bool>("valid");
+    addTrimValidColumns();
     // Built as A:0-89 ~10 (A 90-99, B 20-29) B:30-99.
     const QString plain = QStringLiteral("A:0-99 ~10 B:20-99");
     QTest::newRow("longer") << plain << 0 << 5 << true;
@@ -477,23 +508,12 @@ void TestTimelineTransitions::trimTransitionInValid_data()
 
 void TestTimelineTransitions::trimTransitionInValid()
 {
-    QFETCH(QString, entries);
-    QFETCH(int, clip);
-    QFETCH(int, delta);
-    QFETCH(bool, valid);
-    MultitrackModel model;
-    build(model, kA1, entries);
-    EditWatch watch(model);
-    QCOMPARE(model.trimTransitionInValid(kA1, clip, delta), valid);
-    VERIFY_NO_EDIT(watch, model);
+    checkTrimValid(&MultitrackModel::trimTransitionInValid);
 }
 
 void TestTimelineTransitions::trimTransitionOutValid_data()
 {
-    QTest::addColumn<QString>("entries");
-    QTest::addColumn<int>("clip");
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<bool>("valid");
+    addTrimValidColumns();
     const QString plain = QStringLiteral("A:0-99 ~10 B:20-99");
     QTest::newRow("longer") << plain << 2 << 5 << true;
     QTest::newRow("shorter") << plain << 2 << -5 << true;
@@ -510,15 +530,7 @@ void TestTimelineTransitions::trimTransitionOutValid_data()
 
 void TestTimelineTransitions::trimTransitionOutValid()
 {
-    QFETCH(QString, entries);
-    QFETCH(int, clip);
-    QFETCH(int, delta);
-    QFETCH(bool, valid);
-    MultitrackModel model;
-    build(model, kA1, entries);
-    EditWatch watch(model);
-    QCOMPARE(model.trimTransitionOutValid(kA1, clip, delta), valid);
-    VERIFY_NO_EDIT(watch, model);
+    checkTrimValid(&MultitrackModel::trimTransitionOutValid);
 }
 
 void TestTimelineTransitions::trimTransition_data()
@@ -584,10 +596,7 @@ void TestTimelineTransitions::trimTransition()
 void TestTimelineTransitions::addTransitionByTrimValid_data()
 {
     QTest::addColumn<bool>("in");
-    QTest::addColumn<QString>("entries");
-    QTest::addColumn<int>("clip");
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<bool>("valid");
+    addTrimValidColumns();
     QTest::newRow("in: 10 back over a clip") << true << "A:0-99 B:20-99" << 1 << -10 << true;
     QTest::newRow("in: as many as the media has") << true << "A:0-99 B:10-99" << 1 << -10 << true;
     QTest::newRow("in: more than the media has") << true << "A:0-99 B:9-99" << 1 << -10 << false;
@@ -618,27 +627,13 @@ void TestTimelineTransitions::addTransitionByTrimValid_data()
 void TestTimelineTransitions::addTransitionByTrimValid()
 {
     QFETCH(bool, in);
-    QFETCH(QString, entries);
-    QFETCH(int, clip);
-    QFETCH(int, delta);
-    QFETCH(bool, valid);
-    MultitrackModel model;
-    build(model, kA1, entries);
-    const QString before = TimelineFixture::entries(model, kA1);
-    EditWatch watch(model);
-    QCOMPARE(in ? model.addTransitionByTrimInValid(kA1, clip, delta)
-                : model.addTransitionByTrimOutValid(kA1, clip, delta),
-             valid);
-    VERIFY_NO_EDIT(watch, model);
-    if (valid)
-        return;
-    // Asked anyway, the trim makes nothing.
+    // Asked anyway, a refused trim makes nothing.
     if (in)
-        model.addTransitionByTrimIn(kA1, clip, delta);
+        checkTrimValid(&MultitrackModel::addTransitionByTrimInValid,
+                       &MultitrackModel::addTransitionByTrimIn);
     else
-        model.addTransitionByTrimOut(kA1, clip, delta);
-    QCOMPARE(TimelineFixture::entries(model, kA1), before);
-    VERIFY_NO_EDIT(watch, model);
+        checkTrimValid(&MultitrackModel::addTransitionByTrimOutValid,
+                       &MultitrackModel::addTransitionByTrimOut);
 }
 
 // One drag of a clip's edge, step by step, as the timeline routes it: the

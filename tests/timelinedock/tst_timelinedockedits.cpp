@@ -113,6 +113,12 @@ private slots:
         const QStringList rows {"A:0-99", "B:0-99 C:0-99", "D:0-99 E:0-99", ""};
         const QStringList mixed {"A:0-99", "B:0-99 ~10 C:0-99", "", ""};
         const QString s = clipXml("S", 0, 49);
+        // Edits whose result the project XML shows, with no clip entries to
+        // compare: on `rows`, with the playhead at 0 and no clip in the player.
+        const auto projectRow = [&rows](const char* name, int current, const Op& op,
+                                        const char* text) {
+            QTest::newRow(name) << rows << current << 0 << "" << op << text << -1 << "";
+        };
 
         QTest::newRow("append to the current track")
             << rows << V2 << 0 << "S:0-49" << Op([](TimelineDock& d) { d.append(); })
@@ -172,12 +178,10 @@ private slots:
         QTest::newRow("split a given clip")
             << rows << V2 << 150 << "" << Op([](TimelineDock& d) { d.splitClip(V1, 1); })
             << "Split clip" << V1 << "B:0-99 C:0-49 C:50-99";
-        QTest::newRow("fade in") << rows << V1 << 0 << ""
-                                 << Op([](TimelineDock& d) { d.fadeIn(V1, 0, 25); })
-                                 << "Adjust fade in" << -1 << "";
-        QTest::newRow("fade out") << rows << V1 << 0 << ""
-                                  << Op([](TimelineDock& d) { d.fadeOut(A1, 1, 10); })
-                                  << "Adjust fade out" << -1 << "";
+        projectRow("fade in", V1, [](TimelineDock& d) { d.fadeIn(V1, 0, 25); },
+                   "Adjust fade in");
+        projectRow("fade out", V1, [](TimelineDock& d) { d.fadeOut(A1, 1, 10); },
+                   "Adjust fade out");
         QTest::newRow("remove a transition")
             << mixed << V1 << 0 << "" << Op([](TimelineDock& d) { d.removeTransition(V1, 1); })
             << "Remove transition" << V1 << "B:0-99 C:0-99";
@@ -191,46 +195,32 @@ private slots:
                    d.setTransitionDuration(20);
                })
             << "Change Transition Duration" << -1 << "";
-        QTest::newRow("add audio track") << rows << V1 << 0 << ""
-                                         << Op([](TimelineDock& d) { d.addAudioTrack(); })
-                                         << "Add audio track" << -1 << "";
-        QTest::newRow("add video track") << rows << V1 << 0 << ""
-                                         << Op([](TimelineDock& d) { d.addVideoTrack(); })
-                                         << "Add video track" << -1 << "";
-        QTest::newRow("add filter track") << rows << V1 << 0 << ""
-                                          << Op([](TimelineDock& d) { d.addFilterTrack(); })
-                                          << "Add filter track" << -1 << "";
-        QTest::newRow("add text track") << rows << V1 << 0 << ""
-                                        << Op([](TimelineDock& d) { d.addTextTrack(); })
-                                        << "Add text track" << -1 << "";
-        QTest::newRow("insert track") << rows << V1 << 0 << ""
-                                      << Op([](TimelineDock& d) { d.insertTrack(); })
-                                      << "Insert video track" << -1 << "";
-        QTest::newRow("insert audio track") << rows << A2 << 0 << ""
-                                            << Op([](TimelineDock& d) { d.insertTrack(); })
-                                            << "Insert audio track" << -1 << "";
-        QTest::newRow("remove track") << rows << V2 << 0 << ""
-                                      << Op([](TimelineDock& d) { d.removeTrack(); })
-                                      << "Remove video track" << -1 << "";
-        QTest::newRow("remove audio track") << rows << A2 << 0 << ""
-                                            << Op([](TimelineDock& d) { d.removeTrack(); })
-                                            << "Remove audio track" << -1 << "";
-        QTest::newRow("track name") << rows << V1 << 0 << ""
-                                    << Op([](TimelineDock& d) { d.setTrackName(A1, "Music"); })
-                                    << "Change track name" << -1 << "";
-        QTest::newRow("mute") << rows << V1 << 0 << ""
-                              << Op([](TimelineDock& d) { d.toggleTrackMute(A1); })
-                              << "Toggle track mute" << -1 << "";
-        QTest::newRow("hide") << rows << V1 << 0 << ""
-                              << Op([](TimelineDock& d) { d.toggleTrackHidden(V2); })
-                              << "Toggle track hidden" << -1 << "";
-        QTest::newRow("composite")
-            << rows << V1 << 0 << ""
-            << Op([](TimelineDock& d) { d.setTrackComposite(V2, Qt::Unchecked); })
-            << "Change track compositing" << -1 << "";
-        QTest::newRow("lock") << rows << V1 << 0 << ""
-                              << Op([](TimelineDock& d) { d.setTrackLock(A1, true); })
-                              << "Lock track" << -1 << "";
+        projectRow("add audio track", V1, [](TimelineDock& d) { d.addAudioTrack(); },
+                   "Add audio track");
+        projectRow("add video track", V1, [](TimelineDock& d) { d.addVideoTrack(); },
+                   "Add video track");
+        projectRow("add filter track", V1, [](TimelineDock& d) { d.addFilterTrack(); },
+                   "Add filter track");
+        projectRow("add text track", V1, [](TimelineDock& d) { d.addTextTrack(); },
+                   "Add text track");
+        projectRow("insert track", V1, [](TimelineDock& d) { d.insertTrack(); },
+                   "Insert video track");
+        projectRow("insert audio track", A2, [](TimelineDock& d) { d.insertTrack(); },
+                   "Insert audio track");
+        projectRow("remove track", V2, [](TimelineDock& d) { d.removeTrack(); },
+                   "Remove video track");
+        projectRow("remove audio track", A2, [](TimelineDock& d) { d.removeTrack(); },
+                   "Remove audio track");
+        projectRow("track name", V1, [](TimelineDock& d) { d.setTrackName(A1, "Music"); },
+                   "Change track name");
+        projectRow("mute", V1, [](TimelineDock& d) { d.toggleTrackMute(A1); },
+                   "Toggle track mute");
+        projectRow("hide", V1, [](TimelineDock& d) { d.toggleTrackHidden(V2); },
+                   "Toggle track hidden");
+        projectRow("composite", V1, [](TimelineDock& d) { d.setTrackComposite(V2, Qt::Unchecked); },
+                   "Change track compositing");
+        projectRow("lock", V1, [](TimelineDock& d) { d.setTrackLock(A1, true); },
+                   "Lock track");
     }
 
     void edits()
