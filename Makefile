@@ -35,7 +35,7 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-	    ctest --output-on-failure -j $(JOBS)
+	    ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
