@@ -8,7 +8,7 @@ BENCH_DIR ?= build-bench
 ASAN_DIR ?= build-asan
 # Tests that edit the timeline while MLT renders it; they also run under
 # AddressSanitizer, where a race with the engine shows as a memory error.
-ASAN_TESTS ?= tst_critical tst_commandsstress
+ASAN_TESTS ?= tst_critical tst_commandsstress tst_playerswitch
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=

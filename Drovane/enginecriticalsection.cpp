@@ -1,5 +1,7 @@
 #include "enginecriticalsection.h"
 
+#include "consumerstop.h"
+
 #include <logger.h>
 
 #include <Mlt.h>
@@ -223,27 +225,6 @@ int guardedGetFrame(mlt_service service, mlt_frame_ptr frame, int index)
     return error;
 }
 
-// The producer at the end of the consumer's chain (past the filters a
-// filtered consumer puts in front of it), which holds position and speed.
-mlt_producer playbackProducer(mlt_consumer consumer)
-{
-    mlt_service service = mlt_service_producer(MLT_CONSUMER_SERVICE(consumer));
-    while (service && mlt_service_identify(service) == mlt_service_filter_type)
-        service = mlt_service_producer(service);
-    if (!service)
-        return nullptr;
-    switch (mlt_service_identify(service)) {
-    case mlt_service_producer_type:
-    case mlt_service_tractor_type:
-    case mlt_service_playlist_type:
-    case mlt_service_multitrack_type:
-    case mlt_service_chain_type:
-        return MLT_PRODUCER(service);
-    default:
-        return nullptr;
-    }
-}
-
 void onConsumerStopping(mlt_properties, void*, mlt_event_data)
 {
     if (Mlt::EngineCriticalSection::isHeldByCurrentThread()) {
@@ -340,10 +321,10 @@ bool EngineCriticalSection::protect(mlt_consumer consumer)
     double speed = 0.0;
     if (running) {
         LOG_DEBUG() << "protecting a running consumer: restarting it once";
-        producer = playbackProducer(consumer);
+        producer = ConsumerStop::playbackProducer(consumer);
         if (producer)
             speed = mlt_producer_get_speed(producer);
-        mlt_consumer_stop(consumer);
+        ConsumerStop::stop(consumer);
     }
 
     auto* hook = new PullHook;

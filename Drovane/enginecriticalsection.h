@@ -66,6 +66,17 @@ public:
     // Mlt::Consumer::connect().
     static int connect(Mlt::Consumer* consumer, Mlt::Service& producer);
 
+    // Holds the section for its own lifetime, and leaves it on every way
+    // out of the scope.
+    class Hold
+    {
+    public:
+        Hold() { enter(); }
+        ~Hold() { leave(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
 private:
     EngineCriticalSection() = delete;
 };

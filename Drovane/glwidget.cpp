@@ -139,12 +139,9 @@ GLWidget::GLWidget(QObject* parent)
 GLWidget::~GLWidget()
 {
     LOG_DEBUG() << "begin";
+    // Also joins the rendering thread of a consumer whose output ended,
+    // while the listener that made the thread still answers for it.
     Controller::stop();
-    // A consumer whose output ended still has MLT's rendering thread; it
-    // is joined here, while the listener that made the thread still
-    // answers for it.
-    if (m_consumer)
-        m_consumer->stop();
     {
         QMutexLocker locker(&m_glslMutex);
         m_glslManager.reset();

@@ -1,5 +1,6 @@
 #include "mltcontroller.h"
 
+#include "consumerstop.h"
 #include "enginecriticalsection.h"
 
 #include "headlessdisplay.h"
@@ -229,7 +230,7 @@ void Controller::close()
     if (m_profile->is_explicit()) {
         pause();
     } else if (m_consumer && !m_consumer->is_stopped()) {
-        m_consumer->stop();
+        ConsumerStop::stop(m_consumer.data());
     }
     if (isSeekableClip())
         setSavedProducer(m_producer.data());
@@ -302,8 +303,7 @@ void Controller::resetURL()
 void Controller::closeConsumer()
 {
     LOG_DEBUG() << "begin";
-    if (m_consumer)
-        m_consumer->stop();
+    ConsumerStop::stop(m_consumer.data());
     m_consumer.reset();
     releaseJackFilter();
     LOG_DEBUG() << "end";
@@ -450,18 +450,21 @@ bool Controller::isMoving() const
 void Controller::play(double speed)
 {
     LOG_DEBUG() << "begin";
-    if (m_producer)
-        m_producer->set_speed(speed);
     if (m_consumer) {
         const int realtime = realTime();
         if (!TamselSettings::singleton().playerGPU() && m_consumer->get_int("real_time") != realtime) {
             // Back from scrubbing: render ahead and drop late frames again.
+            // The consumer takes the settings at its next start; it is
+            // stopped while the producer still stands still.
+            ConsumerStop::stop(m_consumer.data());
             m_consumer->set("real_time", realtime);
             m_consumer->set("buffer", 25);
             m_consumer->set("prefill", 1);
-            if (!m_consumer->is_stopped())
-                m_consumer->stop();
         }
+    }
+    if (m_producer)
+        m_producer->set_speed(speed);
+    if (m_consumer) {
         m_consumer->start();
         refreshConsumer(TamselSettings::singleton().playerScrubAudio());
     }
@@ -497,8 +500,7 @@ void Controller::pause()
 void Controller::stop()
 {
     LOG_DEBUG() << "begin";
-    if (m_consumer && !m_consumer->is_stopped())
-        m_consumer->stop();
+    ConsumerStop::stop(m_consumer.data());
     if (m_producer)
         m_producer->seek(0);
     if (m_jackFilter)
@@ -553,13 +555,12 @@ void Controller::onWindowResize()
 
 int Controller::realTime() const
 {
-    TamselSettings& settings = TamselSettings::singleton();
-    if (settings.playerRealtime())
-        return 1;
-    if (settings.playerGPU())
-        return -1;
-    // Negative: that many threads, never dropping a frame.
-    return -qBound(1, QThread::idealThreadCount() - 1, 4);
+    // 1: one thread renders ahead and late frames are dropped; -1: one
+    // thread, every frame shown however late. MLT can render with several
+    // threads (below -1), but MLT 7.12 then frees frames on a purge (every
+    // pause and seek) that its consumer thread is still reading, so the
+    // program never asks for more than one.
+    return TamselSettings::singleton().playerRealtime() ? 1 : -1;
 }
 
 void Controller::setVolume(double volume, bool muteOnPause)
@@ -588,7 +589,7 @@ int Controller::consumerChanged()
     int error = 0;
     if (m_consumer) {
         const bool jackEnabled = !m_jackFilter.isNull();
-        m_consumer->stop();
+        ConsumerStop::stop(m_consumer.data());
         m_consumer.reset();
         releaseJackFilter();
         error = reconfigure(false);
@@ -624,7 +625,7 @@ bool Controller::enableJack(bool enable)
         m_consumer->detach(*m_jackFilter);
         releaseJackFilter();
         m_consumer->set("audio_off", 0);
-        m_consumer->stop();
+        ConsumerStop::stop(m_consumer.data());
         m_consumer->start();
     }
     return true;

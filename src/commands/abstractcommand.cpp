@@ -27,15 +27,6 @@ public:
     Q_DISABLE_COPY(UndoRedoFlag)
 };
 
-// Leaves the critical section even when the change throws.
-class CriticalSectionHold
-{
-public:
-    CriticalSectionHold() { w_enter_critical(); }
-    ~CriticalSectionHold() { w_leave_critical(); }
-    Q_DISABLE_COPY(CriticalSectionHold)
-};
-
 } // namespace
 
 AbstractCommand::AbstractCommand(MultitrackModel& model, QUndoCommand* parent)
@@ -73,7 +64,8 @@ void AbstractCommand::runChange(bool isRedo)
     // starts no new work on the timeline meanwhile, and is fetched again
     // afterwards: it may have been replaced while we waited.
     Mlt::set_cancelled(playbackConsumer(), 1);
-    CriticalSectionHold hold;
+    // Left on every way out, also when the change throws.
+    Mlt::EngineCriticalSection::Hold hold;
     Mlt::set_cancelled(playbackConsumer(), 0);
     if (isRedo)
         redo_impl();

@@ -9,6 +9,7 @@
 #include "audiolevelstask.h"
 #include "compositetrackcommand.h"
 #include "dialogservice.h"
+#include "enginecriticalsection.h"
 #include "fadeincommand.h"
 #include "fadeoutcommand.h"
 #include "filtercontroller.h"
@@ -481,22 +482,29 @@ void TimelineDock::emitSelectedFromSelection()
     m_updateTrack = current.selectedTrack;
     m_updateClip = current.selectedClip;
 
-    parent->set("_orvanta:filter_in", info->frame_in);
-    parent->set("_orvanta:filter_out", info->frame_out);
-    if (Mlt::Controller::singleton()->isImageProducer(parent) && info->cut)
-        parent->set("out", info->cut->get_int("out"));
-    parent->set("_orvanta:multitrack-item", 1);
+    // The clip's media producer is shared by the cuts the player may be
+    // rendering right now: changing its points reaches every track of the
+    // timeline (MLT refreshes them), so no render thread may be at work
+    // meanwhile.
+    {
+        Mlt::EngineCriticalSection::Hold hold;
+        parent->set("_orvanta:filter_in", info->frame_in);
+        parent->set("_orvanta:filter_out", info->frame_out);
+        if (Mlt::Controller::singleton()->isImageProducer(parent) && info->cut)
+            parent->set("out", info->cut->get_int("out"));
+        parent->set("_orvanta:multitrack-item", 1);
+        // The listeners read the clip's points from the producer during the
+        // signal; afterwards it spans its whole media again.
+        parent->set_in_and_out(info->frame_in, info->frame_out);
+    }
     m_ignoreNextFrame = true;
-
-    // The listeners read the clip's points from the producer during the
-    // signal; afterwards it spans its whole media again.
-    parent->set_in_and_out(info->frame_in, info->frame_out);
     if (!selection().isEmpty() && sameService(m_model.selectedProducer(), parent)) {
         emit selected(parent);
     } else {
         m_model.setSelectedProducer(parent);
         emit selected(parent);
     }
+    Mlt::EngineCriticalSection::Hold hold;
     parent->set_in_and_out(0, -1);
 }
 

@@ -488,6 +488,7 @@ Waits runEdits(TimelineFuzzer& fuzzer, Mlt::Consumer* consumer, int edits, bool 
 
 const int kEdits = 400;
 
+#if defined(ORVANTA_ASAN_BUILD)
 // The same edits with nothing between them and the rendering. Exit code 0
 // when the process survived them.
 const bool unguardedRegistered = OrvantaTest::registerChild("unguarded", [](int, char**) {
@@ -509,6 +510,7 @@ const bool unguardedRegistered = OrvantaTest::registerChild("unguarded", [](int,
     std::fputs("survived\n", stdout);
     return 0;
 });
+#endif
 
 } // namespace
 
@@ -536,7 +538,10 @@ private slots:
     void editsAloneAreSound();
     void stressRandomEdits_data();
     void stressRandomEdits();
+    void everyFrameShownSurvivesPausesAndSeeks();
+#if defined(ORVANTA_ASAN_BUILD)
     void unguardedEditsRace();
+#endif
 };
 
 void TestCritical::initTestCase()
@@ -742,7 +747,7 @@ void TestCritical::protectingRunningConsumerKeepsPlayback_data()
     QTest::addColumn<bool>("realtime");
     QTest::addColumn<double>("speed");
     QTest::newRow("playing, real time") << true << 1.0;
-    QTest::newRow("playing, worker threads") << false << 1.0;
+    QTest::newRow("playing, every frame shown") << false << 1.0;
     QTest::newRow("playing backwards") << true << -1.0;
     QTest::newRow("paused") << true << 0.0;
 }
@@ -985,7 +990,7 @@ void TestCritical::stressRandomEdits_data()
     QTest::addColumn<bool>("realtime");
     QTest::addColumn<quint32>("seed");
     QTest::newRow("display consumer, real time") << "display" << true << 20240611u;
-    QTest::newRow("display consumer, worker threads") << "display" << false << 77u;
+    QTest::newRow("display consumer, every frame shown") << "display" << false << 77u;
     QTest::newRow("null consumer, 3 worker threads") << "null" << false << 4242u;
 }
 
@@ -1009,14 +1014,11 @@ void TestCritical::stressRandomEdits()
         display().play(1.0);
         consumer = display().consumer();
         // The timeline model asks for a fresh picture after its changes, and
-        // a seek purges the consumer. MLT 7.12's purge races with its own
-        // worker threads (|real_time| > 1) even without any edit, so the
-        // purge comes in only where the consumer renders on one thread.
+        // a seek purges the consumer (which renders on one thread, where
+        // MLT 7.12's purge is sound).
         insideExtra = [] {
-            Mlt::Consumer* current = display().consumer();
             display().refreshConsumer(false);
-            if (qAbs(current->get_int("real_time")) <= 1)
-                current->purge();
+            display().consumer()->purge();
         };
     } else {
         ownConsumer.reset(new Mlt::Consumer(profile, "null"));
@@ -1055,9 +1057,56 @@ void TestCritical::stressRandomEdits()
     consumer->stop();
 }
 
+// With every frame shown (real time off) the display's consumer is paused,
+// sought and played again at random. MLT 7.12 renders such a consumer with
+// several threads when asked to, and its purge (each pause and seek) then
+// frees frames its consumer thread still reads; the display asks for one
+// thread only. Where AddressSanitizer is on it reports such a read.
+void TestCritical::everyFrameShownSurvivesPausesAndSeeks()
+{
+    TamselSettings::singleton().setPlayerRealtime(false);
+    Mlt::Profile& profile = display().profile();
+    auto* tractor = new Mlt::Tractor(profile);
+    Mlt::Playlist video(profile);
+    Mlt::Playlist audio(profile);
+    Mlt::Producer colour(profile, "color:#ff0000");
+    colour.set("length", 100000);
+    colour.set_in_and_out(0, 99999);
+    Mlt::Producer tone(profile, "tone");
+    tone.set("length", 100000);
+    tone.set_in_and_out(0, 99999);
+    video.append(colour, 0, 9999);
+    audio.append(tone, 0, 9999);
+    tractor->set_track(video, 0);
+    tractor->set_track(audio, 1);
+    QCOMPARE(display().setProducer(tractor), 0);
+    QCOMPARE(display().consumer()->get_int("real_time"), -1);
+
+    QRandomGenerator random(5);
+    QElapsedTimer timer;
+    timer.start();
+    int rounds = 0;
+    while (timer.elapsed() < 3000 || rounds < 20) {
+        display().play(1.0);
+        QThread::usleep(random.bounded(20000));
+        // Scrubbing: seeks one after the other, each a purge.
+        for (int i = random.bounded(1, 30); i > 0; --i) {
+            display().seek(random.bounded(9000));
+            QThread::usleep(random.bounded(3000));
+        }
+        display().pause();
+        ++rounds;
+    }
+    // The consumer is still in working order: it shows the frame sought.
+    display().seek(1234);
+    QTRY_COMPARE(display().consumer()->position(), 1234);
+}
+
+#if defined(ORVANTA_ASAN_BUILD)
 // Shows what the section prevents: the same kind of edits, made while the
-// consumer renders without it, corrupt memory. Where AddressSanitizer is on
-// it reports that reliably; elsewhere the child may or may not crash.
+// consumer renders without it, corrupt memory, which AddressSanitizer
+// reports. Without it the child may or may not crash, so the case exists
+// only in the sanitizer build.
 void TestCritical::unguardedEditsRace()
 {
     const OrvantaTest::ChildResult child = OrvantaTest::runChild("unguarded", {}, 120000);
@@ -1067,12 +1116,11 @@ void TestCritical::unguardedEditsRace()
         && child.standardOutput.contains("survived");
     const QByteArray report = child.standardError;
     const int at = report.indexOf("ERROR: AddressSanitizer");
-    qInfo("without the section the child %s%s", survived ? "survived" : "failed",
-          at >= 0 ? qPrintable(": " + QString::fromLatin1(report.mid(at, report.indexOf('\n', at) - at))) : "");
-#if defined(__SANITIZE_ADDRESS__)
+    if (at >= 0)
+        qInfo("%s", report.mid(at, report.indexOf('\n', at) - at).constData());
     QVERIFY2(!survived, "unguarded edits went unnoticed under AddressSanitizer");
-#endif
 }
+#endif
 
 ORVANTA_TEST_CORE_MAIN(TestCritical)
 #include "tst_critical.moc"

@@ -5,9 +5,12 @@
 #include "headlessdisplay.h"
 #include "mltcontroller.h"
 
+#include <framework/mlt.h>
+
 #include <tamselsettings.h>
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QScopedPointer>
 #include <QSignalSpy>
 #include <QThread>
@@ -70,6 +73,8 @@ private slots:
     void restartKeepsPositionAndSpeed_data();
     void restartKeepsPositionAndSpeed();
     void consumerChanged();
+    void stopsHandNoPlayingFrameOver_data();
+    void stopsHandNoPlayingFrameOver();
     void jackWithoutServer();
     void jackEventsMoveTransport();
     void eventWaiter_data();
@@ -194,8 +199,9 @@ void TestTransport::realTime_data()
     QTest::newRow("real time") << true << false << 1;
     QTest::newRow("real time with GPU") << true << true << 1;
     QTest::newRow("every frame with GPU") << false << true << -1;
-    QTest::newRow("every frame, threads by cores")
-        << false << false << -qBound(1, QThread::idealThreadCount() - 1, 4);
+    // One rendering thread, whatever the cores: MLT's purge with more than
+    // one frees frames its consumer thread still reads.
+    QTest::newRow("every frame") << false << false << -1;
 }
 
 void TestTransport::realTime()
@@ -442,6 +448,104 @@ void TestTransport::restartKeepsPositionAndSpeed()
         QVERIFY(after->position() > 5);
         QCOMPARE(playing.count(), 1);
     }
+}
+
+// What the consumer's threads showed, and what had been shown last when
+// each stop began.
+struct ShowRecord
+{
+    QMutex mutex;
+    QList<mlt_frame> shown;
+    QList<double> speedAtStop;
+    double lastSpeed = 0.0;
+    bool anyShown = false;
+
+    static void onShow(mlt_properties, void* object, mlt_event_data data)
+    {
+        auto* record = static_cast<ShowRecord*>(object);
+        mlt_frame frame = mlt_event_data_to_frame(data);
+        if (!frame)
+            return;
+        QMutexLocker locker(&record->mutex);
+        record->shown << frame;
+        record->lastSpeed = mlt_properties_get_double(MLT_FRAME_PROPERTIES(frame), "_speed");
+        record->anyShown = true;
+    }
+    static void onStopping(mlt_properties, void* object, mlt_event_data)
+    {
+        auto* record = static_cast<ShowRecord*>(object);
+        QMutexLocker locker(&record->mutex);
+        record->speedAtStop << (record->anyShown ? record->lastSpeed : 0.0);
+    }
+};
+
+void TestTransport::stopsHandNoPlayingFrameOver_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("stop") << "stop";
+    QTest::newRow("close with the mode of the media") << "close";
+    QTest::newRow("consumer changed") << "consumerChanged";
+    QTest::newRow("play after a seek restarts") << "seek-play";
+}
+
+// MLT 7.12's audio consumer keeps its last playing frame after handing it
+// to its video thread; a stop in that moment closes the frame twice. Every
+// stop of the program's own therefore finds the consumer on a still frame,
+// shown by the consumer thread itself.
+void TestTransport::stopsHandNoPlayingFrameOver()
+{
+    QFETCH(QString, how);
+    ShowRecord record;
+    mlt_consumer watched = nullptr;
+    auto watch = [&] {
+        Mlt::Consumer* consumer = display().consumer();
+        if (!consumer || consumer->get_consumer() == watched)
+            return;
+        watched = consumer->get_consumer();
+        mlt_events_listen(consumer->get_properties(), &record, "consumer-frame-show", ShowRecord::onShow);
+        mlt_events_listen(consumer->get_properties(), &record, "consumer-stopping", ShowRecord::onStopping);
+    };
+    auto unwatch = [&] {
+        if (Mlt::Consumer* consumer = display().consumer())
+            mlt_events_disconnect(consumer->get_properties(), &record);
+        watched = nullptr;
+    };
+    auto shownCount = [&record] {
+        QMutexLocker locker(&record.mutex);
+        return record.shown.size();
+    };
+
+    for (int round = 0; round < 5; ++round) {
+        if (!display().producer())
+            QCOMPARE(display().setProducer(colourClip(100000)), 0);
+        watch();
+        display().play(1.0);
+        const int before = shownCount();
+        QTRY_VERIFY(shownCount() >= before + 3);
+        if (how == "stop") {
+            display().stop();
+        } else if (how == "close") {
+            display().profile().set_explicit(false);
+            display().close();
+        } else if (how == "consumerChanged") {
+            // The old consumer goes with its listeners; the new one may
+            // take its address.
+            QCOMPARE(display().consumerChanged(), 0);
+            watched = nullptr;
+        } else {
+            display().seek(50 + round);
+            display().play(1.0);
+            const int played = shownCount();
+            QTRY_VERIFY(shownCount() >= played + 2);
+            display().pause();
+            display().stop();
+        }
+    }
+    unwatch();
+    QMutexLocker locker(&record.mutex);
+    QVERIFY(!record.speedAtStop.isEmpty());
+    for (double speed : qAsConst(record.speedAtStop))
+        QCOMPARE(speed, 0.0);
 }
 
 void TestTransport::consumerChanged()

@@ -6,6 +6,7 @@
 #include "testsupport.h"
 #include "timelinefixture.h"
 #include "timelineinvariant.h"
+#include "trackchangewatch.h"
 
 #include "lanvoe.h"
 #include "multitrackmodel.h"
@@ -346,6 +347,28 @@ private slots:
         QCOMPARE(model().selection().selectedClip, 2);
         QCOMPARE(model().selection().selectedTrack, -1);
         QCOMPARE(dock().selection(), QList<int>({2}));
+    }
+
+    // Selecting a clip shows its points on the clip's media producer, which
+    // the cuts on the tracks share: a change the render threads of the
+    // playing timeline must not see half done.
+    void selectingAClipOfThePlayingTimelineWaitsForTheRenderThreads()
+    {
+        QVERIFY(f->reset({"_10 A:0-99 B:0-49", "A:20-69", "", ""}));
+        Mlt::Controller* engine = Mlt::Controller::singleton();
+        engine->play();
+        QTRY_VERIFY(engine->consumer() && !engine->consumer()->is_stopped());
+        TrackChangeWatch watch;
+        watch.watch(model().tractor());
+        for (int i = 0; i < 3; ++i) {
+            dock().setSelection({1}, DockFixture::V2);
+            dock().setSelection({0}, DockFixture::V1);
+            dock().setSelection({2}, DockFixture::V2);
+        }
+        QCOMPARE(announcements.size() > 0, true);
+        QCOMPARE(watch.violations(), 0);
+        engine->pause();
+        VERIFY_TIMELINE(model());
     }
 
     // A selected blank announces nothing to show and nothing keeps its

@@ -1,0 +1,265 @@
+#include "glwidget.h"
+#include "mainwindow.h"
+#include "mltcontroller.h"
+#include "multitrackmodel.h"
+#include "player.h"
+#include "scripteddialogservice.h"
+#include "testsupport.h"
+#include "timelinedock.h"
+#include "trackchangewatch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QtTest>
+
+
+// The player switched at random between what a person plays in it, as
+// fast as they could click: media clips playing, the timeline, seeks,
+// other files, projects opened and closed, and media files deleted under
+// a timeline that plays them. It runs in the real main window with the
+// real OpenGL display and the real timeline view, shown, so that every
+// engine thread the program has is at work. Nothing is checked but that
+// the process lives through it: the faults it finds are crashes and, in
+// the AddressSanitizer build, memory errors on the engine's threads.
+//
+// ORVANTA_STRESS_STEPS sets the number of steps (2 000 by default),
+// ORVANTA_STRESS_SEED the first seed of the random choices.
+namespace {
+
+// Answers every question as a person in a hurry: discard changes, no
+// repair, no recovery.
+class HurriedDialogs : public ScriptedDialogService
+{
+public:
+    QMessageBox::StandardButton message(const MessageBoxRequest& request) override
+    {
+        ScriptedDialogService::message(request);
+        for (QMessageBox::StandardButton button : {QMessageBox::Discard, QMessageBox::No,
+                                                    QMessageBox::Ok, QMessageBox::Cancel}) {
+            if (request.buttons & button)
+                return button;
+        }
+        return request.defaultButton;
+    }
+};
+
+int environmentNumber(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+class TestPlayerSwitch : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    HurriedDialogs* m_dialogs = nullptr;
+    MainWindow* m_window = nullptr;
+    // Media the steps open: pristine copies stay in "originals" and are
+    // copied back when a step has deleted one.
+    QStringList m_clips;
+    QStringList m_projects;
+    QRandomGenerator m_random;
+    TrackChangeWatch m_watch;
+
+    Mlt::Controller& engine() { return *Mlt::Controller::singleton(); }
+    MultitrackModel& model() { return m_window->timelineDock()->model(); }
+    QAction* action(const char* name) { return m_window->findChild<QAction*>(QLatin1String(name)); }
+
+    int below(int bound) { return bound > 0 ? int(m_random.bounded(bound)) : 0; }
+
+    // Lets the engine's threads run for a moment, as the time between two
+    // clicks does.
+    void breathe() { QTest::qWait(below(60)); }
+
+    void press(int key)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &up);
+    }
+
+    void restoreMedia()
+    {
+        const QDir originals(m_dir.filePath(QStringLiteral("originals")));
+        for (const QString& clip : qAsConst(m_clips)) {
+            if (!QFile::exists(clip))
+                QFile::copy(originals.filePath(QFileInfo(clip).fileName()), clip);
+        }
+    }
+
+    // A project of two tracks of media clips, saved through the window.
+    QString makeProject(const QString& name)
+    {
+        action("actionClose")->trigger();
+        for (int i = 0; i < 3; ++i) {
+            m_window->open(m_clips.at(i % m_clips.size()));
+            press(Qt::Key_A);
+        }
+        const QString path = m_dir.filePath(name);
+        m_dialogs->answerNextFileDialog({path});
+        action("actionSave_As")->trigger();
+        return QFile::exists(path) ? path : QString();
+    }
+
+    void playClip()
+    {
+        m_window->open(m_clips.at(below(m_clips.size())));
+        m_window->player()->play(below(4) == 0 ? -1.0 : 1.0);
+    }
+    void switchToTimeline()
+    {
+        m_window->player()->onTabBarClicked(Player::ProjectTab);
+        if (below(2))
+            m_window->player()->play();
+    }
+    void switchToSource() { m_window->player()->onTabBarClicked(Player::SourceTab); }
+    void seek()
+    {
+        const int duration = m_window->player()->duration();
+        m_window->player()->seek(below(qMax(1, duration)));
+    }
+    void togglePlay() { m_window->player()->togglePlayPaused(); }
+    void openProject()
+    {
+        // A project is opened with its media in place; a missing one asks
+        // for a replacement, which this test does not give.
+        restoreMedia();
+        m_window->open(m_projects.at(below(m_projects.size())));
+        m_window->player()->play();
+    }
+    void closeProject() { action("actionClose")->trigger(); }
+    void appendToTimeline() { press(Qt::Key_A); }
+    void deleteMedia()
+    {
+        // Most often the media of what plays now.
+        QString victim = engine().resource();
+        if (!m_clips.contains(victim) || below(3) == 0)
+            victim = m_clips.at(below(m_clips.size()));
+        QFile::remove(victim);
+    }
+
+    // Rejects a modal dialog that asks for a person (the missing-files
+    // dialog), as the person who closes it would.
+    void closeModalDialogs()
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("originals")));
+        const QString originals = m_dir.filePath(QStringLiteral("originals"));
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("clip%1.avi").arg(i);
+            const QString made =
+                OrvantaTest::Media::colourBarsVideo(originals, name, 4.0 + i, 25, 320, 240);
+            QVERIFY2(!made.isEmpty(), "ffmpeg could not make the media");
+            QVERIFY(QFile::copy(made, m_dir.filePath(name)));
+            m_clips << m_dir.filePath(name);
+        }
+
+        Mlt::Controller::setFactory(&Mlt::GLWidget::create);
+        m_dialogs = new HurriedDialogs;
+        m_window = &MainWindow::singleton();
+        m_window->setAutosaveInterval(3600 * 1000);
+        // The timeline view as the program lays it out, with thumbnails and
+        // waveforms that read the media too.
+        m_window->timelineDock()->setQmlSource(
+            QUrl::fromLocalFile(QStringLiteral(ORVANTA_TIMELINE_QML)));
+        m_window->timelineDock()->load(true);
+        m_window->resize(1200, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->createMultitrackModelIfNeeded();
+        m_window->open(MainWindow::untitledFileName());
+
+        for (const char* name : {"first.ovp", "second.ovp"}) {
+            const QString project = makeProject(QLatin1String(name));
+            QVERIFY2(!project.isEmpty(), name);
+            m_projects << project;
+        }
+        action("actionClose")->trigger();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        m_window = nullptr;
+        delete m_dialogs;
+    }
+
+    void randomSwitches()
+    {
+        const int steps = environmentNumber("ORVANTA_STRESS_STEPS", 2000);
+        const int seed = environmentNumber("ORVANTA_STRESS_SEED", 1);
+        m_random.seed(quint32(seed));
+        qInfo("%d steps from seed %d", steps, seed);
+
+        QTimer modalWatch;
+        connect(&modalWatch, &QTimer::timeout, this, &TestPlayerSwitch::closeModalDialogs);
+        modalWatch.start(50);
+
+        using Step = void (TestPlayerSwitch::*)();
+        struct Choice
+        {
+            const char* name;
+            Step step;
+            int weight;
+        };
+        const Choice choices[] = {
+            {"play clip", &TestPlayerSwitch::playClip, 6},
+            {"timeline", &TestPlayerSwitch::switchToTimeline, 6},
+            {"source", &TestPlayerSwitch::switchToSource, 2},
+            {"seek", &TestPlayerSwitch::seek, 5},
+            {"play/pause", &TestPlayerSwitch::togglePlay, 3},
+            {"append", &TestPlayerSwitch::appendToTimeline, 3},
+            {"open project", &TestPlayerSwitch::openProject, 2},
+            {"close project", &TestPlayerSwitch::closeProject, 2},
+            {"delete media", &TestPlayerSwitch::deleteMedia, 1},
+        };
+        int total = 0;
+        for (const Choice& choice : choices)
+            total += choice.weight;
+
+        for (int i = 0; i < steps; ++i) {
+            int pick = below(total);
+            const Choice* chosen = choices;
+            while (pick >= chosen->weight) {
+                pick -= chosen->weight;
+                ++chosen;
+            }
+            // Kept short and printed only on request: a crash report names
+            // the step through the log's last lines.
+            if (qEnvironmentVariableIsSet("ORVANTA_STRESS_TRACE"))
+                qInfo("step %d: %s", i, chosen->name);
+            m_watch.watch(model().tractor());
+            (this->*chosen->step)();
+            breathe();
+        }
+        restoreMedia();
+        m_watch.watch(nullptr);
+        action("actionClose")->trigger();
+        QVERIFY(model().tractor());
+        QCOMPARE(m_watch.violations(), 0);
+    }
+};
+
+ORVANTA_TEST_MAIN(TestPlayerSwitch)
+#include "tst_playerswitch.moc"
