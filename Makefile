@@ -6,8 +6,9 @@
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 ASAN_DIR ?= build-asan
-# Tests that edit the timeline while MLT renders it; they also run under
-# AddressSanitizer, where a race with the engine shows as a memory error.
+# Tests that edit or switch the timeline while MLT renders it; they also run
+# under AddressSanitizer, where a race with the engine shows as a memory
+# error.
 ASAN_TESTS ?= tst_critical tst_commandsstress tst_playerswitch
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -33,14 +34,14 @@ run: build
 	    echo "orvanta: the editor program is not part of this build yet; the libraries and tests are."; \
 	fi
 
+# Each GUI test starts an X server of its own (scripts/with-xvfb).
 test: build
-	@cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-	    ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	@cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_ASAN=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS) --target $(ASAN_TESTS) mlt_tree
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target $(ASAN_TESTS) mlt_tree orvanta_qml_timeline
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy \
 	    ctest --output-on-failure -R '^($(shell echo $(ASAN_TESTS) | tr ' ' '|'))$$'
 

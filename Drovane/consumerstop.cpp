@@ -64,15 +64,18 @@ void ConsumerStop::stop(mlt_consumer consumer, int timeoutMs)
         // Frames rendered at the old speed would be handed over first.
         mlt_consumer_purge(consumer);
     }
-    // A paused consumer renders the next still frame when asked to.
-    mlt_properties_set_int(properties, "refresh", 1);
-    {
+    // A paused consumer renders the next still frame when asked to. MLT
+    // 7.12's audio consumer loses a request that arrives while it resets
+    // the last one, so it is asked again until the frame comes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        mlt_properties_set_int(properties, "refresh", 1);
         std::unique_lock<std::mutex> lock(watch.mutex);
-        if (!watch.shown.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [&watch] { return watch.seen; })) {
-            LOG_DEBUG() << "the consumer showed no still frame before its stop";
-        }
+        seen = watch.shown.wait_for(lock, std::chrono::milliseconds(50), [&watch] { return watch.seen; });
     }
+    if (!seen)
+        LOG_DEBUG() << "the consumer showed no still frame before its stop";
     mlt_consumer_stop(consumer);
     // Its threads have ended: nothing fires the listener any more.
     mlt_events_disconnect(properties, &watch);

@@ -3,16 +3,22 @@
 # One Qt Test executable registered with CTest. Every test process gets its
 # own HOME and XDG folders from the test support library, so no test sees
 # another's settings, data or log. Tests without GUI run on the offscreen
-# platform; GUI tests run on the X display that `make test` provides through
-# xvfb-run, with Mesa's software OpenGL. MLT tests find MLT's data and
-# modules in the build's application tree, as the program does.
+# platform; each GUI test runs on an X display of its own (a private Xvfb
+# started by scripts/with-xvfb), with Mesa's software OpenGL, so that tests
+# run in parallel never take the keyboard focus from one another. MLT tests
+# find MLT's data and modules in the build's application tree, as the
+# program does.
 function(orvanta_add_test name)
     cmake_parse_arguments(T "GUI;MLT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE orvanta_testsupport Qt5::Test ${T_LIBS})
     set_target_properties(${name} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
-    add_test(NAME ${name} COMMAND ${name})
+    if(T_GUI)
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set(env "SDL_AUDIODRIVER=dummy" "MLT_PROFILE=" "QT_LOGGING_RULES=qt.qpa.*=false")
     if(T_GUI)
         list(APPEND env "LIBGL_ALWAYS_SOFTWARE=1")

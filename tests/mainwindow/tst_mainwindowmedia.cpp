@@ -125,14 +125,10 @@ private:
         QWidget* panel = window().producerWidget();
         return panel ? panel->objectName() : QString();
     }
-    // The timeline back in the player with nothing else pending.
+    // The timeline back in the player, switched to as a person does,
+    // whatever the player was doing.
     void showTimeline()
     {
-        // Handing the display another producer while a media clip plays
-        // can leave a render thread on the closed clip (an engine fault);
-        // the switch is made from a paused clip whose frames are done.
-        window().player()->pause();
-        QTest::qWait(200);
         window().seekTimeline(0);
         QVERIFY(Mlt::Controller::singleton()->isMultitrack());
     }
@@ -528,7 +524,10 @@ private slots:
         QVERIFY(!filter->eventFilter(&window(), nullptr));
 
         // The display has the focus and no QML item in it has: the key
-        // stops there.
+        // stops there. Only the active window has a focus widget; the test
+        // has an X display of its own, where nothing else takes it.
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
         display()->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(display()));
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);

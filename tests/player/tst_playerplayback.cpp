@@ -72,47 +72,72 @@ void TestPlayerPlayback::playsPausesAndEnds()
     player.onProducerOpened(false);
     QCOMPARE(player.duration(), 100);
 
-    // Each frame report as it reaches the player: position and time.
+    // Each frame report as it reaches the player: position, speed and the
+    // time it arrived.
+    struct Report
+    {
+        int position;
+        double speed;
+        qint64 at;
+    };
     QElapsedTimer clock;
     clock.start();
-    QList<QPair<int, qint64>> reports;
-    connect(display, &Mlt::GLWidget::frameDisplayed, this,
-            [&](const SharedFrame& frame) { reports.append({frame.get_position(), clock.elapsed()}); });
-    // Waits until no new frame has been reported for a while: the frames
-    // already on their way to the screen have arrived.
-    auto settle = [&] {
-        int count = -1;
-        for (int i = 0; i < 25 && count != reports.size(); ++i) {
-            count = reports.size();
-            QTest::qWait(400);
+    QList<Report> reports;
+    connect(display, &Mlt::GLWidget::frameDisplayed, this, [&](const SharedFrame& frame) {
+        reports.append({frame.get_position(), frame.get_double("_speed"), clock.elapsed()});
+    });
+    // The position of the next still frame the display shows. A paused
+    // display renders one when asked; MLT 7.12's audio consumer loses a
+    // request that meets its own reset of the request, so it is asked again
+    // until one comes.
+    auto nextStillFrame = [&]() -> int {
+        const int from = reports.size();
+        int still = -1;
+        for (int attempt = 0; attempt < 100 && still < 0; ++attempt) {
+            Mlt::Controller::singleton()->refreshConsumer(false);
+            (void)QTest::qWaitFor(
+                [&] {
+                    for (int i = from; i < reports.size() && still < 0; ++i) {
+                        if (qFuzzyIsNull(reports.at(i).speed))
+                            still = reports.at(i).position;
+                    }
+                    return still >= 0;
+                },
+                200);
         }
+        return still;
     };
 
+    const int start = player.position();
+    const qint64 playedAt = clock.elapsed();
     player.play();
-    // Playback has begun once the shown position moves.
-    QTRY_VERIFY_WITH_TIMEOUT(player.position() > 0, 10000);
-    QTest::qWait(300);
-    const auto first = reports.last();
-    QTest::qWait(1000);
-    const auto last = reports.last();
-    QCOMPARE(player.position(), last.first);
-    QCOMPARE(player.positionSpinner()->value(), last.first);
-    QCOMPARE(player.scrubBar()->position(), last.first);
-    // About 25 frames a second. Reports can reach a busy GUI thread late
-    // and in bunches, so the rate is taken between the times they arrived,
-    // and the window is wide: the point is that playback does not stall.
-    const double perSecond = (last.first - first.first) * 1000.0 / qMax<qint64>(1, last.second - first.second);
-    QVERIFY2(perSecond >= 10 && perSecond <= 40,
-             qPrintable(QStringLiteral("%1 frames in %2 ms")
-                            .arg(last.first - first.first)
-                            .arg(last.second - first.second)));
+    // It does not stall: a second of the clip plays, however busy the
+    // machine is.
+    QTRY_VERIFY_WITH_TIMEOUT(player.position() >= start + 25, 20000);
+    const Report last = reports.last();
+    QCOMPARE(player.position(), last.position);
+    QCOMPARE(player.positionSpinner()->value(), last.position);
+    QCOMPARE(player.scrubBar()->position(), last.position);
+    // A busy machine shows frames late (or drops them), never early: no
+    // frame is shown before its time since play began (a frame of slack
+    // for the clock's granularity), and none goes back.
+    for (int i = 0; i < reports.size(); ++i) {
+        const Report& report = reports.at(i);
+        const qint64 due = (report.position - start - 1) * 40;
+        QVERIFY2(report.at - playedAt >= due,
+                 qPrintable(QStringLiteral("frame %1 shown after %2 ms")
+                                .arg(report.position)
+                                .arg(report.at - playedAt)));
+        if (i > 0 && !qFuzzyIsNull(report.speed) && !qFuzzyIsNull(reports.at(i - 1).speed))
+            QVERIFY(report.position > reports.at(i - 1).position);
+    }
 
-    // Paused, the frame holds.
+    // Paused, the frame holds: the still frames shown after the pause are
+    // all the one it stopped on.
     player.pause();
-    settle();
-    const int held = player.position();
-    QVERIFY(held >= last.first);
-    QTest::qWait(700);
+    const int held = nextStillFrame();
+    QVERIFY(held >= last.position);
+    QCOMPARE(nextStillFrame(), held);
     QCOMPARE(player.position(), held);
     QCOMPARE(player.scrubBar()->position(), held);
     QCOMPARE(player.positionSpinner()->value(), held);
@@ -121,10 +146,14 @@ void TestPlayerPlayback::playsPausesAndEnds()
     // position field and the ruler on that frame.
     QSignalSpy ended(&player, &Player::endOfStream);
     player.seek(90);
+    // The seek's own request for the frame may be lost as above.
+    QCOMPARE(nextStillFrame(), 90);
     QTRY_COMPARE_WITH_TIMEOUT(player.position(), 90, 5000);
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() > 0, 10000);
-    settle();
+    // Paused there: still frames come (the engine may number them past the
+    // end), and the player stays on the last frame.
+    QVERIFY(nextStillFrame() >= 99);
     QCOMPARE(player.position(), 99);
     QCOMPARE(player.positionSpinner()->value(), 99);
     QCOMPARE(player.positionSpinner()->text(), QStringLiteral("00:00:03:24"));

@@ -82,7 +82,7 @@ private:
 
     // Lets the engine's threads run for a moment, as the time between two
     // clicks does.
-    void breathe() { QTest::qWait(below(60)); }
+    void breathe() { QTest::qWait(below(40)); }
 
     void press(int key)
     {
@@ -203,6 +203,40 @@ private slots:
         delete m_window;
         m_window = nullptr;
         delete m_dialogs;
+    }
+
+    // The media of a playing timeline goes away: clips whose decoder the
+    // engine closed meanwhile (it keeps only a few open) must be opened
+    // again, and cannot be.
+    void deletingMediaWhileTheTimelinePlays()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("doomed"));
+        QVERIFY(QDir().mkpath(folder));
+        action("actionClose")->trigger();
+        QStringList files;
+        // More files than the engine keeps decoders open for.
+        for (int i = 0; i < 24; ++i) {
+            const QString file = QDir(folder).filePath(QStringLiteral("c%1.avi").arg(i));
+            QVERIFY(QFile::copy(m_clips.at(i % m_clips.size()), file));
+            m_window->open(file);
+            press(Qt::Key_A);
+            files << file;
+        }
+        QCOMPARE(model().rowCount() > 0, true);
+        m_window->player()->onTabBarClicked(Player::ProjectTab);
+        m_window->player()->play();
+        QTest::qWait(300);
+        for (const QString& file : qAsConst(files))
+            QVERIFY(QFile::remove(file));
+        const int duration = m_window->player()->duration();
+        for (int i = 0; i < 60; ++i) {
+            m_window->player()->seek(below(qMax(1, duration)));
+            if (i % 3 == 0)
+                m_window->player()->play();
+            QTest::qWait(below(80));
+        }
+        m_window->player()->pause();
+        action("actionClose")->trigger();
     }
 
     void randomSwitches()

@@ -1,6 +1,7 @@
 #include "addtrackcommand.h"
 #include "appendclipcommand.h"
 #include "glwidget.h"
+#include "player.h"
 #include "logcapture.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
@@ -236,6 +237,15 @@ private slots:
         // Tests write the copy by calling the timeout; the timer must not
         // write one behind their back.
         m_window->setAutosaveInterval(3600 * 1000);
+        // Shown as a person sees it, with the timeline view the program
+        // lays out: every engine and view thread is at work while projects
+        // open and close.
+        m_window->timelineDock()->setQmlSource(
+            QUrl::fromLocalFile(QStringLiteral(ORVANTA_TIMELINE_QML)));
+        m_window->timelineDock()->load(true);
+        m_window->resize(1200, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         // As the program starts: the empty timeline, then the untitled
         // project, which does not exist yet.
         m_window->createMultitrackModelIfNeeded();
@@ -293,6 +303,45 @@ private slots:
         const QString again = m_dir.filePath("round trip again.ovp");
         QCOMPARE(saveAs(again), again);
         QCOMPARE(summaryOfFile(again), summaryOfFile(path));
+    }
+
+    // A project of media and colour clips opened, played and closed again
+    // and again in the shown window: the player moves between timelines
+    // while it renders them.
+    void openPlayAndCloseAHundredTimes()
+    {
+        reset();
+        const QString media = OrvantaTest::Media::colourBarsVideo(m_dir.path(), "bars.avi", 3.0);
+        QVERIFY(!media.isEmpty());
+        m_window->open(media);
+        QVERIFY(QMetaObject::invokeMethod(m_window->player(), "play"));
+        m_window->timelineDock()->append(1);
+        appendColour(1, "red", 25);
+        m_window->timelineDock()->append(2);
+        const QString path = m_dir.filePath("hundred.ovp");
+        QCOMPARE(saveAs(path), path);
+        const QStringList saved = timeline();
+        action("actionClose")->trigger();
+
+        Mlt::GLWidget* display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget());
+        QVERIFY(display);
+        int shown = 0;
+        QMetaObject::Connection counting = connect(display, &Mlt::GLWidget::frameDisplayed, this,
+                                                   [&shown] { ++shown; });
+        for (int round = 0; round < 100; ++round) {
+            m_dialogs->clear();
+            m_window->open(path);
+            QCOMPARE(m_window->currentFile(), path);
+            m_window->player()->play();
+            const int before = shown;
+            QVERIFY(QTest::qWaitFor([&] { return shown >= before + 2; }, 10000));
+            if (round % 10 == 0)
+                QCOMPARE(timeline(), saved);
+            action("actionClose")->trigger();
+            QVERIFY(m_dialogs->messages().isEmpty());
+        }
+        disconnect(counting);
+        verifyUntitled();
     }
 
     void saveAsSuffix_data()
