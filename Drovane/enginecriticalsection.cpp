@@ -44,6 +44,7 @@ struct SectionState
     std::mutex mutex;
     std::condition_variable changed;
     int renderers = 0;
+    int renderersWaiting = 0;
     int editorsWaiting = 0;
     bool held = false;
     std::thread::id holder;
@@ -84,8 +85,12 @@ public:
         std::unique_lock<std::mutex> lock(s.mutex);
         // The editing thread itself may render (a frame asked for on the GUI
         // thread inside an edit) without waiting for itself.
-        if (!(s.held && s.holder == std::this_thread::get_id()))
+        if (!(s.held && s.holder == std::this_thread::get_id())
+            && (s.held || s.editorsWaiting > 0)) {
+            ++s.renderersWaiting;
             s.changed.wait(lock, [&s] { return !s.held && s.editorsWaiting == 0; });
+            --s.renderersWaiting;
+        }
         ++s.renderers;
     }
 
@@ -286,6 +291,20 @@ bool EngineCriticalSection::isHeld()
     SectionState& s = section();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.held;
+}
+
+int EngineCriticalSection::waitingRenderers()
+{
+    SectionState& s = section();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.renderersWaiting;
+}
+
+int EngineCriticalSection::waitingEditors()
+{
+    SectionState& s = section();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.editorsWaiting;
 }
 
 bool EngineCriticalSection::isHeldByCurrentThread()

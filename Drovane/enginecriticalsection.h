@@ -50,6 +50,11 @@ public:
     // Whether some thread, or the calling thread, holds the section.
     static bool isHeld();
     static bool isHeldByCurrentThread();
+    // How many render threads wait for the section now, and how many
+    // editing threads wait to enter it: what a test waits for to know that
+    // the section is doing its work.
+    static int waitingRenderers();
+    static int waitingEditors();
 
     // Makes the consumer's rendering wait for the section (see above). Safe
     // to call again; false for a null or invalid consumer.

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "enginecriticalsection.h"
+#include "eventwaiter.h"
 #include "headlessdisplay.h"
 #include "mltcontroller.h"
 
@@ -661,18 +662,18 @@ void TestCritical::tractorLockLeavesDeferredWork()
     consumer.start();
     QTRY_VERIFY(probeCounts().images > 10);
 
-    int pullsDuring = 0;
-    int imagesDuring = 0;
-    for (int round = 0; round < 5 && imagesDuring == 0; ++round) {
-        QThread::msleep(200);
-        mlt_service_lock(tractor.get_service());
-        const int pulls = probeCounts().pulls;
-        const int images = probeCounts().images;
-        QThread::msleep(300);
-        pullsDuring += probeCounts().pulls - pulls;
-        imagesDuring += probeCounts().images - images;
-        mlt_service_unlock(tractor.get_service());
-    }
+    // Under the lock the workers go on with the image work of frames pulled
+    // before; the time the lock is held is that of three such calls.
+    mlt_service_lock(tractor.get_service());
+    const int pulls = probeCounts().pulls;
+    const int images = probeCounts().images;
+    QElapsedTimer held;
+    held.start();
+    while (probeCounts().images < images + 3 && held.elapsed() < 20000)
+        QThread::msleep(5);
+    const int pullsDuring = probeCounts().pulls - pulls;
+    const int imagesDuring = probeCounts().images - images;
+    mlt_service_unlock(tractor.get_service());
     consumer.stop();
     qInfo("under the tractor's lock: %d pulls, %d deferred image calls", pullsDuring, imagesDuring);
     QCOMPARE(pullsDuring, 0);
@@ -725,7 +726,13 @@ void TestCritical::sectionHoldsOffPullsAndDeferredWork()
         const int pulls = probeCounts().pulls;
         const int images = probeCounts().images;
         const int audios = probeCounts().audios;
-        QThread::msleep(200);
+        // The consumer's threads come for more work and wait for the
+        // section.
+        QElapsedTimer waited;
+        waited.start();
+        while (Section::waitingRenderers() == 0 && waited.elapsed() < 20000)
+            QThread::msleep(5);
+        QVERIFY(Section::waitingRenderers() > 0);
         const int pullsDuring = probeCounts().pulls - pulls;
         const int imagesDuring = probeCounts().images - images;
         const int audiosDuring = probeCounts().audios - audios;
@@ -773,9 +780,12 @@ void TestCritical::protectingRunningConsumerKeepsPlayback()
     // The display protects its consumer as it makes it.
     QVERIFY(Section::isProtected(consumer));
     LogCapture::instance()->clear();
-    // Let it render into its stride.
-    QTRY_VERIFY(qAbs(consumer->position() - 5000) >= (qFuzzyIsNull(speed) ? 0 : 10));
-    QThread::msleep(200);
+    // Let it render into its stride: paused on the frame sought, or ten
+    // frames on in the direction it plays.
+    if (qFuzzyIsNull(speed))
+        QTRY_COMPARE(consumer->position(), 5000);
+    else
+        QTRY_VERIFY((consumer->position() - 5000) * speed >= 10);
 
     const int before = consumer->position();
     inSection(consumer, [] {});
@@ -784,7 +794,12 @@ void TestCritical::protectingRunningConsumerKeepsPlayback()
     QVERIFY(!consumer->is_stopped());
     QCOMPARE(display().producer()->get_speed(), speed);
     if (qFuzzyIsNull(speed)) {
-        QThread::msleep(200);
+        // A paused consumer asked for a picture shows the frame it stands
+        // on.
+        Mlt::EventWaiter shown;
+        QVERIFY(shown.listen(*consumer, "consumer-frame-show"));
+        display().refreshConsumer(false);
+        QVERIFY(shown.wait(20000));
         QCOMPARE(consumer->position(), before);
         QCOMPARE(display().producer()->position(), before);
     } else {
@@ -930,9 +945,9 @@ void TestCritical::reconnectReleasesAfterThePull()
     QTRY_VERIFY(held.inside);
     int error = -1;
     std::thread gui([&] { error = Section::connect(&consumer, second); });
-    QThread::msleep(200);
-    // The consumer plays the second producer from now on; the first one
-    // lives until the pull is done.
+    // The consumer plays the second producer from now on; the release of
+    // the first waits for the section, which waits for the pull.
+    QTRY_VERIFY(Section::waitingEditors() > 0);
     const bool destroyedEarly = held.destroyed;
     held.go.release();
     render.join();

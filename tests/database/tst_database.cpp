@@ -582,10 +582,11 @@ int shutdownWithCallers(int, char**)
 
     QAtomicInt stopped;
     QAtomicInt servedAfterStop;
+    QAtomicInt answered;
     std::vector<QStringList> stored(threads);
     std::vector<std::unique_ptr<QThread>> callers;
     for (int t = 0; t < threads; ++t) {
-        callers.push_back(startThread([=, &large, &stopped, &servedAfterStop, &stored] {
+        callers.push_back(startThread([=, &large, &stopped, &servedAfterStop, &stored, &answered] {
             int callsAfterStop = 0;
             for (int i = 0; callsAfterStop < 3; ++i) {
                 const bool wasStopped = stopped.loadAcquire();
@@ -595,6 +596,7 @@ int shutdownWithCallers(int, char**)
                 if (ok)
                     stored[t] << key;
                 const bool fetched = !cache->getThumbnail(key).isNull();
+                answered.ref();
                 if (wasStopped) {
                     ++callsAfterStop;
                     if (ok || fetched)
@@ -604,7 +606,9 @@ int shutdownWithCallers(int, char**)
         }));
     }
 
-    QThread::msleep(400);
+    // Shut down while every caller is at work and jobs wait in the queue.
+    while (answered.loadAcquire() < threads * 2)
+        QThread::msleep(5);
     cache->shutdown();
     stopped.storeRelease(1);
 

@@ -648,7 +648,7 @@ void TestGLWidget::letterboxedBars()
 
     const QString name = QStringLiteral("bars-%1x%2.mkv").arg(clip.width()).arg(clip.height());
     const QString path =
-        OrvantaTest::Media::colourBarsVideo(m_dir.path(), name, 1.0, 25, clip.width(), clip.height());
+        OrvantaTest::Media::colourBarsVideo(m_dir.path(), name, 10.0, 25, clip.width(), clip.height());
     QVERIFY(!path.isEmpty());
 
     Mlt::GLWidget* display = ::display();
@@ -702,8 +702,9 @@ void TestGLWidget::letterboxedBars()
     };
     QImage image;
     QVERIFY2(waitForPicture(display, check, &image), qPrintable(problems.join(QStringLiteral("; "))));
-    // Still right once it has played on.
-    QTest::qWait(200);
+    // Still right once it has played on a few frames.
+    QSignalSpy displayed(display, &Mlt::GLWidget::frameDisplayed);
+    QTRY_VERIFY(displayed.count() >= 3);
     QVERIFY2(check(display->grabFramebuffer()), qPrintable(problems.join(QStringLiteral("; "))));
 }
 

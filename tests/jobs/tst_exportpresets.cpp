@@ -2,6 +2,7 @@
 
 #include <Mlt.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -228,10 +229,16 @@ private slots:
         QVERIFY(QFileInfo(out + "/profiles").isSymLink());
         QCOMPARE(readFile(system + avformat + "Plain"), QByteArray("f=mp4\nvcodec=libx264"));
 
-        const QDateTime written = QFileInfo(out + avformat + "Plain").lastModified();
-        QTest::qWait(20);
+        // A second run leaves the copies it made alone: one given an old
+        // time keeps it.
+        const QDateTime old = QDateTime::fromSecsSinceEpoch(1000000000);
+        {
+            QFile plain(out + avformat + "Plain");
+            QVERIFY(plain.open(QIODevice::ReadWrite));
+            QVERIFY(plain.setFileTime(old, QFileDevice::FileModificationTime));
+        }
         QVERIFY2(runCmake(arguments, &output), output.constData());
-        QCOMPARE(QFileInfo(out + avformat + "Plain").lastModified(), written);
+        QCOMPARE(QFileInfo(out + avformat + "Plain").lastModified(), old);
         QCOMPARE(readFile(system + avformat + "Plain"), QByteArray("f=mp4\nvcodec=libx264"));
     }
 };

@@ -13,6 +13,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -62,6 +63,18 @@ double statusOpacity(Player& player)
 {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(player.statusButton()->graphicsEffect());
     return effect ? effect->opacity() : -1.0;
+}
+
+// Whether no fade of the status message runs.
+bool statusFadesStopped(Player& player)
+{
+    const QList<QPropertyAnimation*> fades = player.findChildren<QPropertyAnimation*>();
+    for (QPropertyAnimation* fade : fades) {
+        if (fade->targetObject() == player.statusButton()->graphicsEffect()
+            && fade->state() != QAbstractAnimation::Stopped)
+            return false;
+    }
+    return true;
 }
 
 // Records what the engine's transport is asked to do.
@@ -782,7 +795,8 @@ void TestPlayer::statusMessagesOverlap()
     // stay on screen.
     player.setStatusLabel(QStringLiteral("third"), 0, nullptr);
     QTRY_COMPARE(player.statusButton()->toolTip(), QString());
-    QTest::qWait(400);
+    // Once every fade of the message has run its course, it is gone.
+    QTRY_VERIFY(statusFadesStopped(player));
     QCOMPARE(statusOpacity(player), 0.0);
 }
 

@@ -186,17 +186,37 @@ private:
     }
 
     // Asks the player for the frame and waits until the playhead is there
-    // and stays: frames the player rendered before may still arrive and
-    // move the playhead back for a moment.
+    // to stay: frames the player rendered before may still arrive and move
+    // the playhead back for a moment, but the display shows frames in the
+    // order they were rendered, so once a frame asked for afterwards has
+    // been shown none of them is left.
     bool seek(int frame)
     {
+        auto* display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget());
+        if (!display)
+            return false;
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_dock->setPosition(frame);
-            if (QTest::qWaitFor([=] { return m_dock->position() == frame; }, 5000)) {
-                QTest::qWait(150);
-                if (m_dock->position() == frame)
-                    return true;
+            if (!QTest::qWaitFor([=] { return m_dock->position() == frame; }, 5000))
+                continue;
+            // The paused player renders a frame when asked (a request the
+            // engine's audio consumer loses is made again). Two such frames
+            // in a row on the frame sought: whatever was rendered before
+            // has been shown.
+            QSignalSpy shown(display, &Mlt::GLWidget::frameDisplayed);
+            int confirmed = 0;
+            for (int request = 0; request < 100 && confirmed < 2; ++request) {
+                const int before = shown.count();
+                Mlt::Controller::singleton()->refreshConsumer(false);
+                if (!shown.wait(100) && shown.count() == before)
+                    continue;
+                const SharedFrame last = shown.last().first().value<SharedFrame>();
+                confirmed = last.get_position() == frame && m_dock->position() == frame
+                    ? confirmed + 1
+                    : 0;
             }
+            if (confirmed >= 2)
+                return true;
         }
         return false;
     }
@@ -645,8 +665,8 @@ private slots:
                 return images.size() >= 3;
             }(),
             20000);
-        QTest::qWait(200);
 
+        // Grabbing renders the view as it stands, images included.
         const QImage shot = m_view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         QVERIFY(!shot.isNull());
         const QString path = QDir(m_media.path()).filePath("timeline.png");
