@@ -46,6 +46,26 @@ void makeSmall(Mlt::Profile& profile)
     profile.set_explicit(1);
 }
 
+// A timeline of 10 000 frames: red on a video track, a tone on an audio
+// track.
+Mlt::Tractor* colourAndToneTimeline(Mlt::Profile& profile)
+{
+    auto* tractor = new Mlt::Tractor(profile);
+    Mlt::Playlist video(profile);
+    Mlt::Playlist audio(profile);
+    Mlt::Producer colour(profile, "color:#ff0000");
+    colour.set("length", 100000);
+    colour.set_in_and_out(0, 99999);
+    Mlt::Producer tone(profile, "tone");
+    tone.set("length", 100000);
+    tone.set_in_and_out(0, 99999);
+    video.append(colour, 0, 9999);
+    audio.append(tone, 0, 9999);
+    tractor->set_track(video, 0);
+    tractor->set_track(audio, 1);
+    return tractor;
+}
+
 // What the probes saw: pulls and deferred work on the services they sit
 // on, and how much of it happened while another thread held the section.
 struct ProbeCounts
@@ -695,19 +715,8 @@ void TestCritical::sectionHoldsOffPullsAndDeferredWork()
     QFETCH(QString, service);
     QFETCH(int, realTime);
     Mlt::Profile& profile = display().profile();
-    Mlt::Tractor tractor(profile);
-    Mlt::Playlist video(profile);
-    Mlt::Playlist audio(profile);
-    Mlt::Producer colour(profile, "color:#ff0000");
-    colour.set("length", 100000);
-    colour.set_in_and_out(0, 99999);
-    Mlt::Producer tone(profile, "tone");
-    tone.set("length", 100000);
-    tone.set_in_and_out(0, 99999);
-    video.append(colour, 0, 9999);
-    audio.append(tone, 0, 9999);
-    tractor.set_track(video, 0);
-    tractor.set_track(audio, 1);
+    std::unique_ptr<Mlt::Tractor> timeline(colourAndToneTimeline(profile));
+    Mlt::Tractor& tractor = *timeline;
     attachProbe(tractor, 3000);
     Mlt::FilteredConsumer consumer(profile, service.toLatin1().constData());
     QVERIFY(consumer.is_valid());
@@ -1080,21 +1089,7 @@ void TestCritical::stressRandomEdits()
 void TestCritical::everyFrameShownSurvivesPausesAndSeeks()
 {
     TamselSettings::singleton().setPlayerRealtime(false);
-    Mlt::Profile& profile = display().profile();
-    auto* tractor = new Mlt::Tractor(profile);
-    Mlt::Playlist video(profile);
-    Mlt::Playlist audio(profile);
-    Mlt::Producer colour(profile, "color:#ff0000");
-    colour.set("length", 100000);
-    colour.set_in_and_out(0, 99999);
-    Mlt::Producer tone(profile, "tone");
-    tone.set("length", 100000);
-    tone.set_in_and_out(0, 99999);
-    video.append(colour, 0, 9999);
-    audio.append(tone, 0, 9999);
-    tractor->set_track(video, 0);
-    tractor->set_track(audio, 1);
-    QCOMPARE(display().setProducer(tractor), 0);
+    QCOMPARE(display().setProducer(colourAndToneTimeline(display().profile())), 0);
     QCOMPARE(display().consumer()->get_int("real_time"), -1);
 
     QRandomGenerator random(5);

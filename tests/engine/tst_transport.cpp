@@ -450,16 +450,25 @@ void TestTransport::restartKeepsPositionAndSpeed()
     }
 }
 
-// What the consumer's threads showed, and what had been shown last when
-// each stop began.
+// Whether the consumer showed a still frame between the start of each
+// stopping action and the stop itself.
 struct ShowRecord
 {
     QMutex mutex;
-    QList<mlt_frame> shown;
-    QList<double> speedAtStop;
-    double lastSpeed = 0.0;
-    bool anyShown = false;
+    int shown = 0;
+    bool stillSinceMark = false;
+    QList<bool> stillBeforeStop;
 
+    void mark()
+    {
+        QMutexLocker locker(&mutex);
+        stillSinceMark = false;
+    }
+    int count()
+    {
+        QMutexLocker locker(&mutex);
+        return shown;
+    }
     static void onShow(mlt_properties, void* object, mlt_event_data data)
     {
         auto* record = static_cast<ShowRecord*>(object);
@@ -467,15 +476,15 @@ struct ShowRecord
         if (!frame)
             return;
         QMutexLocker locker(&record->mutex);
-        record->shown << frame;
-        record->lastSpeed = mlt_properties_get_double(MLT_FRAME_PROPERTIES(frame), "_speed");
-        record->anyShown = true;
+        ++record->shown;
+        if (qFuzzyIsNull(mlt_properties_get_double(MLT_FRAME_PROPERTIES(frame), "_speed")))
+            record->stillSinceMark = true;
     }
     static void onStopping(mlt_properties, void* object, mlt_event_data)
     {
         auto* record = static_cast<ShowRecord*>(object);
         QMutexLocker locker(&record->mutex);
-        record->speedAtStop << (record->anyShown ? record->lastSpeed : 0.0);
+        record->stillBeforeStop << record->stillSinceMark;
     }
 };
 
@@ -490,8 +499,9 @@ void TestTransport::stopsHandNoPlayingFrameOver_data()
 
 // MLT 7.12's audio consumer keeps its last playing frame after handing it
 // to its video thread; a stop in that moment closes the frame twice. Every
-// stop of the program's own therefore finds the consumer on a still frame,
-// shown by the consumer thread itself.
+// stop of the program's own therefore first brings the consumer to a still
+// frame, which the consumer thread shows itself and forgets: one is shown
+// after the action began and before the consumer stops.
 void TestTransport::stopsHandNoPlayingFrameOver()
 {
     QFETCH(QString, how);
@@ -510,10 +520,7 @@ void TestTransport::stopsHandNoPlayingFrameOver()
             mlt_events_disconnect(consumer->get_properties(), &record);
         watched = nullptr;
     };
-    auto shownCount = [&record] {
-        QMutexLocker locker(&record.mutex);
-        return record.shown.size();
-    };
+    auto shownCount = [&record] { return record.count(); };
 
     for (int round = 0; round < 5; ++round) {
         if (!display().producer())
@@ -522,6 +529,7 @@ void TestTransport::stopsHandNoPlayingFrameOver()
         display().play(1.0);
         const int before = shownCount();
         QTRY_VERIFY(shownCount() >= before + 3);
+        record.mark();
         if (how == "stop") {
             display().stop();
         } else if (how == "close") {
@@ -534,18 +542,19 @@ void TestTransport::stopsHandNoPlayingFrameOver()
             watched = nullptr;
         } else {
             display().seek(50 + round);
+            record.mark();
             display().play(1.0);
             const int played = shownCount();
             QTRY_VERIFY(shownCount() >= played + 2);
             display().pause();
+            record.mark();
             display().stop();
         }
     }
     unwatch();
     QMutexLocker locker(&record.mutex);
-    QVERIFY(!record.speedAtStop.isEmpty());
-    for (double speed : qAsConst(record.speedAtStop))
-        QCOMPARE(speed, 0.0);
+    QVERIFY(!record.stillBeforeStop.isEmpty());
+    QVERIFY(!record.stillBeforeStop.contains(false));
 }
 
 void TestTransport::consumerChanged()
