@@ -1,9 +1,9 @@
-#include "glwidget.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "player.h"
 #include "scripteddialogservice.h"
+#include "shownmainwindow.h"
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "trackchangewatch.h"
@@ -175,20 +175,9 @@ private slots:
             m_clips << m_dir.filePath(name);
         }
 
-        Mlt::Controller::setFactory(&Mlt::GLWidget::create);
         m_dialogs = new HurriedDialogs;
-        m_window = &MainWindow::singleton();
-        m_window->setAutosaveInterval(3600 * 1000);
-        // The timeline view as the program lays it out, with thumbnails and
-        // waveforms that read the media too.
-        m_window->timelineDock()->setQmlSource(
-            QUrl::fromLocalFile(QStringLiteral(ORVANTA_TIMELINE_QML)));
-        m_window->timelineDock()->load(true);
-        m_window->resize(1200, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_window->createMultitrackModelIfNeeded();
-        m_window->open(MainWindow::untitledFileName());
+        m_window = startShownMainWindow();
+        QVERIFY(m_window);
 
         for (const char* name : {"first.ovp", "second.ovp"}) {
             const QString project = makeProject(QLatin1String(name));

@@ -8,6 +8,7 @@
 #include "multitrackmodel.h"
 #include "scripteddialogservice.h"
 #include "securitybookmark.h"
+#include "shownmainwindow.h"
 #include "tamselsettings.h"
 #include "testsupport.h"
 #include "timelinedock.h"
@@ -230,26 +231,15 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        Mlt::Controller::setFactory(&Mlt::GLWidget::create);
         m_dialogs = new HookedDialogs;
         LogCapture::instance();
-        m_window = &MainWindow::singleton();
-        // Tests write the copy by calling the timeout; the timer must not
-        // write one behind their back.
-        m_window->setAutosaveInterval(3600 * 1000);
         // Shown as a person sees it, with the timeline view the program
         // lays out: every engine and view thread is at work while projects
-        // open and close.
-        m_window->timelineDock()->setQmlSource(
-            QUrl::fromLocalFile(QStringLiteral(ORVANTA_TIMELINE_QML)));
-        m_window->timelineDock()->load(true);
-        m_window->resize(1200, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        // As the program starts: the empty timeline, then the untitled
-        // project, which does not exist yet.
-        m_window->createMultitrackModelIfNeeded();
-        m_window->open(MainWindow::untitledFileName());
+        // open and close. Tests write the autosave copy by calling the
+        // timeout; the window's timer waits an hour. The untitled project
+        // does not exist yet.
+        m_window = startShownMainWindow();
+        QVERIFY(m_window);
         QVERIFY(m_dialogs->messages().isEmpty());
         verifyUntitled();
     }
