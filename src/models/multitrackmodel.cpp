@@ -130,6 +130,54 @@ MultitrackModel::MultitrackModel(QObject* parent)
     // where no window is there to ask for it; the first receiver of
     // modified(), so that everyone after it sees the fitted length.
     connect(this, &MultitrackModel::modified, this, &MultitrackModel::adjustBackgroundDuration);
+
+    // An entry's start is where the entries before it end: whatever adds,
+    // takes away, moves or resizes an entry moves every entry after it, and
+    // a view places its items by the start it was told. What each edit
+    // moved is collected from the model's own announcements and told once
+    // the edit is done (every edit ends with modified()), when the views
+    // have taken in every row it added or took away.
+    connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int, int last) { noteStartsMoved(parent, last + 1); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex& parent, int first, int) { noteStartsMoved(parent, first); });
+    connect(this, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex& source, int first, int, const QModelIndex& target, int row) {
+                noteStartsMoved(source, first);
+                noteStartsMoved(target, target == source ? qMin(first, row) : row);
+            });
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex&, const QVector<int>& roles) {
+                if (roles.isEmpty() || roles.contains(DurationRole))
+                    noteStartsMoved(topLeft.parent(), topLeft.row() + 1);
+            });
+    connect(this, &MultitrackModel::modified, this, &MultitrackModel::announceStarts);
+}
+
+void MultitrackModel::noteStartsMoved(const QModelIndex& track, int first)
+{
+    // Only entries have starts: a track row's parent is the root.
+    if (!track.isValid() || track.parent().isValid() || first < 0)
+        return;
+    for (auto& moved : m_startsMoved) {
+        if (moved.first == track) {
+            moved.second = qMin(moved.second, first);
+            return;
+        }
+    }
+    m_startsMoved.append(qMakePair(QPersistentModelIndex(track), first));
+}
+
+void MultitrackModel::announceStarts()
+{
+    const QList<QPair<QPersistentModelIndex, int>> moved = std::move(m_startsMoved);
+    m_startsMoved.clear();
+    for (const auto& track : moved) {
+        const QModelIndex parent = track.first;
+        const int count = parent.isValid() ? rowCount(parent) : 0;
+        if (track.second < count)
+            emit dataChanged(index(track.second, 0, parent), index(count - 1, 0, parent), {StartRole});
+    }
 }
 
 MultitrackModel::~MultitrackModel()

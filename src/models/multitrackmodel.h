@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 #include <QMetaType>
+#include <QPair>
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include <functional>
@@ -424,6 +426,10 @@ private:
     void retargetCompositing();
     void emitTrackDataChanged(int row, int role);
     void emitClipDataChanged(int trackIndex, int clipIndex, const QVector<int>& roles);
+    // Notes that the entries of the track from first on start elsewhere
+    // now; announceStarts() tells the views at the end of the edit.
+    void noteStartsMoved(const QModelIndex& track, int first);
+    void announceStarts();
     void startAudioLevels(Mlt::Producer& producer, int trackIndex, int clipIndex);
     bool isTrackRowIndex(const QModelIndex& index) const;
     int countTracks(TrackType type) const;
@@ -440,6 +446,9 @@ private:
     Mlt::Producer* m_copiedProducer = nullptr;
     Mlt::Producer* m_selectedProducer = nullptr;
     TimelineHost* m_host = nullptr;
+    // Tracks whose entries moved in the edit under way, each with the first
+    // entry that moved.
+    QList<QPair<QPersistentModelIndex, int>> m_startsMoved;
 
     Q_DISABLE_COPY(MultitrackModel)
 };

@@ -308,10 +308,15 @@ void TestTimelineBlanks::splitClip()
     QCOMPARE(model.trackPlaylist(row)->get_playtime(), length);
     QCOMPARE(watch.rowsInserted.count(), 1);
     QCOMPARE(watch.rowsInserted.first().at(1).toInt(), clip + 1);
-    QCOMPARE(watch.dataChanged.count(), 1);
+    // The first part's new length, then, once the edit is done, the starts
+    // of what follows it.
+    QCOMPARE(watch.dataChanged.count(), 2);
     QCOMPARE(watch.dataChanged.first().at(2).value<QVector<int>>(),
              QVector<int>({MultitrackModel::DurationRole, MultitrackModel::OutRole,
                            MultitrackModel::FadeOutRole}));
+    QCOMPARE(watch.dataChanged.last().at(0).toModelIndex().row(), clip + 1);
+    QCOMPARE(watch.dataChanged.last().at(2).value<QVector<int>>(),
+             QVector<int>({MultitrackModel::StartRole}));
     QCOMPARE(watch.seeked.count(), 0);
     VERIFY_EDIT_CHECKS(watch, model, TimelineInvariant::BasicChecks);
 

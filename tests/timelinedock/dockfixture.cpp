@@ -1,6 +1,7 @@
 #include "dockfixture.h"
 
 #include "maincontroller.h"
+#include "ovlanvoe.h"
 #include "multitrackmodel.h"
 #include "timelinedock.h"
 #include "timelinefixture.h"
@@ -23,7 +24,15 @@ DockFixture::DockFixture()
     m_dock = new TimelineDock;
     m_dock->setHost(&m_host);
     m_host.dock = m_dock;
-    m_dock->setQmlSource(QUrl(QStringLiteral("qrc:/timelinedocktest/timeline.qml")));
+    // The program's own timeline view when the test names it, so that what
+    // it shows can be checked against the model; else the stand-in.
+    const QString view = qEnvironmentVariable("ORVANTA_TIMELINE_VIEW");
+    m_showsProgramView = !view.isEmpty();
+    if (m_showsProgramView)
+        OvLanvoe::registerCommonTypes();
+    m_dock->setQmlSource(m_showsProgramView
+                             ? QUrl::fromLocalFile(view)
+                             : QUrl(QStringLiteral("qrc:/timelinedocktest/timeline.qml")));
     m_dock->load(true);
 }
 

@@ -31,6 +31,9 @@ public:
     ~DockFixture();
 
     TimelineDock& dock() { return *m_dock; }
+    // Whether the dock shows the program's timeline view (named by
+    // ORVANTA_TIMELINE_VIEW) instead of the recording stand-in.
+    bool showsProgramView() const { return m_showsProgramView; }
     MultitrackModel& model();
     RecordingDockHost& host() { return m_host; }
     QQuickItem* root() const;
@@ -59,6 +62,7 @@ public:
 private:
     TimelineDock* m_dock = nullptr;
     RecordingDockHost m_host;
+    bool m_showsProgramView = false;
 };
 
 #endif // DOCKFIXTURE_H

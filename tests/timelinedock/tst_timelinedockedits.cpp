@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "timelinefixture.h"
 #include "timelineinvariant.h"
+#include "viewinvariant.h"
 
 #include "addtransitioncommand.h"
 #include "moveclipcommand.h"
@@ -26,6 +27,14 @@
 #include <functional>
 
 using Op = std::function<void(TimelineDock&)>;
+
+// The model agrees with MLT, and the timeline view (where the dock shows
+// the program's own) with both.
+#define VERIFY_EDIT()                                                                              \
+    do {                                                                                           \
+        VERIFY_TIMELINE(model());                                                                  \
+        VERIFY_VIEW(dock());                                                                       \
+    } while (false)
 Q_DECLARE_METATYPE(Op)
 
 using namespace CommandTest;
@@ -72,11 +81,11 @@ private:
         const QString after = text(model());
         QVERIFY2(after != before, "the edit changed nothing");
         stack().undo();
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         QString difference = xmlDifference(text(model()), before);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         stack().redo();
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         difference = xmlDifference(text(model()), after);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -244,7 +253,7 @@ private slots:
             return;
         QCOMPARE(stack().count(), 1);
         QCOMPARE(stack().text(0), text);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         if (row >= 0)
             QCOMPARE(TimelineFixture::entries(model(), row), entries);
         verifyUndoRedo(before, project);
@@ -322,7 +331,7 @@ private slots:
         QCOMPARE(messages.at(0).at(0).toString(), QString("This track is locked"));
         QCOMPARE(f->pulseCount(), 1);
         QCOMPARE(f->pulsedTrack(), locked);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
     }
 
     void split_data()
@@ -353,7 +362,7 @@ private slots:
         dock().splitClip(V1, clip);
         QCOMPARE(messages.count(), 0);
         QCOMPARE(stack().count(), splits ? 1 : 0);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         if (splits) {
             QCOMPARE(stack().text(0), QString("Split clip"));
             QCOMPARE(model().trackPlaylist(V1)->count(), 3);
@@ -425,7 +434,7 @@ private slots:
         QCOMPARE(stack().count(), 0);
         QCOMPARE(projectXml(model()), before);
         QCOMPARE(f->pulseCount(), 0);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
     }
 
     // The first track of its kind stays; the row above becomes current all
@@ -442,7 +451,7 @@ private slots:
         dock().removeTrack();
         QCOMPARE(stack().count(), 1);
         QCOMPARE(dock().currentTrack(), 0);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
     }
 
     // A copy is a new producer of the clip's media, still, with the clip's
@@ -521,7 +530,7 @@ private slots:
         QVERIFY(prepare({"", "B:0-99", "D:0-99 E:0-99 G:0-99", "H:0-49"}, A1, 0, ""));
         const QString before = projectXml(model());
         QCOMPARE(dock().moveClip(A1, toTrack, clip, position), pushed);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         if (!pushed) {
             QCOMPARE(stack().count(), 0);
             QCOMPARE(projectXml(model()), before);
@@ -591,7 +600,7 @@ private slots:
         const bool pushed = in ? dock().trimClipIn(A1, clip, delta, ripple)
                                : dock().trimClipOut(A1, clip, delta, ripple);
         QCOMPARE(pushed, !text.isEmpty());
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         if (!pushed) {
             QCOMPARE(stack().count(), 0);
             QCOMPARE(projectXml(model()), before);
@@ -638,7 +647,7 @@ private slots:
         const QString before = projectXml(model());
         QSignalSpy seeks(&dock(), &TimelineDock::seeked);
         dock().trimClipAtPlayhead(TimelineDock::TrimLocation(location), ripple);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         QCOMPARE(seeks.count(), seeked < 0 ? 0 : 1);
         if (seeked >= 0)
             QCOMPARE(seeks.at(0).at(0).toInt(), seeked);
@@ -688,7 +697,7 @@ private slots:
             dock().trimInSelectedClip(point, ripple);
         else
             dock().trimOutSelectedClip(point, ripple);
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         QCOMPARE(seeks.count(), seeked < 0 ? 0 : 1);
         if (seeked >= 0)
             QCOMPARE(seeks.at(0).at(0).toInt(), seeked);
@@ -728,7 +737,7 @@ private slots:
         QCOMPARE(changed.get_out(), 100);
         QCOMPARE(stack().count(), 1);
         QCOMPARE(stack().text(0), QString("Change clip properties"));
-        VERIFY_TIMELINE(model());
+        VERIFY_EDIT();
         QCOMPARE(model().trackPlaylist(A1)->clip_length(0), 51);
         verifyUndoRedo(before);
     }
@@ -739,6 +748,8 @@ private slots:
     {
         QVERIFY(prepare({"", "B:0-99", "X:100-199 Y:0-49", ""}, A1, 0, ""));
         dock().setSelection({0}, A1);
+        if (f->showsProgramView())
+            QSKIP("the selection is written into the recording stand-in");
         QMetaObject::invokeMethod(f->root(), "writeSelection", Q_ARG(QVariant, 1));
         Mlt::Producer changed(TimelineFixture::profile(), "color:#00ff00");
         dock().onProducerChanged(&changed);
