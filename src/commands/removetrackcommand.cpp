@@ -82,6 +82,7 @@ RemoveTrackCommand::RemoveTrackCommand(MultitrackModel& model, int trackIndex,
     if (!track || !track->is_valid())
         return;
     m_valid = true;
+    m_mltIndex = mltIndex;
     m_xml = controller().XML(track.data());
     m_trackName = QString::fromUtf8(track->get("orvanta:name"));
 
@@ -112,6 +113,21 @@ void RemoveTrackCommand::redo_impl()
     LOG_DEBUG() << "trackIndex" << m_trackIndex << "type" << kindName(m_trackType);
     if (!m_valid)
         return;
+    // The order of the tractor's transitions decides which track is
+    // composited over which; undo puts the track's own back where they were.
+    m_plantedOrder.clear();
+    QScopedPointer<Mlt::Transition> mix(m_model.getTransition(QStringLiteral("mix"), m_mltIndex));
+    QScopedPointer<Mlt::Transition> composite(m_model.getCompositeTransition(m_mltIndex));
+    for (mlt_service service : m_model.plantedServices()) {
+        if (mix && service == mix->get_service())
+            m_plantedOrder.append(qMakePair(Planted::Mix, std::shared_ptr<Mlt::Service>()));
+        else if (composite && service == composite->get_service())
+            m_plantedOrder.append(qMakePair(Planted::Composite, std::shared_ptr<Mlt::Service>()));
+        else
+            m_plantedOrder.append(qMakePair(Planted::Other, std::make_shared<Mlt::Service>(service)));
+    }
+    mix.reset();
+    composite.reset();
     LOG_DEBUG() << "Remove track begin *****";
     m_model.removeTrack(m_trackIndex);
     LOG_DEBUG() << "Remove track end *****";
@@ -122,19 +138,13 @@ void RemoveTrackCommand::undo_impl()
     LOG_DEBUG() << "trackIndex" << m_trackIndex << "type" << kindName(m_trackType);
     if (!m_valid)
         return;
-    // The model keeps each kind in its place; the row it chose is the one
-    // to restore.
-    int row = m_trackIndex;
-    const QMetaObject::Connection watch =
-        QObject::connect(&m_model, &QAbstractItemModel::rowsInserted,
-                         [&row](const QModelIndex& parent, int first, int) {
-                             if (!parent.isValid())
-                                 row = first;
-                         });
-    m_model.insertTrack(m_trackIndex, m_trackType);
-    QObject::disconnect(watch);
-    if (!m_model.isValidTrackRow(row) || m_model.getTrackType(row) != m_trackType) {
-        LOG_WARNING() << "the removed track could not be inserted again at" << m_trackIndex;
+    // Back at its row and at its place among the tractor's tracks, so the
+    // timeline is the one it was.
+    const int row = m_trackIndex;
+    m_model.restoreTrack(row, m_trackType, m_mltIndex);
+    if (!m_model.isValidTrackRow(row) || m_model.getTrackType(row) != m_trackType
+        || m_model.trackList().at(row).mlt_index != m_mltIndex) {
+        LOG_WARNING() << "the removed track could not be put back at" << m_trackIndex;
         return;
     }
     m_model.setTrackName(row, m_trackName);
@@ -154,6 +164,18 @@ void RemoveTrackCommand::undo_impl()
         }
         m_model.setTrackComposite(row, m_composite);
     }
+    QList<mlt_service> order;
+    QScopedPointer<Mlt::Transition> mix(m_model.getTransition(QStringLiteral("mix"), mltIndex));
+    QScopedPointer<Mlt::Transition> restoredComposite(m_model.getCompositeTransition(mltIndex));
+    for (const auto& planted : qAsConst(m_plantedOrder)) {
+        if (planted.first == Planted::Mix && mix)
+            order << mix->get_service();
+        else if (planted.first == Planted::Composite && restoredComposite)
+            order << restoredComposite->get_service();
+        else if (planted.second)
+            order << planted.second->get_service();
+    }
+    m_model.replantInOrder(order);
     // Through the model, so the views hear of each switch.
     m_model.setTrackName(row, m_trackName);
     m_model.setTrackMute(row, m_mute);
@@ -177,7 +199,7 @@ void RemoveTrackCommand::restoreEntries(int row)
         LOG_WARNING() << "the removed track's entries could not be read back";
         return;
     }
-    m_model.appendFromPlaylist(&playlist, row);
+    m_model.appendFromPlaylist(&playlist, row, true);
 
     const std::unique_ptr<Mlt::Playlist> track = m_model.trackPlaylist(row);
     if (!track)

@@ -36,6 +36,17 @@ private:
     void restoreEntries(int row);
 
     int m_trackIndex;
+    // Where the track sat among the tractor's tracks.
+    int m_mltIndex = -1;
+    // The tractor's planted services in order at the last redo: the
+    // track's own mix and compositing (made again by undo), or another.
+    enum class Planted
+    {
+        Mix,
+        Composite,
+        Other
+    };
+    QList<QPair<Planted, std::shared_ptr<Mlt::Service>>> m_plantedOrder;
     // MLT XML of the track's playlist.
     QString m_xml;
     TrackType m_trackType;

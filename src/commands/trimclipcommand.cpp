@@ -33,6 +33,11 @@ void TrimClipCommand::redo_impl()
     if (!m_ripple)
         m_filters.record(m_model, m_trackIndex, clipIndex);
     m_clipIndex = trim(m_trackIndex, clipIndex, m_delta, m_ripple);
+    // A redo comes long after the drag that made the trim ended, as does
+    // its end, which closed the gaps.
+    if (m_closesGapsAtOnce || m_redone)
+        m_model.notifyClipIn(m_trackIndex, m_clipIndex);
+    m_redone = true;
     m_undoHelper.recordAfterState();
 }
 

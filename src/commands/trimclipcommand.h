@@ -15,6 +15,13 @@ class TrimClipCommand : public AbstractCommand
 public:
     bool mergeWith(const QUndoCommand* other) override;
 
+    // A trim without ripple leaves a gap where the clip was, also on the
+    // main video track, which keeps none: it is closed at the end of the
+    // trim. A trim of the user's drag leaves the gap for the drag's next
+    // steps (the model closes it when the drag ends); every other trim, and
+    // every redo, closes it at once. On by default.
+    void setClosesGapsAtOnce(bool closes) { m_closesGapsAtOnce = closes; }
+
 protected:
     // Which index every redo trims.
     enum class RedoIndex
@@ -42,6 +49,8 @@ private:
     int m_delta;
     bool m_ripple;
     RedoIndex m_redoIndex;
+    bool m_closesGapsAtOnce = true;
+    bool m_redone = false;
     UndoHelper m_undoHelper;
     // The clip's filters as they were before the first trim: a plain
     // trim's snapshot does not read them.

@@ -1179,7 +1179,10 @@ bool TimelineDock::trimClipIn(int trackIndex, int clipIndex, int delta, bool rip
         return true;
     }
     if (m_model.trimClipInValid(trackIndex, clipIndex, delta, ripple)) {
-        pushCommand(new Timeline::TrimClipInCommand(m_model, trackIndex, clipIndex, delta, ripple));
+        // A step of the user's drag: its end closes the gaps.
+        auto* command = new Timeline::TrimClipInCommand(m_model, trackIndex, clipIndex, delta, ripple);
+        command->setClosesGapsAtOnce(false);
+        pushCommand(command);
         return true;
     }
     return false;
@@ -1199,8 +1202,10 @@ bool TimelineDock::trimClipOut(int trackIndex, int clipIndex, int delta, bool ri
         return true;
     }
     if (m_model.trimClipOutValid(trackIndex, clipIndex, delta, ripple)) {
-        pushCommand(
-            new Timeline::TrimClipOutCommand(m_model, trackIndex, clipIndex, delta, ripple));
+        auto* command =
+            new Timeline::TrimClipOutCommand(m_model, trackIndex, clipIndex, delta, ripple);
+        command->setClosesGapsAtOnce(false);
+        pushCommand(command);
         return true;
     }
     return false;
@@ -1226,9 +1231,8 @@ void TimelineDock::trimInSelectedClip(int newIn, bool ripple)
     pushCommand(new Timeline::TrimClipInCommand(m_model, track, clip, delta, ripple));
     if (ripple)
         setPosition(info->start);
-    m_model.notifyClipIn(track, clip);
-    // Without ripple a blank now fills the frames the clip gave up, so the
-    // clip is found again where it starts now.
+    // Without ripple a blank now fills the frames the clip gave up (not on
+    // the main video track), so the clip is found again where it starts now.
     const int start = ripple ? info->start : info->start + delta;
     const int index = clipIndexAtPosition(track, start);
     setSelection(QList<int>() << (index >= 0 ? index : clip), track);
@@ -1250,7 +1254,6 @@ void TimelineDock::trimOutSelectedClip(int newOut, bool ripple)
     if (!m_model.trimClipOutValid(track, clip, delta, ripple))
         return;
     pushCommand(new Timeline::TrimClipOutCommand(m_model, track, clip, delta, ripple));
-    m_model.notifyClipOut(track, clip);
     setSelection(QList<int>() << clip, track);
 }
 

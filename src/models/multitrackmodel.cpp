@@ -3,6 +3,7 @@
 #include "audiolevelstask.h"
 #include "timelinehost.h"
 
+#include <enginecriticalsection.h>
 #include <logger.h>
 #include <mltcontroller.h>
 #include <tamselsettings.h>
@@ -509,6 +510,67 @@ Mlt::Transition* MultitrackModel::getTransition(const QString& name, int mltTrac
     return nullptr;
 }
 
+QList<mlt_service> MultitrackModel::plantedServices() const
+{
+    QList<mlt_service> planted;
+    if (!m_tractor)
+        return planted;
+    // From the last planted, in front of the multitrack, back to the first.
+    QScopedPointer<Mlt::Service> service(m_tractor->producer());
+    while (service && service->is_valid()) {
+        const mlt_service_type type = service->type();
+        if (type == mlt_service_transition_type || type == mlt_service_filter_type)
+            planted.prepend(service->get_service());
+        service.reset(service->producer());
+    }
+    return planted;
+}
+
+void MultitrackModel::replantInOrder(const QList<mlt_service>& order)
+{
+    if (!m_tractor)
+        return;
+    const QList<mlt_service> current = plantedServices();
+    QList<mlt_service> wanted;
+    for (mlt_service service : order) {
+        if (current.contains(service) && !wanted.contains(service))
+            wanted << service;
+    }
+    for (mlt_service service : current) {
+        if (!wanted.contains(service))
+            wanted << service;
+    }
+    if (wanted == current)
+        return;
+    QScopedPointer<Mlt::Field> field(m_tractor->field());
+    // Held while out of the tractor, which keeps the only other reference.
+    for (mlt_service service : qAsConst(wanted))
+        mlt_properties_inc_ref(MLT_SERVICE_PROPERTIES(service));
+    // Taken out from the last planted down, so that each is the one in
+    // front of the tractor when it goes.
+    for (auto it = current.crbegin(); it != current.crend(); ++it)
+        mlt_field_disconnect_service(field->get_field(), *it);
+    // Taking a service out leaves its inputs as they were (a transition's at
+    // the A track it had when planted, which compositing may have moved
+    // since), and MLT refuses to connect a service to what is among its
+    // inputs already: each starts again from none.
+    for (mlt_service service : qAsConst(wanted)) {
+        if (mlt_service_identify(service) == mlt_service_transition_type) {
+            auto transition = reinterpret_cast<mlt_transition>(service);
+            const int a = mlt_transition_get_a_track(transition);
+            const int b = mlt_transition_get_b_track(transition);
+            mlt_service_disconnect_all_producers(service);
+            mlt_field_plant_transition(field->get_field(), transition, a, b);
+        } else {
+            auto filter = reinterpret_cast<mlt_filter>(service);
+            const int track = mlt_filter_get_track(filter);
+            mlt_service_disconnect_all_producers(service);
+            mlt_field_plant_filter(field->get_field(), filter, track);
+        }
+        mlt_service_close(service);
+    }
+}
+
 Mlt::Filter* MultitrackModel::getFilter(const QString& name, int mltTrackIndex) const
 {
     if (!m_tractor)
@@ -908,6 +970,30 @@ void MultitrackModel::insertTrack(int trackIndex, TrackType type)
         }
     }
 
+    placeNewTrack(row, type, number, mltIndex, newBottom);
+}
+
+void MultitrackModel::restoreTrack(int row, TrackType type, int mltIndex)
+{
+    if (!m_tractor || type < TrackTypeAudio || type > TrackTypeText || mltIndex < 1
+        || mltIndex > m_tractor->count() || row < 0 || row > m_trackList.size())
+        return;
+    // Its number among its kind and whether it is the bottom video track
+    // follow from where it sits in the tractor.
+    int number = 0;
+    bool lowestVideo = type == TrackTypeVideo;
+    for (const Track& t : qAsConst(m_trackList)) {
+        if (t.type == type && t.mlt_index < mltIndex)
+            ++number;
+        if (t.type == TrackTypeVideo && t.mlt_index < mltIndex)
+            lowestVideo = false;
+    }
+    placeNewTrack(row, type, number, mltIndex, lowestVideo);
+}
+
+void MultitrackModel::placeNewTrack(int row, TrackType type, int number, int mltIndex,
+                                    bool newBottom)
+{
     for (int j = 0; j < m_trackList.size(); ++j) {
         Track& t = m_trackList[j];
         if (t.type == type && t.number >= number) {
@@ -2138,7 +2224,7 @@ void MultitrackModel::liftClip(int trackIndex, int clipIndex)
     setSelection(trackIndex, -1);
 }
 
-void MultitrackModel::appendFromPlaylist(Mlt::Playlist* source, int trackIndex)
+void MultitrackModel::appendFromPlaylist(Mlt::Playlist* source, int trackIndex, bool keepGaps)
 {
     if (!source || !source->is_valid() || source->count() <= 0 || !canPlaceOnRow(trackIndex))
         return;
@@ -2165,8 +2251,10 @@ void MultitrackModel::appendFromPlaylist(Mlt::Playlist* source, int trackIndex)
     for (int i = k; i < k + n; ++i)
         startLevelsOfEntry(*playlist, trackIndex, i);
     // The source's gaps follow the rules of a track: none on the main video
-    // track, none at the end, one blank for a run of them.
-    consolidateBlanks(*playlist, trackIndex);
+    // track, none at the end, one blank for a run of them; entries that
+    // were on this very track before keep them as they were.
+    if (!keepGaps)
+        consolidateBlanks(*playlist, trackIndex);
     emit modified();
     emit seeked(playtime);
 }
@@ -2824,6 +2912,9 @@ int MultitrackModel::trimClipOut(int trackIndex, int clipIndex, int delta, bool 
 
 void MultitrackModel::notifyClipIn(int trackIndex, int clipIndex)
 {
+    // The end of a drag comes from the view, outside any command: the
+    // tracks change under the render threads' feet otherwise.
+    Mlt::EngineCriticalSection::Hold hold;
     if (trackIndex >= 0 && clipIndex >= 0 && isValidTrackRow(trackIndex))
         controller().refreshConsumer(false);
     m_isMakingTransition = false;
@@ -2831,6 +2922,8 @@ void MultitrackModel::notifyClipIn(int trackIndex, int clipIndex)
     // The gap a trim left on the main video track is gone now, and with it
     // frames of the timeline: the background must not play on past them.
     adjustBackgroundDuration();
+    // What follows a closed gap starts elsewhere now.
+    announceStarts();
 }
 
 void MultitrackModel::notifyClipOut(int trackIndex, int clipIndex)

@@ -143,6 +143,13 @@ public:
     Mlt::Filter* getFilter(const QString& name, int mltTrackIndex) const;
     // The compositing transition of a tractor track, of either service.
     Mlt::Transition* getCompositeTransition(int mltTrackIndex) const;
+    // The transitions and filters planted in the tractor, in the order the
+    // tractor applies them (the first planted first).
+    QList<mlt_service> plantedServices() const;
+    // Plants the given services of the tractor again in this order; any
+    // other planted service keeps its place after them. Their order decides
+    // which track is composited over which.
+    void replantInOrder(const QList<mlt_service>& order);
     int trackHeight() const;
     void setTrackHeight(int height);
     double scaleFactor() const;
@@ -177,6 +184,10 @@ public:
     int addFilterTrack();
     int addTextTrack();
     void insertTrack(int trackIndex, TrackType type = TrackTypeVideo);
+    // Puts a track of the kind back at the row and tractor index it had
+    // before it was removed (which keep the layout's order when nothing
+    // else changed since), empty.
+    void restoreTrack(int row, TrackType type, int mltIndex);
     void removeTrack(int trackIndex);
     TrackType getTrackType(int trackIndex) const;
 
@@ -307,7 +318,9 @@ public slots:
     // updateTransition. The clip's index, or -1 when refused.
     int replaceClip(int trackIndex, int clipIndex, Mlt::Producer& clip);
     void liftClip(int trackIndex, int clipIndex);
-    void appendFromPlaylist(Mlt::Playlist* playlist, int trackIndex);
+    // Appends the playlist's entries to the track; with keepGaps its blanks
+    // stay as they are (entries that were on this track before).
+    void appendFromPlaylist(Mlt::Playlist* playlist, int trackIndex, bool keepGaps = false);
     void overwriteFromPlaylist(Mlt::Playlist& playlist, int trackIndex, int position);
     void AttachedfilterChanged(int trackIndex, int clipIndex);
     // As overwriteInsertClip, but a clip reaching over several entries is
@@ -421,6 +434,9 @@ private:
     void renumberOtherTracks(const Track& removed);
     void renameTrack(const Track& old, int row, bool notify);
     void insertTrackRecord(int row, const Track& track, Mlt::Playlist& playlist);
+    // Makes a new empty track of the kind at the row and tractor index,
+    // numbered among its kind, with its transitions.
+    void placeNewTrack(int row, TrackType type, int number, int mltIndex, bool newBottom);
     void plantMixTransition(int mltIndex);
     Mlt::Transition* newCompositeTransition();
     void retargetCompositing();

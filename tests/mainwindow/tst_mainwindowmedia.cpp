@@ -572,13 +572,14 @@ private slots:
         trimmed.reset(model.trackPlaylist(1)->clip_info(0));
         QCOMPARE(trimmed->frame_in, 15);
         VERIFY_TIMELINE(model);
+        const QString trimmedIn = m_fixture->project();
         stack->undo();
         VERIFY_SAME_PROJECT(m_fixture->project(), after);
         stack->redo();
-        // Redoing a trim of the in point of the first clip of the main
-        // video track leaves a gap before it, which the first run did not.
-        QEXPECT_FAIL("", "the trim command's redo differs from its first run", Abort);
+        // Redone, the trim of the in point of the first clip of the main
+        // video track is what its first run was: no gap before the clip.
         VERIFY_TIMELINE(model);
+        VERIFY_SAME_PROJECT(m_fixture->project(), trimmedIn);
         stack->undo();
         stack->undo();
         stack->undo();

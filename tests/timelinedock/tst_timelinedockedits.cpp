@@ -243,10 +243,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, entries);
         QVERIFY(prepare(rows, current, playhead, playerClip));
-        // A track put back by undo may sit elsewhere among the tractor's
-        // tracks; its row and everything on it are the same.
-        const ProjectText project =
-            text.startsWith("Remove") && text.endsWith("track") ? projectRowsXml : projectXml;
+        const ProjectText project = projectXml;
         const QString before = project(model());
         op(dock());
         if (QTest::currentTestFailed())
@@ -660,6 +657,21 @@ private slots:
         QCOMPARE(stack().text(0), text);
         QCOMPARE(TimelineFixture::entries(model(), A1), entries);
         verifyUndoRedo(before);
+    }
+
+    // The main video track keeps no gaps: a trim of a clip's in point at
+    // the playhead without ripple moves what follows, and its redo does
+    // the same.
+    void trimAtPlayheadOnTheMainTrackLeavesNoGap()
+    {
+        QVERIFY(prepare({"", "D:0-99 E:0-99", "", ""}, V1, 130, ""));
+        const QString before = projectXml(model());
+        dock().trimClipAtPlayhead(TimelineDock::TrimLocationIn, false);
+        VERIFY_EDIT();
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(TimelineFixture::entries(model(), V1), QString("D:0-99 E:30-99"));
+        verifyUndoRedo(before);
+        QCOMPARE(TimelineFixture::entries(model(), V1), QString("D:0-99 E:30-99"));
     }
 
     void trimSelectedClip_data()
