@@ -28,6 +28,8 @@ AddTrackCommand::AddTrackCommand(MultitrackModel& model, TrackType trackType,
 void AddTrackCommand::redo_impl()
 {
     LOG_DEBUG() << "trackType" << m_trackType;
+    if (m_keeper.restore(m_model))
+        return;
     switch (m_trackType) {
     case TrackTypeAudio:
         m_trackIndex = m_model.addAudioTrack();
@@ -47,7 +49,7 @@ void AddTrackCommand::redo_impl()
 void AddTrackCommand::undo_impl()
 {
     LOG_DEBUG() << "trackIndex" << m_trackIndex;
-    m_model.removeTrack(m_trackIndex);
+    m_keeper.remove(m_model, m_trackIndex);
 }
 
 } // namespace Timeline

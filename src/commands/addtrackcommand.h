@@ -2,6 +2,7 @@
 #define ADDTRACKCOMMAND_H
 
 #include "abstractcommand.h"
+#include "trackkeeper.h"
 
 namespace Timeline {
 
@@ -19,6 +20,7 @@ protected:
 private:
     int m_trackIndex = -1;
     TrackType m_trackType;
+    TrackKeeper m_keeper;
 };
 
 } // namespace Timeline

@@ -27,6 +27,8 @@ void InsertTrackCommand::redo_impl()
 {
     LOG_DEBUG() << "trackIndex" << m_trackIndex << "type"
                 << (m_trackType == TrackTypeAudio ? "audio" : "video");
+    if (m_keeper.restore(m_model))
+        return;
     m_insertedRow = m_trackIndex;
     const QMetaObject::Connection watch =
         QObject::connect(&m_model, &QAbstractItemModel::rowsInserted,
@@ -42,7 +44,7 @@ void InsertTrackCommand::undo_impl()
 {
     LOG_DEBUG() << "trackIndex" << m_trackIndex << "type"
                 << (m_trackType == TrackTypeAudio ? "audio" : "video");
-    m_model.removeTrack(m_insertedRow);
+    m_keeper.remove(m_model, m_insertedRow);
 }
 
 } // namespace Timeline

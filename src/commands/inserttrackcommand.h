@@ -2,6 +2,7 @@
 #define INSERTTRACKCOMMAND_H
 
 #include "abstractcommand.h"
+#include "trackkeeper.h"
 
 namespace Timeline {
 
@@ -19,6 +20,7 @@ protected:
 private:
     int m_trackIndex;
     TrackType m_trackType;
+    TrackKeeper m_keeper;
     // Where the last redo put the track: the model keeps each kind in its
     // place, so this may differ from the row asked for.
     int m_insertedRow = -1;

@@ -116,18 +116,21 @@ void RemoveTrackCommand::redo_impl()
     // The order of the tractor's transitions decides which track is
     // composited over which; undo puts the track's own back where they were.
     m_plantedOrder.clear();
-    QScopedPointer<Mlt::Transition> mix(m_model.getTransition(QStringLiteral("mix"), m_mltIndex));
-    QScopedPointer<Mlt::Transition> composite(m_model.getCompositeTransition(m_mltIndex));
     for (mlt_service service : m_model.plantedServices()) {
-        if (mix && service == mix->get_service())
-            m_plantedOrder.append(qMakePair(Planted::Mix, std::shared_ptr<Mlt::Service>()));
-        else if (composite && service == composite->get_service())
-            m_plantedOrder.append(qMakePair(Planted::Composite, std::shared_ptr<Mlt::Service>()));
-        else
-            m_plantedOrder.append(qMakePair(Planted::Other, std::make_shared<Mlt::Service>(service)));
+        PlantedService planted {Planted::Other, -1, std::make_shared<Mlt::Service>(service)};
+        if (mlt_service_identify(service) == mlt_service_transition_type) {
+            const int track = mlt_transition_get_b_track(reinterpret_cast<mlt_transition>(service));
+            QScopedPointer<Mlt::Transition> mix(m_model.getTransition(QStringLiteral("mix"), track));
+            QScopedPointer<Mlt::Transition> composite(m_model.getCompositeTransition(track));
+            if (mix && mix->get_service() == service)
+                planted = {Planted::Mix, track, nullptr};
+            else if (composite && composite->get_service() == service)
+                planted = {Planted::Composite, track, nullptr};
+        }
+        m_plantedOrder.append(planted);
     }
-    mix.reset();
-    composite.reset();
+    m_mix.reset(m_model.getTransition(QStringLiteral("mix"), m_mltIndex));
+    m_ownComposite.reset(m_model.getCompositeTransition(m_mltIndex));
     LOG_DEBUG() << "Remove track begin *****";
     m_model.removeTrack(m_trackIndex);
     LOG_DEBUG() << "Remove track end *****";
@@ -141,7 +144,7 @@ void RemoveTrackCommand::undo_impl()
     // Back at its row and at its place among the tractor's tracks, so the
     // timeline is the one it was.
     const int row = m_trackIndex;
-    m_model.restoreTrack(row, m_trackType, m_mltIndex);
+    m_model.restoreTrack(row, m_trackType, m_mltIndex, m_mix.get(), m_ownComposite.get());
     if (!m_model.isValidTrackRow(row) || m_model.getTrackType(row) != m_trackType
         || m_model.trackList().at(row).mlt_index != m_mltIndex) {
         LOG_WARNING() << "the removed track could not be put back at" << m_trackIndex;
@@ -165,15 +168,16 @@ void RemoveTrackCommand::undo_impl()
         m_model.setTrackComposite(row, m_composite);
     }
     QList<mlt_service> order;
-    QScopedPointer<Mlt::Transition> mix(m_model.getTransition(QStringLiteral("mix"), mltIndex));
-    QScopedPointer<Mlt::Transition> restoredComposite(m_model.getCompositeTransition(mltIndex));
-    for (const auto& planted : qAsConst(m_plantedOrder)) {
-        if (planted.first == Planted::Mix && mix)
-            order << mix->get_service();
-        else if (planted.first == Planted::Composite && restoredComposite)
-            order << restoredComposite->get_service();
-        else if (planted.second)
-            order << planted.second->get_service();
+    for (const PlantedService& planted : qAsConst(m_plantedOrder)) {
+        QScopedPointer<Mlt::Transition> transition;
+        if (planted.role == Planted::Mix)
+            transition.reset(m_model.getTransition(QStringLiteral("mix"), planted.track));
+        else if (planted.role == Planted::Composite)
+            transition.reset(m_model.getCompositeTransition(planted.track));
+        if (transition && transition->is_valid())
+            order << transition->get_service();
+        else if (planted.service)
+            order << planted.service->get_service();
     }
     m_model.replantInOrder(order);
     // Through the model, so the views hear of each switch.

@@ -38,15 +38,28 @@ private:
     int m_trackIndex;
     // Where the track sat among the tractor's tracks.
     int m_mltIndex = -1;
-    // The tractor's planted services in order at the last redo: the
-    // track's own mix and compositing (made again by undo), or another.
+    // The tractor's planted services in order at the last redo. A track's
+    // mix and compositing are known by their track's place: undo makes this
+    // track's again, and the undo of later edits may have made others'
+    // again too (a track removal, a blend mode), while every track is back
+    // at its place by the time this undo runs. Other services are known by
+    // themselves.
     enum class Planted
     {
         Mix,
         Composite,
         Other
     };
-    QList<QPair<Planted, std::shared_ptr<Mlt::Service>>> m_plantedOrder;
+    struct PlantedService
+    {
+        Planted role;
+        int track;
+        std::shared_ptr<Mlt::Service> service;
+    };
+    QList<PlantedService> m_plantedOrder;
+    // The track's own transitions, put back by undo.
+    std::unique_ptr<Mlt::Transition> m_mix;
+    std::unique_ptr<Mlt::Transition> m_ownComposite;
     // MLT XML of the track's playlist.
     QString m_xml;
     TrackType m_trackType;

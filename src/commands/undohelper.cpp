@@ -437,6 +437,8 @@ void UndoHelper::undoChanges()
         }
     }
     rejoinTransitions();
+    for (int t = 0; t < m_model.trackList().size(); ++t)
+        m_model.dropStaleMixReferences(t);
     emit m_model.modified();
     debugPrintState();
 }

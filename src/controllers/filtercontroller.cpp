@@ -157,44 +157,63 @@ QmlFilter* FilterController::currentFilterFor(Mlt::Filter* filter) const
     return m_currentFilter;
 }
 
+void FilterController::changeKeyFrames(Mlt::Filter* filter,
+                                       const std::function<void(QmlFilter&)>& change)
+{
+    if (QmlFilter* current = currentFilterFor(filter)) {
+        change(*current);
+        return;
+    }
+    // Not the one shown: the undo steps of a filter's keyframes still change
+    // that filter, through a panel object of its own for the time of the
+    // change.
+    if (!filter || !filter->is_valid())
+        return;
+    QmlMetadata* metadata = metadataForService(filter);
+    if (!metadata)
+        return;
+    QmlFilter transient(new Mlt::Filter(filter->get_filter()), metadata);
+    change(transient);
+}
+
 void FilterController::insertKeyFrame(Mlt::Filter* filter, const QVector<key_frame_item>& keyframes)
 {
-    QmlFilter* current = currentFilterFor(filter);
-    if (!current)
-        return;
-    for (const key_frame_item& item : keyframes) {
-        for (auto it = item.values.cbegin(); it != item.values.cend(); ++it)
-            current->cache_setKeyFrameParaValue(item.frame, it.key(), it.value(), true);
-    }
+    changeKeyFrames(filter, [&](QmlFilter& target) {
+        for (const key_frame_item& item : keyframes) {
+            for (auto it = item.values.cbegin(); it != item.values.cend(); ++it)
+                target.cache_setKeyFrameParaValue(item.frame, it.key(), it.value(), true);
+        }
+    });
 }
 
 void FilterController::removeKeyFrame(Mlt::Filter* filter, const QVector<key_frame_item>& keyframes)
 {
-    QmlFilter* current = currentFilterFor(filter);
-    if (!current)
-        return;
-    for (const key_frame_item& item : keyframes) {
-        for (auto it = item.values.cbegin(); it != item.values.cend(); ++it)
-            current->removeAnimationKeyFrame(item.frame, it.key(), true);
-    }
+    changeKeyFrames(filter, [&](QmlFilter& target) {
+        for (const key_frame_item& item : keyframes) {
+            for (auto it = item.values.cbegin(); it != item.values.cend(); ++it)
+                target.removeAnimationKeyFrame(item.frame, it.key(), true);
+        }
+    });
 }
 
 void FilterController::updateKeyFrame(Mlt::Filter* filter, int keyFrame, QString name,
                                       QString value)
 {
-    if (QmlFilter* current = currentFilterFor(filter))
-        current->cache_setKeyFrameParaValue(keyFrame, name, value, true);
+    changeKeyFrames(filter, [&](QmlFilter& target) {
+        target.cache_setKeyFrameParaValue(keyFrame, name, value, true);
+    });
 }
 
 void FilterController::refreshNoAnimation(Mlt::Filter* filter,
                                           const QVector<key_frame_item>& values)
 {
-    QmlFilter* current = currentFilterFor(filter);
-    if (!current || values.isEmpty() || values.first().values.isEmpty())
+    if (values.isEmpty() || values.first().values.isEmpty())
         return;
     const QString name = values.first().values.firstKey();
-    if (current->cache_getKeyFrameNumber(name) < 1)
-        current->refreshNoAnimation(values, true);
+    changeKeyFrames(filter, [&](QmlFilter& target) {
+        if (target.cache_getKeyFrameNumber(name) < 1)
+            target.refreshNoAnimation(values, true);
+    });
 }
 
 void FilterController::addById(const char* id)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class MultitrackModel;
 class QmlMetadata;
 
@@ -96,6 +98,9 @@ private:
     void addById(const char* id);
     // The current panel's filter when it is filter; null otherwise.
     QmlFilter* currentFilterFor(Mlt::Filter* filter) const;
+    // Runs the change on the panel object of the filter: the one shown, or
+    // one of its own when another is.
+    void changeKeyFrames(Mlt::Filter* filter, const std::function<void(QmlFilter&)>& change);
 
     AttachedFiltersModel m_attached;
     QList<QmlMetadata*> m_catalogue;

@@ -676,41 +676,45 @@ void TimelineDock::onProducerChanged(Mlt::Producer* producer)
         return;
     if (refuseLocked(trackIndex))
         return;
+    if (!m_model.tractor())
+        return;
+    const int clipIndex = current.selectedClip;
+    QScopedPointer<Mlt::ClipInfo> info(getClipInfo(trackIndex, clipIndex));
+    if (!info || !info->producer || !info->producer->is_valid())
+        return;
     const QString service = QString::fromUtf8(producer->get("mlt_service"));
-    if (service == QLatin1String("avformat") || service == QLatin1String("avformat-novalidate")
-        || service == QLatin1String("timewarp")) {
-        if (!m_model.tractor())
-            return;
-        const int clipIndex = current.selectedClip;
-        QScopedPointer<Mlt::ClipInfo> info(getClipInfo(trackIndex, clipIndex));
-        if (info) {
-            if (!info->producer || !info->producer->is_valid())
-                return;
-            const double ratio = speedOf(*info->producer) / speedOf(*producer);
-            const int length = roundHalfUp(info->length * ratio);
-            int in = roundHalfUp(info->frame_in * ratio);
-            int out = roundHalfUp(info->frame_out * ratio);
-            std::unique_ptr<Mlt::Playlist> track = playlist(trackIndex);
-            const bool before = clipIndex > 0 && m_model.isTransition(*track, clipIndex - 1);
-            const bool after = clipIndex < track->count() - 1
-                && m_model.isTransition(*track, clipIndex + 1);
-            if (before || after) {
-                const int beforeFrames = before ? track->clip_length(clipIndex - 1) : 0;
-                const int afterFrames = after ? track->clip_length(clipIndex + 1) : 0;
-                in = roundHalfUp((info->frame_in - beforeFrames) * ratio);
-                out = roundHalfUp((info->frame_out + afterFrames) * ratio);
-                m_updateCommand->setTouchesTransition(true);
-            }
+    const bool retimes = service == QLatin1String("avformat")
+        || service == QLatin1String("avformat-novalidate") || service == QLatin1String("timewarp");
+    const double ratio = retimes ? speedOf(*info->producer) / speedOf(*producer) : 1.0;
+    const int length = retimes ? roundHalfUp(info->length * ratio) : producer->get_length();
+    int in = retimes ? roundHalfUp(info->frame_in * ratio) : producer->get_in();
+    int out = retimes ? roundHalfUp(info->frame_out * ratio) : producer->get_out();
+    // The transitions on either side play frames of this clip from beyond
+    // its entry: whatever changed, the new producer must hold them too, and
+    // the transitions are refitted to it, else they go on mixing the frames
+    // of the clip it replaces.
+    std::unique_ptr<Mlt::Playlist> track = playlist(trackIndex);
+    const bool before = clipIndex > 0 && m_model.isTransition(*track, clipIndex - 1);
+    const bool after =
+        clipIndex < track->count() - 1 && m_model.isTransition(*track, clipIndex + 1);
+    if (before || after) {
+        const int beforeFrames = before ? track->clip_length(clipIndex - 1) : 0;
+        const int afterFrames = after ? track->clip_length(clipIndex + 1) : 0;
+        in = roundHalfUp((info->frame_in - beforeFrames) * ratio);
+        out = roundHalfUp((info->frame_out + afterFrames) * ratio);
+        m_updateCommand->setTouchesTransition(true);
+    }
+    if (retimes || before || after) {
+        const int last = length - 1;
+        if (retimes)
             producer->set("length", length);
-            const int last = length - 1;
-            producer->set_in_and_out(std::min(in, last), std::min(out, last));
-            for (int i = 0; i < producer->filter_count(); ++i) {
-                QScopedPointer<Mlt::Filter> filter(producer->filter(i));
-                if (!filter || !filter->is_valid() || filter->get_int("_loader"))
-                    continue;
-                filter->set_in_and_out(std::min(roundHalfUp(filter->get_in() * ratio), last),
-                                       std::min(roundHalfUp(filter->get_out() * ratio), last));
-            }
+        producer->set_in_and_out(std::max(0, std::min(in, last)), std::min(out, last));
+        for (int i = 0; retimes && i < producer->filter_count(); ++i) {
+            QScopedPointer<Mlt::Filter> filter(producer->filter(i));
+            if (!filter || !filter->is_valid() || filter->get_int("_loader"))
+                continue;
+            filter->set_in_and_out(std::min(roundHalfUp(filter->get_in() * ratio), last),
+                                   std::min(roundHalfUp(filter->get_out() * ratio), last));
         }
     }
     m_updateCommand->setXml(Mlt::Controller::singleton()->XML(producer));

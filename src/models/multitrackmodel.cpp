@@ -797,12 +797,24 @@ void MultitrackModel::addBackgroundTrack()
     m_tractor->set_track(playlist, m_tractor->count());
 }
 
-void MultitrackModel::plantMixTransition(int mltIndex)
+void MultitrackModel::plantMixTransition(int mltIndex, Mlt::Transition* existing)
 {
+    if (existing && existing->is_valid()) {
+        plantAgain(*existing, 0, mltIndex);
+        return;
+    }
     Mlt::Transition mix(controller().profile(), "mix");
     mix.set("always_active", 1);
     mix.set("combine", 1);
     m_tractor->plant_transition(mix, 0, mltIndex);
+}
+
+void MultitrackModel::plantAgain(Mlt::Transition& transition, int aTrack, int bTrack)
+{
+    // A transition taken out keeps its inputs, and MLT refuses to connect
+    // one to what is among its inputs already.
+    mlt_service_disconnect_all_producers(transition.get_service());
+    m_tractor->plant_transition(transition, aTrack, bTrack);
 }
 
 Mlt::Transition* MultitrackModel::newCompositeTransition()
@@ -973,7 +985,8 @@ void MultitrackModel::insertTrack(int trackIndex, TrackType type)
     placeNewTrack(row, type, number, mltIndex, newBottom);
 }
 
-void MultitrackModel::restoreTrack(int row, TrackType type, int mltIndex)
+void MultitrackModel::restoreTrack(int row, TrackType type, int mltIndex, Mlt::Transition* mix,
+                                   Mlt::Transition* composite)
 {
     if (!m_tractor || type < TrackTypeAudio || type > TrackTypeText || mltIndex < 1
         || mltIndex > m_tractor->count() || row < 0 || row > m_trackList.size())
@@ -988,11 +1001,12 @@ void MultitrackModel::restoreTrack(int row, TrackType type, int mltIndex)
         if (t.type == TrackTypeVideo && t.mlt_index < mltIndex)
             lowestVideo = false;
     }
-    placeNewTrack(row, type, number, mltIndex, lowestVideo);
+    placeNewTrack(row, type, number, mltIndex, lowestVideo, mix, composite);
 }
 
 void MultitrackModel::placeNewTrack(int row, TrackType type, int number, int mltIndex,
-                                    bool newBottom)
+                                    bool newBottom, Mlt::Transition* mix,
+                                    Mlt::Transition* existingComposite)
 {
     for (int j = 0; j < m_trackList.size(); ++j) {
         Track& t = m_trackList[j];
@@ -1034,18 +1048,21 @@ void MultitrackModel::placeNewTrack(int row, TrackType type, int number, int mlt
 
     if (type == TrackTypeVideo || type == TrackTypeAudio) {
         controller().updateAvformatCaching(m_tractor->count());
-        plantMixTransition(mltIndex);
+        plantMixTransition(mltIndex, mix);
     }
     if (type == TrackTypeVideo) {
-        QScopedPointer<Mlt::Transition> composite(newCompositeTransition());
-        if (newBottom) {
-            if (composite) {
-                composite->set("disable", 1);
-                m_tractor->plant_transition(*composite, 0, mltIndex);
-            }
-        } else if (composite) {
-            const int bottom = bottomVideoTrack();
-            m_tractor->plant_transition(*composite, m_trackList.at(bottom).mlt_index, mltIndex);
+        const bool reused = existingComposite && existingComposite->is_valid();
+        QScopedPointer<Mlt::Transition> composite(
+            reused ? new Mlt::Transition(*existingComposite) : newCompositeTransition());
+        if (composite) {
+            const int aTrack = newBottom ? 0 : m_trackList.at(bottomVideoTrack()).mlt_index;
+            // Said either way, as for an added track: an undo of a switch of
+            // its compositing writes the property, and must find it as it was.
+            composite->set("disable", newBottom ? 1 : 0);
+            if (reused)
+                plantAgain(*composite, aTrack, mltIndex);
+            else
+                m_tractor->plant_transition(*composite, aTrack, mltIndex);
         }
     }
 
@@ -1846,6 +1863,34 @@ void MultitrackModel::clearMixReferences(int trackIndex, int clipIndex)
             clearData(clip->parent(), "mlt_mix");
         clearData(*clip, "mix_in");
         clearData(*clip, "mix_out");
+    }
+}
+
+void MultitrackModel::dropStaleMixReferences(int trackIndex)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
+    if (!playlist)
+        return;
+    // Compared as addresses only: what a stale reference points to may be
+    // gone.
+    auto mixAt = [&](int i) -> void* {
+        if (i < 0 || i >= playlist->count() || !isTransition(*playlist, i))
+            return nullptr;
+        QScopedPointer<Mlt::Producer> entry(playlist->get_clip(i));
+        return entry ? entry->parent().get_producer() : nullptr;
+    };
+    for (int i = 0; i < playlist->count(); ++i) {
+        if (playlist->is_blank(i) || isTransition(*playlist, i))
+            continue;
+        QScopedPointer<Mlt::Producer> clip(playlist->get_clip(i));
+        if (!clip || !clip->is_valid())
+            continue;
+        void* in = clip->get_data("mix_in");
+        if (in && in != mixAt(i - 1))
+            clearData(*clip, "mix_in");
+        void* out = clip->get_data("mix_out");
+        if (out && out != mixAt(i + 1))
+            clearData(*clip, "mix_out");
     }
 }
 
@@ -3838,12 +3883,15 @@ bool MultitrackModel::addTransitionByTrimInValid(int trackIndex, int clipIndex, 
     if (isTransition(*playlist, clipIndex - 1))
         return m_isMakingTransition && trimTransitionInValid(trackIndex, clipIndex - 2, -delta);
     // Only an extension back over a clip makes one: the clip's media must
-    // have the frames before its in point, and the clip before keeps at
-    // least two frames of its own.
+    // have the frames before its in point, the clip before keeps at least
+    // two frames of its own, and the clip is longer than the transition
+    // (else the mix swallows the clip, and a last clip leaves a transition
+    // at the end of the track).
     if (delta >= 0 || !isClipEntry(*playlist, clipIndex - 1))
         return false;
     const ClipRange clip = clipRange(*playlist, clipIndex);
-    return clip.in >= -delta && playlist->clip_length(clipIndex - 1) + delta >= 2;
+    return clip.in >= -delta && playlist->clip_length(clipIndex - 1) + delta >= 2
+        && playlist->clip_length(clipIndex) + delta >= 1;
 }
 
 void MultitrackModel::addTransitionByTrimIn(int trackIndex, int clipIndex, int delta)

@@ -186,8 +186,11 @@ public:
     void insertTrack(int trackIndex, TrackType type = TrackTypeVideo);
     // Puts a track of the kind back at the row and tractor index it had
     // before it was removed (which keep the layout's order when nothing
-    // else changed since), empty.
-    void restoreTrack(int row, TrackType type, int mltIndex);
+    // else changed since), empty. The track's own mix and compositing
+    // transitions go back with it when given: edits in the history hold
+    // them, and would change ones no longer planted otherwise.
+    void restoreTrack(int row, TrackType type, int mltIndex, Mlt::Transition* mix = nullptr,
+                      Mlt::Transition* composite = nullptr);
     void removeTrack(int trackIndex);
     TrackType getTrackType(int trackIndex) const;
 
@@ -214,6 +217,10 @@ public:
     // Mix references of transition entries.
     void clearMixReferences(int trackIndex, int clipIndex);
     void initMixReferences();
+    // Takes off the references of the track's clips to transitions that are
+    // no longer beside them. MLT follows them when a clip is moved or
+    // removed, and a transition taken away since may be freed.
+    void dropStaleMixReferences(int trackIndex);
 
 public slots:
     void refreshTrackList();
@@ -435,9 +442,11 @@ private:
     void renameTrack(const Track& old, int row, bool notify);
     void insertTrackRecord(int row, const Track& track, Mlt::Playlist& playlist);
     // Makes a new empty track of the kind at the row and tractor index,
-    // numbered among its kind, with its transitions.
-    void placeNewTrack(int row, TrackType type, int number, int mltIndex, bool newBottom);
-    void plantMixTransition(int mltIndex);
+    // numbered among its kind, with its transitions (new ones unless given).
+    void placeNewTrack(int row, TrackType type, int number, int mltIndex, bool newBottom,
+                       Mlt::Transition* mix = nullptr, Mlt::Transition* composite = nullptr);
+    void plantMixTransition(int mltIndex, Mlt::Transition* existing = nullptr);
+    void plantAgain(Mlt::Transition& transition, int aTrack, int bTrack);
     Mlt::Transition* newCompositeTransition();
     void retargetCompositing();
     void emitTrackDataChanged(int row, int role);

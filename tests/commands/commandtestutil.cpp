@@ -251,11 +251,9 @@ QUndoCommand* randomCommand(MultitrackModel& model, std::mt19937& random, QStrin
         if (randomInt(random, 0, 3) == 0)
             return randomFilterCommand(model, *filters, random, description);
     }
-    // Transition edits and the other clip commands; in the runs of clip
-    // commands only: a track removal's undo does not yet give back the gaps
-    // an unclosed trim leaves on the main video track, which these runs
-    // then run into by other seeds.
-    if (!withTrackCommands && randomInt(random, 0, 2) == 0)
+    // Transition edits and the other clip commands, with track commands
+    // or without.
+    if (randomInt(random, 0, 2) == 0)
         return randomTransitionCommand(model, random, description);
     const int row = randomInt(random, 0, tracks - 1);
     const QList<int> clips = clipEntries(model, row);

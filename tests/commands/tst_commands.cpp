@@ -27,6 +27,7 @@
 #include "splitcommand.h"
 #include "trimclipincommand.h"
 #include "trimclipoutcommand.h"
+#include "updateclipcommand.h"
 
 #include <enginecriticalsection.h>
 #include <mltcontroller.h>
@@ -190,6 +191,8 @@ private slots:
     void mergeRefused_data();
     void mergeRefused();
     void fadesMerge();
+    void fadeUndoAfterTheClipWasRebuilt_data();
+    void fadeUndoAfterTheClipWasRebuilt();
     void hostWarnsInsideSectionWithoutDialog();
 
 private:
@@ -787,6 +790,69 @@ void TestCommands::fadesMerge()
     QVERIFY2(projectXml(m) == start, qPrintable(xmlDifference(projectXml(m), start)));
     m_stack->redo();
     QVERIFY2(projectXml(m) == end, qPrintable(xmlDifference(projectXml(m), end)));
+}
+
+void TestCommands::fadeUndoAfterTheClipWasRebuilt_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("fadeIn");
+    QTest::newRow("lift, fade in") << "lift" << true;
+    QTest::newRow("remove, fade out") << "remove" << false;
+    QTest::newRow("split, fade in") << "split" << true;
+    QTest::newRow("split, fade out") << "split" << false;
+    QTest::newRow("trim out, fade out") << "trim" << false;
+    QTest::newRow("clip properties, fade in") << "update" << true;
+    QTest::newRow("clip properties, fade out") << "update" << false;
+}
+
+// Undoing an edit can put a clip back as a new producer read from the
+// project; the undo of a fade made before must still take off the fade
+// filters it added, not leave them on the clip switched off.
+void TestCommands::fadeUndoAfterTheClipWasRebuilt()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, fadeIn);
+    MultitrackModel& m = *m_model;
+    const QString start = projectXml(m);
+    if (fadeIn)
+        m_stack->push(new Timeline::FadeInCommand(m, kV1, 1, 12));
+    else
+        m_stack->push(new Timeline::FadeOutCommand(m, kV1, 1, 12));
+    const QString faded = projectXml(m);
+    if (between == "lift")
+        m_stack->push(new Timeline::LiftClipCommand(m, kV1, 1, QString()));
+    else if (between == "remove")
+        m_stack->push(new Timeline::RemoveClipCommand(m, kV1, 1, QString()));
+    else if (between == "split")
+        m_stack->push(new Timeline::SplitCommand(m, kV1, 1, m.trackPlaylist(kV1)->clip_start(1) + 5));
+    else if (between == "trim")
+        m_stack->push(new Timeline::TrimClipOutCommand(m, kV1, 1, 3, false));
+    else {
+        // As the properties panel hands a changed clip over: its producer
+        // with the clip's points, written out and read back.
+        QScopedPointer<Mlt::ClipInfo> info(m.trackPlaylist(kV1)->clip_info(1));
+        QScopedPointer<Mlt::Producer> changed(
+            new Mlt::Producer(Mlt::Controller::singleton()->profile(), "xml-string",
+                              Mlt::Controller::singleton()->XML(info->producer).toUtf8().constData()));
+        changed->set_in_and_out(info->frame_in, info->frame_out);
+        changed->set("orvanta:caption", "changed");
+        auto* update = new Timeline::UpdateClipCommand(m_host, m, kV1, 1, info->start);
+        update->setXml(Mlt::Controller::singleton()->XML(changed.data()));
+        m_stack->push(update);
+    }
+    QCOMPARE(m_stack->count(), 2);
+    VERIFY_TIMELINE(m);
+    m_stack->undo();
+    QVERIFY2(projectXml(m) == faded, qPrintable(xmlDifference(projectXml(m), faded)));
+    m_stack->undo();
+    VERIFY_TIMELINE(m);
+    QVERIFY2(projectXml(m) == start, qPrintable(xmlDifference(projectXml(m), start)));
+    m_stack->redo();
+    QVERIFY2(projectXml(m) == faded, qPrintable(xmlDifference(projectXml(m), faded)));
+    m_stack->redo();
+    m_stack->undo();
+    m_stack->undo();
+    QVERIFY2(projectXml(m) == start, qPrintable(xmlDifference(projectXml(m), start)));
 }
 
 void TestCommands::hostWarnsInsideSectionWithoutDialog()

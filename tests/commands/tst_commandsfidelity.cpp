@@ -20,6 +20,18 @@
 
 using namespace CommandTest;
 
+namespace {
+
+// The sanitizer build walks each seed further: what it catches (a freed
+// transition a clip still refers to) shows only after a run of edits.
+#ifdef ORVANTA_ASAN_BUILD
+const int kStepsPerSeed = 150;
+#else
+const int kStepsPerSeed = 60;
+#endif
+
+} // namespace
+
 // Undo fidelity as a property: whatever seeded sequence of commands, undos
 // and redos runs, undoing everything gives back the starting project and
 // redoing everything the final one, with a sound timeline at every step.
@@ -73,9 +85,8 @@ private slots:
         host.model = &model;
         if (!filters)
             model.setHost(&host);
-        // A restored track may sit elsewhere in the tractor; the rows must
-        // read the same.
-        auto text = [&]() { return trackCommands ? projectRowsXml(model) : projectXml(model); };
+        // The whole tractor: tracks in their order, transitions in theirs.
+        auto text = [&]() { return projectXml(model); };
         auto tail = [](const QStringList& log) { return log.mid(qMax(0, log.size() - 12)).join('\n'); };
         const QString start = text();
         std::mt19937 random(seed);
@@ -104,7 +115,8 @@ private slots:
             before = now;
             return QString();
         };
-        const QString problem = runRandomSteps(model, stack, random, 60, log, check, trackCommands);
+        const QString problem =
+            runRandomSteps(model, stack, random, kStepsPerSeed, log, check, trackCommands);
         QVERIFY2(problem.isEmpty(), qPrintable(tail(log) + "\n" + problem));
 
         // Redo whatever was undone last, so the end state is the whole history.

@@ -295,19 +295,41 @@ private slots:
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
 
-    // Undo and redo replay through the panel: while another filter is shown
-    // they change nothing.
-    void replayNeedsTheFilterShown()
+    // Undo and redo change the filter they were made on, whichever filter
+    // the panel shows then (another one, or none when another clip is
+    // selected), and the history says what the project is.
+    void replayReachesFiltersNotShown_data()
     {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("insert, another filter shown") << "insert" << kCrop;
+        QTest::newRow("update, another filter shown") << "update" << kCrop;
+        QTest::newRow("remove, another filter shown") << "remove" << kCrop;
+        QTest::newRow("insert, no filter shown") << "insert" << -1;
+        QTest::newRow("update, no filter shown") << "update" << -1;
+    }
+
+    void replayReachesFiltersNotShown()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, shown);
         const QString before = projectXml(*m_model);
-        insertKeyFrame(10, "level", "0.5");
+        if (edit == "insert")
+            insertKeyFrame(10, "level", "0.5");
+        else if (edit == "update")
+            updateKeyFrame(50, "level", "0.3");
+        else
+            removeKeyFrame(50, "level");
         const QString after = projectXml(*m_model);
-        select(kCrop);
+        QVERIFY(after != before);
+        select(shown);
         m_stack->undo();
-        QCOMPARE(projectXml(*m_model), after);
-        select(kBrightness);
+        QVERIFY2(projectXml(*m_model) == before,
+                 qPrintable(xmlDifference(projectXml(*m_model), before)));
         m_stack->redo();
-        QCOMPARE(projectXml(*m_model), after);
+        QVERIFY2(projectXml(*m_model) == after,
+                 qPrintable(xmlDifference(projectXml(*m_model), after)));
+        select(kBrightness);
         verifyUndoAllRedoAll(before);
     }
 

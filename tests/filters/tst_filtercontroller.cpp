@@ -178,9 +178,10 @@ private slots:
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
 
-    // The relays write through the current panel only, at producer
-    // positions (clip position plus the clip's in point, 20 on clip B).
-    void keyframeRelaysActOnCurrentFilterOnly()
+    // The relays write to the filter they name, shown in the panel or not,
+    // at producer positions (clip position plus the clip's in point, 20 on
+    // clip B).
+    void keyframeRelaysReachTheFilterTheyName()
     {
         showThreeFilters();
         FilterController& controller = m_bench->controller;
@@ -193,13 +194,17 @@ private slots:
         controller.updateKeyFrame(brightness.data(), 10, "level", "0.25");
         QCOMPARE(brightness->get("level"), "0=1;30=0.25;50=0.8");
 
-        // Another filter than the panel's, or no filter: nothing.
+        // Another filter than the panel's: that filter, the panel's stays.
         crop->set("top", "0=0;40=10");
         controller.updateKeyFrame(crop.data(), 20, "top", "5");
+        QCOMPARE(crop->get("top"), "0=0;40=5");
         controller.insertKeyFrame(crop.data(), {item(5, "top", "3")});
+        QCOMPARE(crop->get("top"), "0=0;25=3;40=5");
         controller.removeKeyFrame(crop.data(), {item(20, "top", "")});
+        QCOMPARE(crop->get("top"), "0=0;25=3");
+        QCOMPARE(controller.currentFilter()->filter()->get_filter(), brightness->get_filter());
+        // No filter: nothing.
         controller.updateKeyFrame(nullptr, 10, "level", "0.75");
-        QCOMPARE(crop->get("top"), "0=0;40=10");
         QCOMPARE(brightness->get("level"), "0=1;30=0.25;50=0.8");
 
         // Plain values come back only once no keyframe is left.
@@ -214,10 +219,13 @@ private slots:
         controller.refreshNoAnimation(brightness.data(), {});
         controller.refreshNoAnimation(brightness.data(), {key_frame_item()});
 
-        // With another filter current, the brightness relays do nothing.
+        // With another filter current, the brightness relays still reach
+        // brightness (MLT keeps the plain value as a held first keyframe).
         controller.setCurrentFilter(1);
+        const QByteArray cropTop = crop->get("top");
         controller.insertKeyFrame(brightness.data(), {item(10, "level", "0.5")});
-        QCOMPARE(brightness->get("level"), "0.9");
+        QCOMPARE(brightness->get("level"), "0|=0.9;30=0.5");
+        QCOMPARE(crop->get("top"), cropTop.constData());
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
 

@@ -284,6 +284,8 @@ private:
                    at + QStringLiteral("track roles on a clip"));
             if (transition)
                 checkTransitionEntry(playlist, i, at);
+            else if (!blank && info->cut)
+                checkNoStaleMix(playlist, i, *info->cut, at);
         }
 
         if (m_checks & TimelineInvariant::BlankShape) {
@@ -303,6 +305,25 @@ private:
                            where + QStringLiteral("a gap on the main video track at %1").arg(i));
             }
         }
+    }
+
+    // A clip refers to a transition beside it only while there is one: MLT
+    // follows the reference when the clip is moved or removed, and a
+    // transition removed since is freed memory. Compared as addresses only.
+    void checkNoStaleMix(Mlt::Playlist& playlist, int i, Mlt::Producer& cut, const QString& at)
+    {
+        auto mixAt = [&](int k) -> void* {
+            if (k < 0 || k >= playlist.count() || !m_model.isTransition(playlist, k))
+                return nullptr;
+            QScopedPointer<Mlt::Producer> entry(playlist.get_clip(k));
+            return entry ? entry->parent().get_producer() : nullptr;
+        };
+        void* in = cut.get_data("mix_in");
+        void* out = cut.get_data("mix_out");
+        expect(!in || in == mixAt(i - 1),
+               at + QStringLiteral("mix_in refers to no transition before the clip"));
+        expect(!out || out == mixAt(i + 1),
+               at + QStringLiteral("mix_out refers to no transition after the clip"));
     }
 
     void checkTransitionEntry(Mlt::Playlist& playlist, int i, const QString& at)

@@ -754,6 +754,54 @@ private slots:
         verifyUndoRedo(before);
     }
 
+    // A clip next to a transition whose properties were changed (here a
+    // colour clip given another colour) is replaced by a new producer; the
+    // transition must then mix the new clip's frames, not the old ones,
+    // and the clip keep its place and length.
+    void clipPropertiesChangeNextToTransition_data()
+    {
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<int>("mixTrack");
+        QTest::newRow("clip before the transition") << 0 << 0;
+        QTest::newRow("clip after the transition") << 2 << 1;
+    }
+
+    void clipPropertiesChangeNextToTransition()
+    {
+        QFETCH(int, clip);
+        QFETCH(int, mixTrack);
+        QVERIFY(prepare({"", "", "A:0-99 ~10 B:0-99", ""}, A1, 0, ""));
+        const QString entriesBefore = TimelineFixture::entries(model(), A1);
+        dock().setCurrentTrack(A1);
+        dock().setSelection({clip}, A1);
+        const QString before = projectXml(model());
+        std::unique_ptr<Mlt::Playlist> track = model().trackPlaylist(A1);
+        QScopedPointer<Mlt::ClipInfo> info(track->clip_info(clip));
+        Mlt::Producer changed(TimelineFixture::profile(), "color:#00ff00");
+        QVERIFY(changed.is_valid());
+        changed.set("length", 1000);
+        changed.set(TimelineFixture::kLabelProperty, "G");
+        changed.set_in_and_out(info->frame_in, info->frame_out);
+        dock().onProducerChanged(&changed);
+        QCOMPARE(stack().count(), 1);
+        VERIFY_EDIT();
+        track = model().trackPlaylist(A1);
+        QCOMPARE(track->count(), 3);
+        QCOMPARE(TimelineFixture::entries(model(), A1),
+                 QString(entriesBefore).replace(clip == 0 ? "A:" : "B:", "G:"));
+        QScopedPointer<Mlt::Producer> mixEntry(track->get_clip(1));
+        Mlt::Tractor mix(mixEntry->parent());
+        QVERIFY(mix.is_valid());
+        QScopedPointer<Mlt::Producer> side(mix.track(mixTrack));
+        QVERIFY(side && side->is_valid());
+        QScopedPointer<Mlt::Producer> sideMedia(side->parent().is_valid()
+                                                    ? new Mlt::Producer(side->parent())
+                                                    : nullptr);
+        QVERIFY(sideMedia);
+        QCOMPARE(QString(sideMedia->get(TimelineFixture::kLabelProperty)), QString("G"));
+        verifyUndoRedo(before);
+    }
+
     // A report for a clip other than the one the pending update was made
     // for is not applied: it would replace the wrong clip.
     void clipPropertiesChangeOfAnotherClip()
