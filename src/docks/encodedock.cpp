@@ -60,10 +60,63 @@ int convertTimeToFramesWithNewFps(const QString& time, FRAME_RATE from, FRAME_RA
     return int(std::floor(value + 0.5 + 1e-9));
 }
 
+// The in and out points of a clip from one rate to the other, as frames;
+// "out" names the last frame, so out == in is a clip of one frame. The
+// duration is converted as a whole, so a clip keeps its length in time.
+void convertPoints(int in, int out, FRAME_RATE from, FRAME_RATE to, int* newIn, int* newOut)
+{
+    const int duration = (out >= in && out >= 0) ? out - in + 1 : 0;
+    const int newDuration = convertTimeToFramesWithNewFps(QString::number(duration), from, to);
+    *newIn = convertTimeToFramesWithNewFps(QString::number(in), from, to);
+    *newOut = newDuration + *newIn - 1;
+}
+
+// A keyframed value as MLT writes it when the keyframes were set as frames:
+// "0=1;50|=0.5;-1=0", each position optionally followed by the mark of its
+// interpolation. Positions written as clock times need no conversion.
+const QRegularExpression& keyframePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(-?\\d+)([^=;\\d:.]?)=(.*)$"));
+    return pattern;
+}
+
+// The value with each frame position converted, or a null string when the
+// value is no keyframe list with a frame position.
+QString convertKeyframes(const QString& value, FRAME_RATE from, FRAME_RATE to)
+{
+    if (!value.contains(QLatin1Char('=')))
+        return QString();
+    QStringList keys = value.split(QLatin1Char(';'));
+    bool converted = false;
+    for (QString& key : keys) {
+        if (key.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = keyframePattern().match(key);
+        if (!match.hasMatch()) {
+            // A key with a clock time is kept; anything else is no keyframe
+            // list at all.
+            const int equals = key.indexOf(QLatin1Char('='));
+            if (equals <= 0 || !key.left(equals).contains(QLatin1Char(':')))
+                return QString();
+            continue;
+        }
+        const int frame = match.captured(1).toInt();
+        const int magnitude =
+            convertTimeToFramesWithNewFps(QString::number(std::abs(frame)), from, to);
+        key = QString::number(frame < 0 ? -magnitude : magnitude) + match.captured(2)
+              + QLatin1Char('=') + match.captured(3);
+        converted = true;
+    }
+    return converted ? keys.join(QLatin1Char(';')) : QString();
+}
+
 // Converts every time value of element and its descendants from one frame
-// rate to the other: "in" and "out" keep the clip's duration in time,
-// "length" attributes and "length" properties are converted. Returns 1 when
-// it refuses (equal or unusable rates) and 0 when it has converted.
+// rate to the other: "in" and "out" (attributes, and properties of those
+// names) keep the clip's duration in time, "length" attributes and
+// properties are converted, and so are the frame positions of keyframed
+// properties, which would otherwise move in time. Returns 1 when it
+// refuses (equal or unusable rates) and 0 when it has converted.
 int recalculateTimeInDomElement(QDomElement element, FRAME_RATE from, FRAME_RATE to)
 {
     if ((from.num == to.num && from.den == to.den) || from.num <= 0 || from.den <= 0
@@ -73,16 +126,17 @@ int recalculateTimeInDomElement(QDomElement element, FRAME_RATE from, FRAME_RATE
     const QString in = QStringLiteral("in");
     const QString out = QStringLiteral("out");
     const QString length = QStringLiteral("length");
+    const QString property = QStringLiteral("property");
+    const QString name = QStringLiteral("name");
+    auto frames = [&](const QString& text) {
+        return timeStringToFrames(text.toUtf8().constData(), from);
+    };
     if (element.hasAttribute(out)) {
-        const int o = timeStringToFrames(element.attribute(out).toUtf8().constData(), from);
-        const int i = element.hasAttribute(in)
-                          ? timeStringToFrames(element.attribute(in).toUtf8().constData(), from)
-                          : 0;
-        // "out" names the last frame, so out == in is a clip of one frame.
-        const int duration = (o >= i && o >= 0) ? o - i + 1 : 0;
-        const int newDuration = convertTimeToFramesWithNewFps(QString::number(duration), from, to);
-        const int newIn = convertTimeToFramesWithNewFps(QString::number(i), from, to);
-        element.setAttribute(out, newDuration + newIn - 1);
+        int newIn = 0;
+        int newOut = 0;
+        convertPoints(element.hasAttribute(in) ? frames(element.attribute(in)) : 0,
+                      frames(element.attribute(out)), from, to, &newIn, &newOut);
+        element.setAttribute(out, newOut);
         if (element.hasAttribute(in))
             element.setAttribute(in, newIn);
     }
@@ -91,17 +145,49 @@ int recalculateTimeInDomElement(QDomElement element, FRAME_RATE from, FRAME_RATE
         if (value >= 0)
             element.setAttribute(length, value);
     }
-    if (element.attribute(QStringLiteral("name")).compare(length, Qt::CaseInsensitive) == 0) {
-        QDomNode child = element.firstChild();
-        if (!child.isNull()) {
-            const int value = convertTimeToFramesWithNewFps(child.nodeValue(), from, to);
+
+    // The properties of the element: its points, its length and its
+    // keyframed values.
+    QDomNode inValue;
+    QDomNode outValue;
+    for (QDomElement child = element.firstChildElement(property); !child.isNull();
+         child = child.nextSiblingElement(property)) {
+        QDomNode text = child.firstChild();
+        if (text.isNull() || !text.isText())
+            continue;
+        const QString propertyName = child.attribute(name);
+        if (propertyName == in) {
+            inValue = text;
+        } else if (propertyName == out) {
+            outValue = text;
+        } else if (propertyName.compare(length, Qt::CaseInsensitive) == 0) {
+            const int value = convertTimeToFramesWithNewFps(text.nodeValue(), from, to);
             if (value > 0)
-                child.setNodeValue(QString::number(value));
+                text.setNodeValue(QString::number(value));
+        } else {
+            const QString keyframes = convertKeyframes(text.nodeValue(), from, to);
+            if (!keyframes.isNull())
+                text.setNodeValue(keyframes);
         }
     }
+    if (!outValue.isNull()) {
+        int newIn = 0;
+        int newOut = 0;
+        convertPoints(inValue.isNull() ? 0 : frames(inValue.nodeValue()),
+                      frames(outValue.nodeValue()), from, to, &newIn, &newOut);
+        outValue.setNodeValue(QString::number(newOut));
+        if (!inValue.isNull())
+            inValue.setNodeValue(QString::number(newIn));
+    } else if (!inValue.isNull()) {
+        inValue.setNodeValue(
+            QString::number(convertTimeToFramesWithNewFps(inValue.nodeValue(), from, to)));
+    }
+
     for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        recalculateTimeInDomElement(child, from, to);
+         child = child.nextSiblingElement()) {
+        if (child.tagName() != property)
+            recalculateTimeInDomElement(child, from, to);
+    }
     return 0;
 }
 

@@ -540,6 +540,70 @@ private slots:
                  newRate);
         useProfile(kProfile);
     }
+
+    // A rate change converts what is counted in frames beside the clips'
+    // points: keyframe positions (whatever their interpolation mark, and
+    // those counted from the end), and properties named "in" and "out".
+    // Clock-time keyframes and values that are no keyframes stay.
+    void retimingKeyframesAndPoints_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("frames") << "level" << "0=1;50=0.5;-1=0" << "0=1;100=0.5;-2=0";
+        QTest::newRow("interpolation marks") << "level" << "0~=1;25|=0.5;30$=0.2"
+                                             << "0~=1;50|=0.5;60$=0.2";
+        QTest::newRow("rectangles") << "rect" << "0=0 0 100 100 1;25=10 10 50 50 0.5"
+                                    << "0=0 0 100 100 1;50=10 10 50 50 0.5";
+        QTest::newRow("clock times") << "level" << "00:00:01.000=1;00:00:02.000=0"
+                                     << "00:00:01.000=1;00:00:02.000=0";
+        QTest::newRow("plain value") << "level" << "0.5" << "0.5";
+        QTest::newRow("text with an equals sign") << "argument" << "a=b;c" << "a=b;c";
+        QTest::newRow("a filter's points") << "out" << "49" << "99";
+    }
+
+    void retimingKeyframesAndPoints()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        dock()->show();
+        choose(EncodeDock::VideoCategory, 0);
+        Mlt::Controller::singleton()->setProfile(kProfile);
+        Mlt::Profile& mode = Mlt::Controller::singleton()->profile();
+        Mlt::Producer colour(mode, "color:red");
+        colour.set("length", 1000);
+        Mlt::Filter filter(mode, "brightness");
+        QVERIFY(filter.is_valid());
+        if (property == "out")
+            filter.set_in_and_out(0, value.toInt());
+        else
+            filter.set(property.toUtf8().constData(), value.toUtf8().constData());
+        colour.attach(filter);
+        Mlt::Playlist playlist(mode);
+        playlist.append(colour, 0, 99);
+        Mlt::Tractor tractor(mode);
+        tractor.set_track(playlist, 0);
+        preset()->set("frame_rate_num", 50);
+        preset()->set("frame_rate_den", 1);
+        preset()->set("vn", 0);
+
+        QDomDocument dom;
+        QVERIFY(dom.setContent(dock()->exportDocument(&tractor, "/tmp/x.mp4")));
+        QString found;
+        const QDomNodeList filters = dom.elementsByTagName("filter");
+        for (int i = 0; i < filters.size(); ++i) {
+            if (property == "out")
+                found = filters.at(i).toElement().attribute("out");
+            for (QDomElement child = filters.at(i).firstChildElement("property"); !child.isNull();
+                 child = child.nextSiblingElement("property")) {
+                if (child.attribute("name") == property)
+                    found = child.text();
+            }
+        }
+        QCOMPARE(found, expected);
+        useProfile(kProfile);
+    }
 };
 
 ORVANTA_TEST_MAIN(TestExportWindow)
