@@ -13,6 +13,7 @@
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "unlinkedfilesdialog.h"
+#include "viewinvariant.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,6 +294,36 @@ private slots:
         const QString again = m_dir.filePath("round trip again.ovp");
         QCOMPARE(saveAs(again), again);
         QCOMPARE(summaryOfFile(again), summaryOfFile(path));
+    }
+
+    // Three clips on V1, the middle one selected, X: the timeline view, the
+    // player's duration and the saved project all have the two outer clips
+    // back to back.
+    void rippleDeleteAgreesEverywhere()
+    {
+        reset();
+        const int clip = 5 * 24;
+        appendColour(1, "red", clip);
+        appendColour(1, "lime", clip);
+        appendColour(1, "blue", clip);
+        TimelineDock& dock = *m_window->timelineDock();
+        dock.setCurrentTrack(1);
+        dock.setSelection({1}, 1);
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_window;
+        QTest::keyClick(focus, Qt::Key_X);
+        QTRY_COMPARE(model().rowCount(model().index(1, 0)), 2);
+        QCOMPARE(model().tractor()->get_length(), 2 * clip);
+        VERIFY_VIEW(dock);
+        QTRY_COMPARE(m_window->player()->duration(), 2 * clip);
+        const QString path = m_dir.filePath("ripple.ovp");
+        QCOMPARE(saveAs(path), path);
+        Mlt::Producer saved(Mlt::Controller::singleton()->profile(), "xml",
+                            path.toUtf8().constData());
+        QVERIFY(saved.is_valid());
+        QCOMPARE(saved.get_length(), 2 * clip);
+        const QString shots = qEnvironmentVariable("ORVANTA_SCREENSHOTS");
+        if (!shots.isEmpty())
+            QVERIFY(m_window->grab().save(shots + "/ripple-delete.png"));
     }
 
     // A project of media and colour clips opened, played and closed again
