@@ -7,10 +7,11 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
-# Tests that edit or switch the timeline while MLT renders it; they also run
-# under AddressSanitizer, where a race with the engine shows as a memory
+# Tests that edit or switch the timeline while MLT renders it, and the
+# random undo test; they also run under AddressSanitizer, where a race with
+# the engine, or a reference to something undo freed, shows as a memory
 # error.
-ASAN_TESTS ?= tst_critical tst_commandsstress tst_playerswitch
+ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=

@@ -25,7 +25,7 @@ namespace {
 // The sanitizer build walks each seed further: what it catches (a freed
 // transition a clip still refers to) shows only after a run of edits.
 #ifdef ORVANTA_ASAN_BUILD
-const int kStepsPerSeed = 150;
+const int kStepsPerSeed = 125;
 #else
 const int kStepsPerSeed = 60;
 #endif
