@@ -15,7 +15,7 @@ TransitionTrimCommand::TransitionTrimCommand(MultitrackModel& model, int trackIn
 
 void TransitionTrimCommand::redo_impl()
 {
-    trim(m_delta);
+    trim(m_delta, false);
     if (m_notify && m_clipIndex >= 0)
         notify();
 }
@@ -28,7 +28,7 @@ void TransitionTrimCommand::undo_impl()
         LOG_WARNING() << "invalid clip index" << m_clipIndex;
         return;
     }
-    trim(-m_delta);
+    trim(-m_delta, true);
     notify();
     m_notify = true;
 }

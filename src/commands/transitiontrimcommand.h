@@ -17,7 +17,8 @@ protected:
                           AbstractCommand* parent);
 
     // The model's trim of this edge, and its closing notification.
-    virtual void trim(int delta) = 0;
+    // restoring: an undo, giving back what the trim took.
+    virtual void trim(int delta, bool restoring) = 0;
     virtual void notify() = 0;
 
     void redo_impl() override;

@@ -9,9 +9,9 @@ TrimTransitionInCommand::TrimTransitionInCommand(MultitrackModel& model, int tra
     setText(QObject::tr("Trim transition in point"));
 }
 
-void TrimTransitionInCommand::trim(int delta)
+void TrimTransitionInCommand::trim(int delta, bool restoring)
 {
-    m_model.trimTransitionIn(m_trackIndex, m_clipIndex, delta);
+    m_model.trimTransitionIn(m_trackIndex, m_clipIndex, delta, restoring);
 }
 
 void TrimTransitionInCommand::notify()

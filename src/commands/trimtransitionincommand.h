@@ -16,7 +16,7 @@ public:
     int id() const override { return TrimTransitionInId; }
 
 protected:
-    void trim(int delta) override;
+    void trim(int delta, bool restoring) override;
     void notify() override;
 };
 

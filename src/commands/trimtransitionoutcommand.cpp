@@ -9,7 +9,7 @@ TrimTransitionOutCommand::TrimTransitionOutCommand(MultitrackModel& model, int t
     setText(QObject::tr("Trim transition out point"));
 }
 
-void TrimTransitionOutCommand::trim(int delta)
+void TrimTransitionOutCommand::trim(int delta, bool)
 {
     m_model.trimTransitionOut(m_trackIndex, m_clipIndex, delta);
 }

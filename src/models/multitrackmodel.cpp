@@ -3802,6 +3802,12 @@ void MultitrackModel::updateTransition(int trackIndex, int clipIndex)
 
 bool MultitrackModel::trimTransitionInValid(int trackIndex, int clipIndex, int delta) const
 {
+    return trimTransitionInValid(trackIndex, clipIndex, delta, false);
+}
+
+bool MultitrackModel::trimTransitionInValid(int trackIndex, int clipIndex, int delta,
+                                            bool restoring) const
+{
     const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(trackIndex);
     if (!playlist || clipIndex < 0 || clipIndex + 2 >= playlist->count()
         || !isTransitionBetweenClips(*playlist, clipIndex + 1))
@@ -3809,20 +3815,20 @@ bool MultitrackModel::trimTransitionInValid(int trackIndex, int clipIndex, int d
     const int n = playlist->clip_length(clipIndex + 1) + delta;
     if (n <= 0)
         return false;
-    // The clip before keeps at least two frames; B starts inside the media
-    // of the clip after.
+    // The clip before keeps at least two frames (one when an undo gives it
+    // back the one it had); B starts inside the media of the clip after.
     const ClipRange left = clipRange(*playlist, clipIndex);
     const int leftOut = left.out - delta;
-    if (leftOut <= left.in || leftOut >= left.mediaLength)
+    if (leftOut < left.in + (restoring ? 0 : 1) || leftOut >= left.mediaLength)
         return false;
     const ClipRange right = clipRange(*playlist, clipIndex + 2);
     const int bIn = right.in - n;
     return bIn >= 0 && bIn <= right.out;
 }
 
-void MultitrackModel::trimTransitionIn(int trackIndex, int clipIndex, int delta)
+void MultitrackModel::trimTransitionIn(int trackIndex, int clipIndex, int delta, bool restoring)
 {
-    if (!trimTransitionInValid(trackIndex, clipIndex, delta)) {
+    if (!trimTransitionInValid(trackIndex, clipIndex, delta, restoring)) {
         LOG_WARNING() << "transition in point not trimmed:" << trackIndex << clipIndex << delta;
         return;
     }
@@ -3883,14 +3889,14 @@ bool MultitrackModel::addTransitionByTrimInValid(int trackIndex, int clipIndex, 
     if (isTransition(*playlist, clipIndex - 1))
         return m_isMakingTransition && trimTransitionInValid(trackIndex, clipIndex - 2, -delta);
     // Only an extension back over a clip makes one: the clip's media must
-    // have the frames before its in point, the clip before keeps at least
-    // two frames of its own, and the clip is longer than the transition
-    // (else the mix swallows the clip, and a last clip leaves a transition
-    // at the end of the track).
+    // have more frames before its in point than the transition takes, the
+    // clip before keeps at least two frames of its own, and the clip is
+    // longer than the transition. At either limit MLT's mix takes the clip
+    // in whole and leaves a transition with nothing after it.
     if (delta >= 0 || !isClipEntry(*playlist, clipIndex - 1))
         return false;
     const ClipRange clip = clipRange(*playlist, clipIndex);
-    return clip.in >= -delta && playlist->clip_length(clipIndex - 1) + delta >= 2
+    return clip.in > -delta && playlist->clip_length(clipIndex - 1) + delta >= 2
         && playlist->clip_length(clipIndex) + delta >= 1;
 }
 
@@ -3923,13 +3929,15 @@ bool MultitrackModel::addTransitionByTrimOutValid(int trackIndex, int clipIndex,
         return false;
     if (isTransition(*playlist, clipIndex + 1))
         return m_isMakingTransition && trimTransitionOutValid(trackIndex, clipIndex + 2, -delta);
-    // The clip's media must have the frames after its out point, and the
-    // clip after keeps at least one frame of its own.
+    // The clip's media must have the frames after its out point, the clip
+    // after keeps at least one frame of its own, and the clip is longer
+    // than the transition (else MLT's mix takes the clip in whole).
     if (delta >= 0 || !isClipEntry(*playlist, clipIndex + 1))
         return false;
     const ClipRange clip = clipRange(*playlist, clipIndex);
     return clip.mediaLength - 1 - clip.out >= -delta
-        && playlist->clip_length(clipIndex + 1) + delta >= 1;
+        && playlist->clip_length(clipIndex + 1) + delta >= 1
+        && playlist->clip_length(clipIndex) + delta >= 1;
 }
 
 void MultitrackModel::addTransitionByTrimOut(int trackIndex, int clipIndex, int delta)

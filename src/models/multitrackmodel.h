@@ -366,9 +366,11 @@ public slots:
     // Refits the transitions on both sides of a clip entry whose producer
     // was replaced by a cut that also holds the frames they play.
     void updateTransition(int trackIndex, int clipIndex);
-    // clipIndex is the clip before the transition.
+    // clipIndex is the clip before the transition. Restoring (an undo), the
+    // clip before may be left with the single frame it had before.
     bool trimTransitionInValid(int trackIndex, int clipIndex, int delta) const;
-    void trimTransitionIn(int trackIndex, int clipIndex, int delta);
+    bool trimTransitionInValid(int trackIndex, int clipIndex, int delta, bool restoring) const;
+    void trimTransitionIn(int trackIndex, int clipIndex, int delta, bool restoring = false);
     // clipIndex is the clip after the transition.
     bool trimTransitionOutValid(int trackIndex, int clipIndex, int delta) const;
     void trimTransitionOut(int trackIndex, int clipIndex, int delta);

@@ -66,6 +66,9 @@ private slots:
         for (uint seed = 301; seed <= 306; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed)))
                 << seed << true << true;
+        // Found by longer runs: a transition made by trimming the out point
+        // of a clip shorter than it.
+        QTest::newRow("filters and tracks seed 1082") << 1082u << true << true;
     }
 
     void undoAllRedoAll()

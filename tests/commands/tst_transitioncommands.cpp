@@ -254,10 +254,16 @@ void TestTransitionCommands::trimTransition_data()
     QTest::addColumn<bool>("in");
     QTest::addColumn<int>("delta");
     QTest::addColumn<QString>("after");
-    QTest::newRow("in edge") << kA1 << true << 5 << "A:0-84 ~15 B:30-99";
-    QTest::newRow("out edge") << kA1 << false << -5 << "A:0-89 ~5 B:25-99";
-    QTest::newRow("main track, in edge") << kV1 << true << -5 << "A:0-94 ~5 B:30-99";
-    QTest::newRow("main track, out edge") << kV1 << false << 5 << "A:0-89 ~15 B:35-99";
+    QTest::addColumn<QString>("before");
+    const QString usual = QStringLiteral("A:0-99 ~10 B:20-99");
+    QTest::newRow("in edge") << kA1 << true << 5 << "A:0-84 ~15 B:30-99" << usual;
+    QTest::newRow("out edge") << kA1 << false << -5 << "A:0-89 ~5 B:25-99" << usual;
+    QTest::newRow("main track, in edge") << kV1 << true << -5 << "A:0-94 ~5 B:30-99" << usual;
+    QTest::newRow("main track, out edge") << kV1 << false << 5 << "A:0-89 ~15 B:35-99" << usual;
+    // Undo gives the clip before back its single frame, although a trim
+    // may not leave it one.
+    QTest::newRow("in edge after a clip of one frame")
+        << kA1 << true << -1 << "A:0-1 ~9 B:30-99" << "A:0-10 ~10 B:20-99";
 }
 
 void TestTransitionCommands::trimTransition()
@@ -266,7 +272,8 @@ void TestTransitionCommands::trimTransition()
     QFETCH(bool, in);
     QFETCH(int, delta);
     QFETCH(QString, after);
-    build(row, QStringLiteral("A:0-99 ~10 B:20-99"));
+    QFETCH(QString, before);
+    build(row, before);
     QUndoCommand* command = in ? static_cast<QUndoCommand*>(
                                      new Timeline::TrimTransitionInCommand(*m_model, row, 0, delta))
                                : new Timeline::TrimTransitionOutCommand(*m_model, row, 2, delta);

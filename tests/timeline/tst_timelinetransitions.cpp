@@ -120,9 +120,14 @@ void checkTrimValid(TrimValid ask, Trim trim = nullptr)
     EditWatch watch(model);
     QCOMPARE((model.*ask)(kA1, clip, delta), valid);
     VERIFY_NO_EDIT(watch, model);
-    if (valid || !trim)
+    if (!trim)
         return;
     (model.*trim)(kA1, clip, delta);
+    if (valid) {
+        // What it allows, it makes soundly.
+        VERIFY_TIMELINE(model);
+        return;
+    }
     QCOMPARE(TimelineFixture::entries(model, kA1), before);
     VERIFY_NO_EDIT(watch, model);
 }
@@ -598,13 +603,21 @@ void TestTimelineTransitions::addTransitionByTrimValid_data()
     QTest::addColumn<bool>("in");
     addTrimValidColumns();
     QTest::newRow("in: 10 back over a clip") << true << "A:0-99 B:20-99" << 1 << -10 << true;
-    QTest::newRow("in: as many as the media has") << true << "A:0-99 B:10-99" << 1 << -10 << true;
+    QTest::newRow("in: one fewer than the media has") << true << "A:0-99 B:11-99" << 1 << -10 << true;
+    // All the media has before the clip: MLT's mix would take the clip in.
+    QTest::newRow("in: as many as the media has") << true << "A:0-99 B:10-99" << 1 << -10 << false;
     QTest::newRow("in: more than the media has") << true << "A:0-99 B:9-99" << 1 << -10 << false;
     // The clip before gives up its frames; it keeps two.
     QTest::newRow("in: the clip before keeps two") << true << "A:0-11 B:50-99" << 1 << -10 << true;
     QTest::newRow("in: the clip before keeps one") << true << "A:0-10 B:50-99" << 1 << -10 << false;
     QTest::newRow("in: longer than the clip before")
         << true << "A:0-4 B:50-99" << 1 << -10 << false;
+    // The clip itself outlasts the transition; shorter, the mix would
+    // swallow it.
+    QTest::newRow("in: longer than the clip itself")
+        << true << "A:0-99 B:50-54" << 1 << -10 << false;
+    QTest::newRow("in: as long as the clip itself")
+        << true << "A:0-99 B:50-59 C:0-99" << 1 << -10 << false;
     QTest::newRow("in: shortening") << true << "A:0-99 B:20-99" << 1 << 5 << false;
     QTest::newRow("in: over a gap") << true << "A:0-99 _5 B:20-99" << 2 << -3 << false;
     QTest::newRow("in: over a transition") << true << "A:0-99 ~10 B:20-99" << 2 << -3 << false;
@@ -618,6 +631,14 @@ void TestTimelineTransitions::addTransitionByTrimValid_data()
     QTest::newRow("out: as long as the clip after") << false << "A:0-99 B:0-9" << 0 << -10 << false;
     QTest::newRow("out: longer than the clip after")
         << false << "A:0-99 B:0-4" << 0 << -10 << false;
+    QTest::newRow("out: longer than the clip itself")
+        << false << "A:0-2 B:0-99" << 0 << -6 << false;
+    QTest::newRow("out: longer than the clip itself, after a transition")
+        << false << "A:0-99 ~3 B:0-5 C:100-199" << 2 << -6 << false;
+    QTest::newRow("out: as long as the clip itself, after a transition")
+        << false << "A:0-99 ~3 B:0-8 C:100-199" << 2 << -6 << false;
+    QTest::newRow("out: shorter than the clip itself, after a transition")
+        << false << "A:0-99 ~3 B:0-9 C:100-199" << 2 << -6 << true;
     QTest::newRow("out: shortening") << false << "A:0-99 B:0-99" << 0 << 5 << false;
     QTest::newRow("out: over a gap") << false << "A:0-99 _5 B:0-99" << 0 << -3 << false;
     QTest::newRow("out: over a transition") << false << "A:0-99 ~10 B:0-99" << 0 << -3 << false;
