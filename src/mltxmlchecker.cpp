@@ -125,6 +125,7 @@ bool MltXmlChecker::check(const QString& fileName)
 {
     LOG_DEBUG() << "begin";
     m_errorString.clear();
+    m_errorLine = 0;
 
     QFile file(fileName);
     bool ok = false;
@@ -181,9 +182,10 @@ bool MltXmlChecker::check(const QString& fileName)
         }
         ok = !m_reader.hasError();
         if (!ok) {
-            // Kept past the reader, which forgets it with its device.
+            // Kept past the reader, which forgets them with its device.
             m_errorString = m_reader.errorString();
-            LOG_WARNING() << fileName << m_errorString << "line" << m_reader.lineNumber();
+            m_errorLine = m_reader.lineNumber();
+            LOG_WARNING() << fileName << m_errorString << "line" << m_errorLine;
         }
         m_reader.setDevice(nullptr);
         m_writer.setDevice(nullptr);

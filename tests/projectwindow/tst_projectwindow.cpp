@@ -628,28 +628,67 @@ private slots:
         verifyUntitled();
     }
 
-    void failedOpenIsShown_data()
+    void failedOpenKeepsTheProject_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not a project") << "garbage.ovp" << QByteArray("this is no XML\n");
-        QTest::newRow("empty") << "empty.ovp" << QByteArray();
-        QTest::newRow("missing") << "missing.ovp" << QByteArray("-");
+        // The reason shown under the message; "$PATH" stands for the file.
+        QTest::addColumn<QString>("reason");
+        // A saved project cut short after its twelfth line.
+        QTest::newRow("truncated") << "truncated.ovp" << QByteArray("<cut>")
+                                   << "line 12: Premature end of document.";
+        QTest::newRow("not XML") << "garbage.ovp" << QByteArray("this is no XML\n")
+                                 << "line 1: Start tag expected.";
+        QTest::newRow("XML of another kind")
+            << "page.ovp" << QByteArray("<html>\n<body/>\n</html>\n")
+            << "line 1: The file is not a MLT XML file.";
+        QTest::newRow("empty") << "empty.ovp" << QByteArray()
+                               << "line 1: Premature end of document.";
+        QTest::newRow("missing") << "missing.ovp" << QByteArray("<none>")
+                                 << "The file $PATH cannot be opened: No such file or directory";
     }
 
-    void failedOpenIsShown()
+    // A project that cannot be read leaves the open one as it was, unsaved
+    // changes and all, and the message says why.
+    void failedOpenKeepsTheProject()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         reset();
+        const QString project = m_dir.filePath("kept.ovp");
+        appendColour(1, "red", 5);
+        QCOMPARE(saveAs(project), project);
+        appendColour(1, "blue", 7);
+        QVERIFY(m_window->isWindowModified());
+        const QStringList edited = timeline();
+        const int undoSteps = m_window->undoStack()->count();
+        const int undoIndex = m_window->undoStack()->index();
+        Mlt::Tractor* const tractor = model().tractor();
+
         const QString path = m_dir.filePath(name);
-        if (content != "-")
+        if (content == "<cut>") {
+            const QList<QByteArray> lines = readAll(project).split('\n');
+            QVERIFY(lines.size() > 20);
+            QVERIFY(writeAll(path, lines.mid(0, 12).join('\n')));
+        } else if (content != "<none>") {
             QVERIFY(writeAll(path, content));
+        }
+        m_dialogs->clear();
         m_window->open(path);
+
         QCOMPARE(m_dialogs->messages().size(), 1);
-        QCOMPARE(m_dialogs->messages().first().icon, QMessageBox::Warning);
-        QCOMPARE(m_dialogs->messages().first().text, QString("Failed to open " + path));
-        verifyUntitled();
+        const MessageBoxRequest message = m_dialogs->messages().first();
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        QCOMPARE(message.text, QString("Failed to open " + path));
+        QCOMPARE(message.informativeText, QString(reason).replace("$PATH", path));
+        QCOMPARE(model().tractor(), tractor);
+        QCOMPARE(timeline(), edited);
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_window->currentFile(), project);
+        QCOMPARE(m_window->undoStack()->count(), undoSteps);
+        QCOMPARE(m_window->undoStack()->index(), undoIndex);
+        QCOMPARE(trackNames(), (QStringList {"V2", "V1", "A1", "A2"}));
     }
 
     // A project that uses GPU effects while GPU processing is off: No
