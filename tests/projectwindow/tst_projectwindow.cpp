@@ -25,6 +25,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUndoStack>
+#include <QXmlStreamReader>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -60,8 +61,7 @@ public:
 
 // One line per track (its clips' resources with in and out points), read
 // from the engine's own objects. A resource counts by its last path
-// segment: the engine's XML root marks relative resources (colour names)
-// with a prefix of its own on the way through a document.
+// segment, which keeps the lines short; fullResources gives the whole text.
 QStringList summary(Mlt::Tractor& tractor, bool fullResources = false)
 {
     QStringList lines;
@@ -107,6 +107,23 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text of every "resource" property of a document, in order.
+QStringList resourceTexts(const QString& path)
+{
+    QStringList texts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("property")
+            && reader.attributes().value(QLatin1String("name")) == QLatin1String("resource"))
+            texts << reader.readElementText();
+    }
+    return texts;
 }
 
 bool writeAll(const QString& path, const QByteArray& data)
@@ -782,6 +799,70 @@ private slots:
             QVERIFY(!QFile::exists(repaired));
             QCOMPARE(m_window->currentFile(), path);
             QVERIFY(resources().contains(clip + "["));
+        }
+    }
+
+    void resourceTextSurvivesSaveAndOpen_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("resource");
+        // Whether the clip's files are gone when the project is opened again.
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("image sequence") << "" << "$DIR/img%05d.png" << false;
+        QTest::newRow("image sequence gone") << "" << "$DIR/img%05d.png" << true;
+        QTest::newRow("colour") << "color" << "#ff000000" << false;
+        QTest::newRow("colour name") << "color" << "black" << false;
+        QTest::newRow("file") << "" << "$DIR/still.png" << false;
+    }
+
+    // Save, open and save again, three times: every resource of the project,
+    // the background's "black" too, keeps its text.
+    void resourceTextSurvivesSaveAndOpen()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, resource);
+        QFETCH(bool, gone);
+        reset();
+        const QString folder = m_dir.filePath(QString("cycles-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        resource.replace("$DIR", folder);
+        QStringList media;
+        for (const char* name : {"img00001.png", "img00002.png", "img00003.png", "still.png"})
+            media << OrvantaTest::Media::solidPng(folder, name, 64, 48, "red");
+        QVERIFY(!media.contains(QString()));
+        {
+            Mlt::Profile& profile = Mlt::Controller::singleton()->profile();
+            Mlt::Producer clip(profile, service.isEmpty() ? nullptr : service.toUtf8().constData(),
+                               resource.toUtf8().constData());
+            QVERIFY(clip.is_valid());
+            clip.set("length", 25);
+            clip.set_in_and_out(0, 24);
+            m_window->pushCommand(new Timeline::AppendClipCommand(
+                model(), 1, Mlt::Controller::singleton()->XML(&clip)));
+        }
+        const QString path = folder + "/project.ovp";
+        QCOMPARE(saveAs(path), path);
+        const QStringList saved = resourceTexts(path);
+        QVERIFY2(saved.contains(resource), qPrintable(saved.join(", ")));
+        QVERIFY2(saved.contains("black"), qPrintable(saved.join(", ")));
+        if (gone) {
+            for (const QString& file : media)
+                QVERIFY(QFile::remove(file));
+        }
+
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            action("actionClose")->trigger();
+            if (gone)
+                whenMissingFilesShown([](UnlinkedFilesDialog* dialog) { dialog->accept(); });
+            m_dialogs->clear();
+            m_window->open(path);
+            QCOMPARE(m_window->currentFile(), path);
+            QCOMPARE(messageTexts(), QStringList());
+            // Saved even when nothing changed: the document is written anew.
+            m_window->setWindowModified(true);
+            action("actionSave")->trigger();
+            QVERIFY(!m_window->isWindowModified());
+            QCOMPARE(resourceTexts(path), saved);
         }
     }
 
