@@ -1133,19 +1133,41 @@ void MainWindow::open(QString url, const Mlt::Properties* properties)
         return;
     }
     // A media file. Without a timeline it replaces the window's document.
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    const QAction* mode = m_profileGroup ? m_profileGroup->checkedAction() : nullptr;
+    const bool automatic = mode ? mode->data().toString().isEmpty()
+                                : TamselSettings::singleton().playerProfile().isEmpty();
     if (!multitrack()) {
         if (!continueModified())
             return;
         setCurrentFile(QString());
         setWindowModified(false);
-        Mlt::Controller* engine = Mlt::Controller::singleton();
         engine->resetURL();
-        const QAction* mode = m_profileGroup ? m_profileGroup->checkedAction() : nullptr;
-        if (mode ? mode->data().toString().isEmpty()
-                 : TamselSettings::singleton().playerProfile().isEmpty())
+        if (automatic)
             engine->profile().set_explicit(false);
+    } else if (automatic) {
+        // The empty timeline every session and new project starts with
+        // fixes the mode it was made in; in the automatic mode the first
+        // clip opened into it sets the mode instead, and the mode holds
+        // once the timeline has a clip.
+        engine->profile().set_explicit(!isTimelineEmpty());
     }
     open1(url, properties);
+}
+
+bool MainWindow::isTimelineEmpty() const
+{
+    const MultitrackModel& model = m_timelineDock->model();
+    for (int row = 0; row < model.trackList().size(); ++row) {
+        std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(row);
+        if (!playlist)
+            continue;
+        for (int i = 0; i < playlist->count(); ++i) {
+            if (!playlist->is_blank(i))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Project files: what happens before a project replaces the timeline.

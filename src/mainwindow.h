@@ -214,6 +214,8 @@ public slots:
     // A2, with V1 current; the window is then not modified.
     void createMultitrackModelIfNeeded();
     void onMultitrackClosed();
+    // Whether no track of the timeline holds a clip.
+    bool isTimelineEmpty() const;
     bool isCompatibleWithGpuMode(MltXmlChecker& checker);
     bool isXmlRepaired(MltXmlChecker& checker, QString& fileName);
     // Whether a project the checker could not read still goes on to be

@@ -1,4 +1,6 @@
-// The lengths of what is appended to the timeline: still images last the
+// The project's video mode and the lengths of what is appended to the
+// timeline: the automatic mode taken from the first clip of an empty
+// project, from the very start of a session, and still images lasting the
 // duration the settings give.
 
 #include "mainwindow.h"
@@ -11,10 +13,34 @@
 
 #include <QAction>
 #include <QDir>
+#include <QProcess>
 #include <QUndoStack>
 #include <QtTest/QtTest>
 
 #include <memory>
+
+namespace {
+
+// A silent test picture of the given rate and length, made by ffmpeg.
+QString videoClip(const QString& folder, const QString& name, const QString& rate,
+                  const QString& size, double seconds)
+{
+    const QString path = QDir(folder).filePath(name);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("testsrc=size=%1:rate=%2").arg(size, rate), "-t",
+                  QString::number(seconds), "-c:v", "mpeg4", "-q:v", "5", "-pix_fmt", "yuv420p",
+                  path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit
+        || ffmpeg.exitCode() != 0) {
+        qWarning("ffmpeg failed: %s", ffmpeg.readAllStandardError().constData());
+        return QString();
+    }
+    return path;
+}
+
+} // namespace
 
 class TestVideoMode : public QObject
 {
@@ -65,6 +91,53 @@ private slots:
     }
 
     void cleanupTestCase() { m_fixture.reset(); }
+
+    // First of all, so that its first row runs in the session as start-up
+    // left it.
+    void automaticModeTakesTheFirstClip_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("numerator");
+        QTest::addColumn<int>("denominator");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("25 fps") << "25" << 25 << 1 << 125;
+        QTest::newRow("29.97 fps") << "30000/1001" << 30000 << 1001 << 150;
+    }
+
+    void automaticModeTakesTheFirstClip()
+    {
+        QFETCH(QString, rate);
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        QFETCH(int, frames);
+        if (QTest::currentDataTag() != QLatin1String("25 fps")) {
+            // As start-up leaves the engine: its first mode, set, under the
+            // empty timeline.
+            Mlt::Controller::singleton()->setProfile(QStringLiteral("atsc_720p_24"));
+        }
+        QCOMPARE(profile().fps(), 24.0);
+        QVERIFY(m_fixture->model().tractor());
+
+        const QString clip = videoClip(m_fixture->folder(),
+                                       QStringLiteral("clip %1.mp4").arg(numerator), rate,
+                                       QStringLiteral("320x240"), 5.0);
+        QVERIFY(!clip.isEmpty());
+        window().open(clip);
+        QCOMPARE(profile().frame_rate_num(), numerator);
+        QCOMPARE(profile().frame_rate_den(), denominator);
+        QCOMPARE(profile().width(), 320);
+        QCOMPARE(profile().height(), 240);
+        QCOMPARE(appendToV1(clip), frames);
+        // Once the timeline holds a clip, the mode stays: a clip of another
+        // rate is made to fit it.
+        const QString other = videoClip(m_fixture->folder(), QStringLiteral("other.mp4"),
+                                        QStringLiteral("50"), QStringLiteral("640x360"), 1.0);
+        QVERIFY(!other.isEmpty());
+        QCOMPARE(appendToV1(other), qRound(1.0 * numerator / denominator));
+        QCOMPARE(profile().frame_rate_num(), numerator);
+        QCOMPARE(profile().width(), 320);
+        closeProject();
+    }
 
     void stillImageLastsTheSetDuration_data()
     {
