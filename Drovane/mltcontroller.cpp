@@ -41,8 +41,12 @@ const char* const kVirtualProperty = "orvanta:virtual";
 const char* const kTimelineProperty = "orvanta";
 const char* const kDocumentTitle = "Orvanta version ";
 const int kDocumentVersion = 2;
-// A root that is no folder: every resource path is written unchanged.
-const char* const kAbsoluteRoot = "Orvanta";
+// An empty root: MLT's xml consumer writes every resource unchanged, and
+// its loader puts nothing before a relative one. A root that is no folder
+// (once the program's name) made the loader write "<root>/" before every
+// resource that is no path, such as the colours "black" or "#ff000000", at
+// every load, and the next document kept it: the text grew with each trip.
+const char* const kAbsoluteRoot = "";
 
 // Consumers, filters and the renderer expect frame widths that are a
 // multiple of 8 (1366 becomes 1368).

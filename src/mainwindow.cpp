@@ -1133,19 +1133,41 @@ void MainWindow::open(QString url, const Mlt::Properties* properties)
         return;
     }
     // A media file. Without a timeline it replaces the window's document.
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    const QAction* mode = m_profileGroup ? m_profileGroup->checkedAction() : nullptr;
+    const bool automatic = mode ? mode->data().toString().isEmpty()
+                                : TamselSettings::singleton().playerProfile().isEmpty();
     if (!multitrack()) {
         if (!continueModified())
             return;
         setCurrentFile(QString());
         setWindowModified(false);
-        Mlt::Controller* engine = Mlt::Controller::singleton();
         engine->resetURL();
-        const QAction* mode = m_profileGroup ? m_profileGroup->checkedAction() : nullptr;
-        if (mode ? mode->data().toString().isEmpty()
-                 : TamselSettings::singleton().playerProfile().isEmpty())
+        if (automatic)
             engine->profile().set_explicit(false);
+    } else if (automatic) {
+        // The empty timeline every session and new project starts with
+        // fixes the mode it was made in; in the automatic mode the first
+        // clip opened into it sets the mode instead, and the mode holds
+        // once the timeline has a clip.
+        engine->profile().set_explicit(!isTimelineEmpty());
     }
     open1(url, properties);
+}
+
+bool MainWindow::isTimelineEmpty() const
+{
+    const MultitrackModel& model = m_timelineDock->model();
+    for (int row = 0; row < model.trackList().size(); ++row) {
+        std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(row);
+        if (!playlist)
+            continue;
+        for (int i = 0; i < playlist->count(); ++i) {
+            if (!playlist->is_blank(i))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Project files: what happens before a project replaces the timeline.
@@ -1153,7 +1175,14 @@ void MainWindow::openProject(QString url, const Mlt::Properties* properties)
 {
     {
         MltXmlChecker checker;
-        if (checker.check(url) && !isCompatibleWithGpuMode(checker))
+        const bool readable = checker.check(url);
+        if (!readable && !mayOpenUnreadable(url)) {
+            // Nothing is closed for a project that cannot load: the one open
+            // stays as it is, unsaved changes and all.
+            reportUnreadableProject(url, checker);
+            return;
+        }
+        if (readable && !isCompatibleWithGpuMode(checker))
             return;
         if (!continueModified())
             return;
@@ -1239,6 +1268,36 @@ void MainWindow::onFileOpened(QString filePath)
         return;
     Pallisk_AddFileToRecentDock(filePath);
     create_security_bookmark(filePath.toUtf8().constData());
+}
+
+bool MainWindow::mayOpenUnreadable(const QString& url) const
+{
+    // The untitled project usually has no file yet, and a project that has
+    // gone may still have a copy left by a crash: both take the road on,
+    // where the copy is offered.
+    if (url == untitledFileName())
+        return true;
+    const QFileInfo copy(QDir(AutoSaveFile::path()).filePath(AutoSaveFile::hashName(url)
+                                                              + QStringLiteral(".ovp")));
+    return !QFileInfo::exists(url) && copy.exists() && copy.size() > 0;
+}
+
+void MainWindow::reportUnreadableProject(const QString& url, const MltXmlChecker& checker)
+{
+    LOG_WARNING() << "cannot read the project" << url << checker.errorString() << "line"
+                  << checker.errorLine();
+    const QString reason = checker.errorLine() > 0
+                               ? tr("line %1: %2").arg(checker.errorLine()).arg(checker.errorString())
+                               : checker.errorString();
+    showStatusMessage(tr("Failed to open ") + url);
+    MessageBoxRequest request;
+    request.parent = this;
+    request.icon = QMessageBox::Warning;
+    request.text = tr("Failed to open ") + QDir::toNativeSeparators(url);
+    request.informativeText = reason;
+    request.buttons = QMessageBox::Ok;
+    request.defaultButton = QMessageBox::Ok;
+    DialogService::instance().message(request);
 }
 
 void MainWindow::onOpenFailed(QString filePath)

@@ -214,8 +214,16 @@ public slots:
     // A2, with V1 current; the window is then not modified.
     void createMultitrackModelIfNeeded();
     void onMultitrackClosed();
+    // Whether no track of the timeline holds a clip.
+    bool isTimelineEmpty() const;
     bool isCompatibleWithGpuMode(MltXmlChecker& checker);
     bool isXmlRepaired(MltXmlChecker& checker, QString& fileName);
+    // Whether a project the checker could not read still goes on to be
+    // opened: the untitled one, or a missing one with a crash copy.
+    bool mayOpenUnreadable(const QString& url) const;
+    // Tells the user why the project cannot be opened: the reader's line
+    // and reason.
+    void reportUnreadableProject(const QString& url, const MltXmlChecker& checker);
     void saveXML(QString filename, bool withRelativePaths = false);
 
 protected:

@@ -87,6 +87,37 @@ bool isNetworkResource(const QString& value)
            && !value.startsWith(QLatin1String("plain:"));
 }
 
+// An image sequence names its frames with a number format ("img%05d.png",
+// "img%d.png"), possibly followed by the first number ("?begin=100"). No
+// file has that very name; the sequence is there when one of its numbered
+// files is, whichever number it starts at.
+bool imageSequenceExists(const QFileInfo& info)
+{
+    static const QRegularExpression format(QStringLiteral("%(0?)([0-9]*)d"));
+    QString name = info.fileName();
+    const int query = name.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        name.truncate(query);
+    const QRegularExpressionMatch match = format.match(name);
+    if (!match.hasMatch())
+        return false;
+    QString digits = QStringLiteral("[0-9]+");
+    if (!match.captured(2).isEmpty()) {
+        digits = match.captured(1).isEmpty()
+                     ? QStringLiteral(" *[0-9]+")
+                     : QStringLiteral("[0-9]{%1,}").arg(match.captured(2).toInt());
+    }
+    const QRegularExpression numbered(
+        QLatin1Char('^') + QRegularExpression::escape(name.left(match.capturedStart()))
+        + digits + QRegularExpression::escape(name.mid(match.capturedEnd())) + QLatin1Char('$'));
+    const QStringList files = info.absoluteDir().entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files) {
+        if (numbered.match(file).hasMatch())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void MltXmlChecker::MltXmlResource::clear()
@@ -125,6 +156,7 @@ bool MltXmlChecker::check(const QString& fileName)
 {
     LOG_DEBUG() << "begin";
     m_errorString.clear();
+    m_errorLine = 0;
 
     QFile file(fileName);
     bool ok = false;
@@ -181,9 +213,10 @@ bool MltXmlChecker::check(const QString& fileName)
         }
         ok = !m_reader.hasError();
         if (!ok) {
-            // Kept past the reader, which forgets it with its device.
+            // Kept past the reader, which forgets them with its device.
             m_errorString = m_reader.errorString();
-            LOG_WARNING() << fileName << m_errorString << "line" << m_reader.lineNumber();
+            m_errorLine = m_reader.lineNumber();
+            LOG_WARNING() << fileName << m_errorString << "line" << m_errorLine;
         }
         m_reader.setDevice(nullptr);
         m_writer.setDevice(nullptr);
@@ -534,7 +567,8 @@ void MltXmlChecker::checkUnlinkedFile(const QString& service)
         return;
     const QString path = m_resource.info.filePath();
     const QString fileName = m_resource.info.absoluteFilePath();
-    if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.exists()) {
+    if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.exists()
+        && !imageSequenceExists(m_resource.info)) {
         const QList<QStandardItem*> found =
             m_unlinkedFilesModel.findItems(fileName, Qt::MatchFixedString | Qt::MatchCaseSensitive, 0);
         if (found.isEmpty()) {

@@ -38,6 +38,9 @@ public:
     // XML; errorString() then says why.
     bool check(const QString& fileName);
     QString errorString() const;
+    // The line of the project at which reading failed; 0 when the failure
+    // was no reading one (the file could not be opened at all).
+    qint64 errorLine() const { return m_errorLine; }
 
     bool needsGpu() const { return m_needsGpu; }
     bool isCorrected() const { return m_isCorrected; }
@@ -106,6 +109,7 @@ private:
     QVector<Property> m_properties;
     MltXmlResource m_resource;
     QString m_errorString;
+    qint64 m_errorLine = 0;
 };
 
 #endif // MLTXMLCHECKER_H

@@ -917,9 +917,12 @@ void Player::checkCroppedOfCurrentProducer()
 {
     Mlt::Producer* producer = engine()->producer();
     // Stills and colours have neither audio nor video streams and no cut
-    // to show.
+    // to show. Only the marks go: the bar reports its points as the user's
+    // edits, and passed on, -1 would wipe the clip's own points (a still's
+    // duration from the settings) and make it the producer's whole length.
     if (!producer || !producer->is_valid()
         || (producer->get_int("audio_index") | producer->get_int("video_index")) == 0) {
+        QSignalBlocker blocker(m_scrubber);
         m_scrubber->setInPoint(-1);
         m_scrubber->setOutPoint(-1);
     }

@@ -13,6 +13,21 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
+namespace {
+
+// Run starts a job again only when nothing of it runs: a job that ended
+// (done, failed or stopped), one stopped before it ran, or one waiting in a
+// paused queue. A running job, also one that was stopped once and runs
+// again or one whose stop is still ending, would get a second render.
+bool canRun(const AbstractJob& job, const JobQueue& queue)
+{
+    if (job.isRunning())
+        return false;
+    return job.ran() || job.stopped() || queue.isPaused();
+}
+
+} // namespace
+
 JobsDock::JobsDock(QWidget* parent)
     : QDockWidget(parent)
     , ui(new Ui::JobsDock)
@@ -76,12 +91,14 @@ QMenu* JobsDock::createContextMenu()
     if (!job)
         return nullptr;
     auto menu = new QMenu(this);
-    const bool running = job->state() != QProcess::NotRunning;
+    const bool running = job->isRunning();
     // Open and Show In Folder only for a job that ended well: a failed
     // export has no file worth opening.
     if (job->ran() && !running && job->succeeded())
         menu->addActions(job->successActions());
-    if (job->stopped() || (queue.isPaused() && !job->ran()))
+    const bool runnable = canRun(*job, queue);
+    ui->actionRun->setEnabled(runnable);
+    if (runnable)
         menu->addAction(ui->actionRun);
     if (running)
         menu->addAction(ui->actionStopJob);
@@ -123,9 +140,10 @@ void JobsDock::on_actionStopJob_triggered()
 
 void JobsDock::on_actionRun_triggered()
 {
-    AbstractJob* job = JobQueue::singleton().jobFromIndex(ui->treeView->currentIndex());
-    // A stopped program that is still ending cannot be started again yet.
-    if (job && job->state() == QProcess::NotRunning)
+    JobQueue& queue = JobQueue::singleton();
+    AbstractJob* job = queue.jobFromIndex(ui->treeView->currentIndex());
+    // The row may have changed since the menu was made.
+    if (job && canRun(*job, queue))
         job->start();
 }
 

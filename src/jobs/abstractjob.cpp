@@ -80,6 +80,11 @@ bool AbstractJob::succeeded() const
     return m_succeeded;
 }
 
+bool AbstractJob::isRunning() const
+{
+    return m_running || state() != QProcess::NotRunning;
+}
+
 void AbstractJob::appendToLog(const QString& text)
 {
     m_log.append(text);
@@ -108,6 +113,7 @@ QList<QAction*> AbstractJob::successActions() const
 void AbstractJob::start()
 {
     m_ran = true;
+    m_running = true;
     m_stopRequested = false;
     m_succeeded = false;
     ++m_run;
@@ -138,6 +144,7 @@ void AbstractJob::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
         m_draining = false;
     }
     m_pending.clear();
+    m_running = false;
 
     if (exitCode != 0 || exitStatus != QProcess::NormalExit) {
         LOG_DEBUG() << "job failed with" << exitCode;

@@ -44,6 +44,10 @@ public:
     bool stopRequested() const;
     // Whether the last run has ended with success.
     bool succeeded() const;
+    // From start() until the run's end is reported: the program may still
+    // be starting, running or ending, or a failed start is yet to be told.
+    // A job in this state must not be started again.
+    bool isRunning() const;
 
     void appendToLog(const QString& text);
     QString log() const;
@@ -103,6 +107,7 @@ private:
     bool m_stopRequested = false;
     bool m_succeeded = false;
     bool m_draining = false;
+    bool m_running = false;
     // Counts the runs, so a kill timer of an earlier run leaves a later one
     // alone.
     int m_run = 0;

@@ -1,6 +1,7 @@
 #include "meltjob.h"
 
 #include "jobprograms.h"
+#include "scratchfolder.h"
 
 #include <logger.h>
 
@@ -17,16 +18,17 @@ const QLatin1String LoadFailure("failed to load");
 
 MeltJob::MeltJob(const QString& name, const QString& xml)
     : AbstractJob(name)
-    , m_xmlFile(QDir::tempPath() + QStringLiteral("/Orvanta-XXXXXX.ovp"))
 {
-    if (m_xmlFile.open()) {
+    if (ScratchFolder::open(m_xmlFile, QStringLiteral("Orvanta-XXXXXX.ovp"), &m_xmlError)) {
         const QByteArray bytes = xml.toUtf8();
         m_xmlWritten = m_xmlFile.write(bytes) == bytes.size() && m_xmlFile.flush();
+        if (!m_xmlWritten)
+            m_xmlError = QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(m_xmlFile.fileName()), m_xmlFile.errorString());
         m_xmlFile.close();
     }
     if (!m_xmlWritten)
-        LOG_ERROR() << "cannot write the job's document" << m_xmlFile.fileName()
-                    << m_xmlFile.errorString();
+        LOG_ERROR() << "cannot write the job's document:" << m_xmlError;
 }
 
 QString MeltJob::xmlPath() const
@@ -39,7 +41,7 @@ void MeltJob::start()
     m_loadFailure.clear();
     const QString renderer = JobPrograms::renderer();
     if (!m_xmlWritten) {
-        failToStart(tr("The document to render could not be written."));
+        failToStart(tr("The document to render could not be written (%1).").arg(m_xmlError));
     } else if (renderer.isEmpty()) {
         failToStart(tr("The renderer program was not found."));
     } else {

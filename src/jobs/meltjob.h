@@ -7,9 +7,10 @@
 
 // Renders an MLT XML document with MLT's command-line renderer in a child
 // process: "/usr/bin/nice <renderer> -progress2 -abort <document>". The
-// document is a temporary file in the system's temporary folder that lives
-// as long as the job. Progress comes from the "percentage:" lines the
-// renderer writes to standard error.
+// document is a temporary file that lives as long as the job. Progress
+// comes from the "percentage:" lines the renderer writes to standard error.
+// The document goes where ScratchFolder finds room: the system's temporary
+// folder when it is usable, never the file system's root.
 class MeltJob : public AbstractJob
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ protected:
 private:
     QTemporaryFile m_xmlFile;
     bool m_xmlWritten = false;
+    // Why the document could not be written, for the job's log.
+    QString m_xmlError;
     QString m_loadFailure;
 };
 

@@ -71,18 +71,7 @@ void strip(QDomElement element, QHash<QString, QString>& ids)
         if (!child.isNull()) {
             const QString name = child.attribute(QStringLiteral("name"));
             // What MLT's XML loader adds to a producer it reads back: its
-            // mark, and the folder prefix on a resource that is no path (a
-            // colour), which the colour producer skips when it reads it.
-            if (child.tagName() == QLatin1String("property") && name == QLatin1String("resource")
-                && child.text().startsWith(QLatin1String("Orvanta/"))) {
-                // Once per trip through the loader.
-                QString value = child.text();
-                while (value.startsWith(QLatin1String("Orvanta/")))
-                    value = value.mid(8);
-                while (child.hasChildNodes())
-                    child.removeChild(child.firstChild());
-                child.appendChild(child.ownerDocument().createTextNode(value));
-            }
+            // mark.
             if (child.tagName() == QLatin1String("property")
                 && (name.startsWith(QLatin1Char('_'))
                     || (name == QLatin1String("xml") && child.text() == QLatin1String("was here"))

@@ -218,7 +218,10 @@ void TestProjectXml::saveXMLWritesProject()
     QDomDocument document;
     const QDomElement root = parseDocument(target, document);
     QVERIFY(!root.isNull());
-    QCOMPARE(root.attribute("root"), relative ? QFileInfo(target).absolutePath() : QString("Orvanta"));
+    // Without paths made relative the root is empty: MLT's loader then
+    // qualifies no resource, so none changes on the way back.
+    QVERIFY(root.hasAttribute("root"));
+    QCOMPARE(root.attribute("root"), relative ? QFileInfo(target).absolutePath() : QString());
     QCOMPARE(root.attribute("title"), QString("Orvanta version 2"));
     const QDomElement producer = root.firstChildElement("producer");
     const QMap<QString, QString> clipProperties = properties(producer);
@@ -387,10 +390,20 @@ void TestProjectXml::xmlText()
     QVERIFY(document.setContent(xml));
     const QDomElement root = document.documentElement();
     QCOMPARE(root.tagName(), QString("mlt"));
-    QCOMPARE(root.attribute("root"), QString("Orvanta"));
+    QVERIFY(root.hasAttribute("root"));
+    QCOMPARE(root.attribute("root"), QString());
     QVERIFY(!root.hasAttribute("title"));
     QCOMPARE(properties(root).value("orvanta:note"), QString("kept"));
     QCOMPARE(controller().XML(clip), xml);
+
+    // Read back and written again, three times, the colour keeps its text.
+    QString trip = xml;
+    for (int i = 0; i < 3; ++i) {
+        Mlt::Producer back(controller().profile(), "xml-string", trip.toUtf8().constData());
+        QVERIFY(back.is_valid());
+        QCOMPARE(QString::fromUtf8(back.get("resource")), QString("#ff0000"));
+        trip = controller().XML(&back);
+    }
 }
 
 void TestProjectXml::getXMLWithoutProfile_data()

@@ -272,7 +272,7 @@ private slots:
         AbstractJob* job = queue().jobFromIndex(queue().index(row, 0));
         if (failure == "missing media")
             QVERIFY2(job->log().contains("failed to load", Qt::CaseInsensitive), qPrintable(job->log()));
-        // A failed export offers nothing to open.
+        // A failed export offers nothing to open; it can be run again.
         JobsDock* jobs = m_window->jobsDock();
         jobs->highlightCurrentJobs(row);
         QScopedPointer<QMenu> menu(jobs->createContextMenu());
@@ -280,7 +280,7 @@ private slots:
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << action->text();
-        QCOMPARE(entries, QStringList {"Remove"});
+        QCOMPARE(entries, (QStringList {"Run", "Remove"}));
     }
 
     // "Stop This Job" stops the selected render only; the export queued

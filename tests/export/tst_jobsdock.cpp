@@ -126,11 +126,13 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("running") << "running" << QStringList {"Stop This Job"};
-        QTest::newRow("done") << "done" << QStringList {"Open", "Remove"};
+        QTest::newRow("done") << "done" << QStringList {"Open", "Run", "Remove"};
         // A failed job has nothing worth opening, whatever its exit status.
-        QTest::newRow("failed with a normal exit") << "failed" << QStringList {"Remove"};
+        QTest::newRow("failed with a normal exit") << "failed" << QStringList {"Run", "Remove"};
         QTest::newRow("stopped while running") << "stopped" << QStringList {"Run", "Remove"};
         QTest::newRow("waiting in a paused queue") << "paused" << QStringList {"Run", "Remove"};
+        // Stopped once, it keeps that mark while it runs again.
+        QTest::newRow("running again after a stop") << "rerun" << QStringList {"Stop This Job"};
     }
 
     void contextMenu()
@@ -149,11 +151,87 @@ private slots:
             job->end(3);
             QVERIFY(statusBecomes(0, "failed"));
             QCOMPARE(job->exitStatus(), QProcess::NormalExit);
-        } else if (state == "stopped") {
+        } else if (state == "stopped" || state == "rerun") {
             job->stop();
             QVERIFY(statusBecomes(0, "stopped"));
         }
+        if (state == "rerun") {
+            m_dock->highlightCurrentJobs(0);
+            action("actionRun")->trigger();
+            QVERIFY(running(job));
+        }
         QCOMPARE(menuFor(0), entries);
+        QCOMPARE(action("actionRun")->isEnabled(), entries.contains("Run"));
+    }
+
+    void runOnARunningJobStartsNothing_data()
+    {
+        QTest::addColumn<bool>("stoppedBefore");
+        QTest::newRow("first run") << false;
+        QTest::newRow("run again after a stop") << true;
+    }
+
+    // Run is offered for no running job, and asked anyway it starts no
+    // second program of it.
+    void runOnARunningJobStartsNothing()
+    {
+        QFETCH(bool, stoppedBefore);
+        OpenableJob* job = add("job");
+        QVERIFY(running(job));
+        if (stoppedBefore) {
+            job->stop();
+            QVERIFY(statusBecomes(0, "stopped"));
+            m_dock->highlightCurrentJobs(0);
+            action("actionRun")->trigger();
+            QVERIFY(running(job));
+        }
+        const int starts = job->starts();
+        const qint64 pid = job->processId();
+
+        QVERIFY(!menuFor(0).contains("Run"));
+        QVERIFY(!action("actionRun")->isEnabled());
+        // A menu made earlier may still hold the action, and a key may
+        // trigger it: it must change nothing either.
+        action("actionRun")->trigger();
+        QCOMPARE(job->starts(), starts);
+        QCOMPARE(job->processId(), pid);
+        QVERIFY(JobTest::processAlive(pid));
+        int runningJobs = 0;
+        for (int row = 0; row < queue().rowCount(); ++row) {
+            AbstractJob* listed = queue().jobFromIndex(queue().index(row, 0));
+            if (listed && listed->state() != QProcess::NotRunning)
+                ++runningJobs;
+        }
+        QCOMPARE(runningJobs, 1);
+
+        job->end(0);
+        QVERIFY(statusBecomes(0, "done"));
+        QCOMPARE(job->starts(), starts);
+    }
+
+    // A job that ended, well or not, can be run again.
+    void runStartsAnEndedJobAgain_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("ended");
+        QTest::newRow("done") << 0 << "done";
+        QTest::newRow("failed") << 4 << "failed";
+    }
+
+    void runStartsAnEndedJobAgain()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QString, ended);
+        OpenableJob* job = add("job");
+        QVERIFY(running(job));
+        job->end(exitCode);
+        QVERIFY(statusBecomes(0, ended));
+        QVERIFY(menuFor(0).contains("Run"));
+        action("actionRun")->trigger();
+        QVERIFY(running(job));
+        QCOMPARE(job->starts(), 2);
+        job->end(0);
+        QVERIFY(statusBecomes(0, "done"));
     }
 
     // "Stop This Job" stops the selected job; the Stop button stops all.

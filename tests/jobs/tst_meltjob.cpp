@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -367,18 +368,77 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    // Where TMPDIR names no usable folder, the document goes to the
+    // program's data folder: never to the root, nor nowhere.
+    void documentLandsInAWritableFolder_data()
+    {
+        QTest::addColumn<QString>("tmpdir");
+        QTest::addColumn<bool>("inTemporaryFolder");
+        QTest::newRow("usable") << "$DIR/tmp" << true;
+        QTest::newRow("not existing") << "$DIR/none" << false;
+        QTest::newRow("read-only") << "$DIR/read-only" << false;
+        // Nobody can make files here, not even the super-user.
+        QTest::newRow("process folder") << "/proc" << false;
+        QTest::newRow("root of the file system") << "/" << false;
+        QTest::newRow("relative") << "tmp" << false;
+    }
+
+    void documentLandsInAWritableFolder()
+    {
+        QFETCH(QString, tmpdir);
+        QFETCH(bool, inTemporaryFolder);
+        tmpdir.replace("$DIR", m_dir.path());
+        QVERIFY(QDir().mkpath(m_dir.filePath("tmp")));
+        const QString readOnly = m_dir.filePath("read-only");
+        QVERIFY(QDir().mkpath(readOnly));
+        QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner
+                                                    | QFile::ReadUser | QFile::ExeUser));
+        if (tmpdir == readOnly) {
+            // The super-user writes into any folder whatever its mode.
+            QFile probe(readOnly + "/probe");
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                inTemporaryFolder = true;
+            }
+        }
+        EnvironmentGuard tmp("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmpdir));
+        const QString data =
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/tmp";
+
+        const QByteArray xml("<mlt title=\"where\"/>");
+        QString path;
+        {
+            MeltJob job("render", QString::fromUtf8(xml));
+            path = job.xmlPath();
+            const QString folder = QFileInfo(path).absolutePath();
+            QVERIFY2(!QDir(folder).isRoot(), qPrintable(path));
+            QCOMPARE(folder, inTemporaryFolder ? QFileInfo(tmpdir).absoluteFilePath() : data);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), xml);
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     void renderingWithoutADocumentFails()
     {
-        // A temporary folder that cannot take the document: the renderer
-        // would have nothing to load.
+        // No folder can take the document: the renderer would have nothing
+        // to load, and the job says why.
         EnvironmentGuard tmp("TMPDIR");
-        // A folder nobody can create files in, not even root.
+        EnvironmentGuard data("XDG_DATA_HOME");
+        // Folders nobody can create files in, not even the super-user.
         qputenv("TMPDIR", "/proc");
+        qputenv("XDG_DATA_HOME", "/proc/no-such-folder");
         JobQueue queue;
-        auto* job = queue.add(new MeltJob("render", "<mlt/>"));
+        auto* melt = new MeltJob("render", "<mlt/>");
+        QVERIFY(melt->xmlPath().isEmpty() || !QFileInfo::exists(melt->xmlPath()));
+        AbstractJob* job = queue.add(melt);
         QVERIFY(waitForEnd(job));
         QCOMPARE(status(queue, 0), QString("failed"));
-        QVERIFY(job->log().contains("could not be written"));
+        QVERIFY2(job->log().contains("could not be written"), qPrintable(job->log()));
+        QVERIFY2(job->log().contains("/proc/no-such-folder"), qPrintable(job->log()));
     }
 
     void missingRendererFails()

@@ -154,10 +154,13 @@ private slots:
     {
         MultitrackModel& model = m_fixture->model();
         QSignalSpy frames(display(), &Mlt::GLWidget::frameDisplayed);
-        const QString before = m_fixture->project();
         const int entries = model.trackPlaylist(1)->count();
 
         window().open(m_video);
+        // The first clip of the empty timeline gave the automatic mode its
+        // rate and size; the append alone is undone.
+        QCOMPARE(Mlt::Controller::singleton()->profile().fps(), 25.0);
+        const QString before = m_fixture->project();
         QCOMPARE(engineResource(), m_video);
         QVERIFY(Mlt::Controller::singleton()->isClip());
         QCOMPARE(window().player()->tabIndex(), Player::SourceTab);

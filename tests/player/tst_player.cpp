@@ -471,10 +471,12 @@ void TestPlayer::colourClipHasNoHandles()
     player.onProducerOpened(false);
     QCOMPARE(player.scrubBar()->inPoint(), -1);
     QCOMPARE(player.scrubBar()->outPoint(), -1);
-    // The colour's own cut (0 and 49) becomes the player's without a word;
-    // hiding the handles is then reported as a change.
-    QCOMPARE(ints(inSpy), QList<int>({-1}));
-    QCOMPARE(ints(outSpy), QList<int>({-1}));
+    // Hiding the handles is no edit: nothing is reported, and the colour
+    // keeps its own cut.
+    QCOMPARE(ints(inSpy), QList<int>());
+    QCOMPARE(ints(outSpy), QList<int>());
+    QCOMPARE(colour->get_int("in"), 0);
+    QCOMPARE(colour->get_int("out"), 49);
 }
 
 void TestPlayer::liveSourceCannotSeekOrPause()

@@ -452,6 +452,55 @@ private slots:
         verifyExpectations(copy, substitute(expected));
     }
 
+    // Whether a clip's resource counts as present: image sequences are there
+    // when one of their numbered files is; colours are no files.
+    void resourcePresence_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("sequence from 1") << "qimage" << "$DIR/seq/img%05d.png" << false;
+        QTest::newRow("sequence, relative") << "pixbuf" << "seq/img%05d.png" << false;
+        QTest::newRow("sequence from 42") << "qimage" << "$DIR/later/img%05d.png" << false;
+        QTest::newRow("sequence with its first number")
+            << "qimage" << "$DIR/seq/img%05d.png?begin=2" << false;
+        QTest::newRow("sequence without width") << "qimage" << "$DIR/seq/img%d.png" << false;
+        QTest::newRow("sequence of other files") << "qimage" << "$DIR/seq/other%05d.png" << true;
+        QTest::newRow("sequence of wider numbers") << "qimage" << "$DIR/seq/img%07d.png" << true;
+        QTest::newRow("sequence in no folder") << "qimage" << "/nonexistent/img%05d.png" << true;
+        QTest::newRow("colour") << "color" << "#ff000000" << false;
+        QTest::newRow("colour name") << "color" << "black" << false;
+        QTest::newRow("file") << "qimage" << "$DIR/present.png" << false;
+        QTest::newRow("missing file") << "qimage" << "$DIR/absent.png" << true;
+    }
+
+    void resourcePresence()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, resource);
+        QFETCH(bool, missing);
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("seq")));
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("later")));
+        for (const char* name : {"seq/img00001.png", "seq/img00002.png", "later/img00042.png"}) {
+            QFile file(m_dir->filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("frame");
+        }
+        const QString fileName = writeProject(
+            "<producer id=\"p\"><property name=\"resource\">" + resource.toHtmlEscaped()
+            + "</property><property name=\"mlt_service\">" + service + "</property></producer>");
+        MltXmlChecker checker;
+        QVERIFY(checker.check(fileName));
+        resource = substitute(resource);
+        const QString path = QDir::isAbsolutePath(resource) ? resource : m_dir->filePath(resource);
+        QCOMPARE(missingFiles(checker.unlinkedFilesModel()),
+                 missing ? QStringList{path} : QStringList());
+        // The copy keeps the resource as the project wrote it.
+        verifyExpectations(readCopy(checker.tempFileName()),
+                           {QStringLiteral("p/resource=") + resource});
+        QVERIFY(!checker.isCorrected());
+    }
+
     // The row of a missing file: its path, the recorded hash, the reject
     // icon, and an empty replacement cell.
     void missingFileRow()

@@ -26,6 +26,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUndoStack>
+#include <QXmlStreamReader>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -61,8 +62,7 @@ public:
 
 // One line per track (its clips' resources with in and out points), read
 // from the engine's own objects. A resource counts by its last path
-// segment: the engine's XML root marks relative resources (colour names)
-// with a prefix of its own on the way through a document.
+// segment, which keeps the lines short; fullResources gives the whole text.
 QStringList summary(Mlt::Tractor& tractor, bool fullResources = false)
 {
     QStringList lines;
@@ -108,6 +108,23 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text of every "resource" property of a document, in order.
+QStringList resourceTexts(const QString& path)
+{
+    QStringList texts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("property")
+            && reader.attributes().value(QLatin1String("name")) == QLatin1String("resource"))
+            texts << reader.readElementText();
+    }
+    return texts;
 }
 
 bool writeAll(const QString& path, const QByteArray& data)
@@ -659,28 +676,67 @@ private slots:
         verifyUntitled();
     }
 
-    void failedOpenIsShown_data()
+    void failedOpenKeepsTheProject_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not a project") << "garbage.ovp" << QByteArray("this is no XML\n");
-        QTest::newRow("empty") << "empty.ovp" << QByteArray();
-        QTest::newRow("missing") << "missing.ovp" << QByteArray("-");
+        // The reason shown under the message; "$PATH" stands for the file.
+        QTest::addColumn<QString>("reason");
+        // A saved project cut short after its twelfth line.
+        QTest::newRow("truncated") << "truncated.ovp" << QByteArray("<cut>")
+                                   << "line 12: Premature end of document.";
+        QTest::newRow("not XML") << "garbage.ovp" << QByteArray("this is no XML\n")
+                                 << "line 1: Start tag expected.";
+        QTest::newRow("XML of another kind")
+            << "page.ovp" << QByteArray("<html>\n<body/>\n</html>\n")
+            << "line 1: The file is not a MLT XML file.";
+        QTest::newRow("empty") << "empty.ovp" << QByteArray()
+                               << "line 1: Premature end of document.";
+        QTest::newRow("missing") << "missing.ovp" << QByteArray("<none>")
+                                 << "The file $PATH cannot be opened: No such file or directory";
     }
 
-    void failedOpenIsShown()
+    // A project that cannot be read leaves the open one as it was, unsaved
+    // changes and all, and the message says why.
+    void failedOpenKeepsTheProject()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         reset();
+        const QString project = m_dir.filePath("kept.ovp");
+        appendColour(1, "red", 5);
+        QCOMPARE(saveAs(project), project);
+        appendColour(1, "blue", 7);
+        QVERIFY(m_window->isWindowModified());
+        const QStringList edited = timeline();
+        const int undoSteps = m_window->undoStack()->count();
+        const int undoIndex = m_window->undoStack()->index();
+        Mlt::Tractor* const tractor = model().tractor();
+
         const QString path = m_dir.filePath(name);
-        if (content != "-")
+        if (content == "<cut>") {
+            const QList<QByteArray> lines = readAll(project).split('\n');
+            QVERIFY(lines.size() > 20);
+            QVERIFY(writeAll(path, lines.mid(0, 12).join('\n')));
+        } else if (content != "<none>") {
             QVERIFY(writeAll(path, content));
+        }
+        m_dialogs->clear();
         m_window->open(path);
+
         QCOMPARE(m_dialogs->messages().size(), 1);
-        QCOMPARE(m_dialogs->messages().first().icon, QMessageBox::Warning);
-        QCOMPARE(m_dialogs->messages().first().text, QString("Failed to open " + path));
-        verifyUntitled();
+        const MessageBoxRequest message = m_dialogs->messages().first();
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        QCOMPARE(message.text, QString("Failed to open " + path));
+        QCOMPARE(message.informativeText, QString(reason).replace("$PATH", path));
+        QCOMPARE(model().tractor(), tractor);
+        QCOMPARE(timeline(), edited);
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_window->currentFile(), project);
+        QCOMPARE(m_window->undoStack()->count(), undoSteps);
+        QCOMPARE(m_window->undoStack()->index(), undoIndex);
+        QCOMPARE(trackNames(), (QStringList {"V2", "V1", "A1", "A2"}));
     }
 
     // A project that uses GPU effects while GPU processing is off: No
@@ -774,6 +830,70 @@ private slots:
             QVERIFY(!QFile::exists(repaired));
             QCOMPARE(m_window->currentFile(), path);
             QVERIFY(resources().contains(clip + "["));
+        }
+    }
+
+    void resourceTextSurvivesSaveAndOpen_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("resource");
+        // Whether the clip's files are gone when the project is opened again.
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("image sequence") << "" << "$DIR/img%05d.png" << false;
+        QTest::newRow("image sequence gone") << "" << "$DIR/img%05d.png" << true;
+        QTest::newRow("colour") << "color" << "#ff000000" << false;
+        QTest::newRow("colour name") << "color" << "black" << false;
+        QTest::newRow("file") << "" << "$DIR/still.png" << false;
+    }
+
+    // Save, open and save again, three times: every resource of the project,
+    // the background's "black" too, keeps its text.
+    void resourceTextSurvivesSaveAndOpen()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, resource);
+        QFETCH(bool, gone);
+        reset();
+        const QString folder = m_dir.filePath(QString("cycles-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        resource.replace("$DIR", folder);
+        QStringList media;
+        for (const char* name : {"img00001.png", "img00002.png", "img00003.png", "still.png"})
+            media << OrvantaTest::Media::solidPng(folder, name, 64, 48, "red");
+        QVERIFY(!media.contains(QString()));
+        {
+            Mlt::Profile& profile = Mlt::Controller::singleton()->profile();
+            Mlt::Producer clip(profile, service.isEmpty() ? nullptr : service.toUtf8().constData(),
+                               resource.toUtf8().constData());
+            QVERIFY(clip.is_valid());
+            clip.set("length", 25);
+            clip.set_in_and_out(0, 24);
+            m_window->pushCommand(new Timeline::AppendClipCommand(
+                model(), 1, Mlt::Controller::singleton()->XML(&clip)));
+        }
+        const QString path = folder + "/project.ovp";
+        QCOMPARE(saveAs(path), path);
+        const QStringList saved = resourceTexts(path);
+        QVERIFY2(saved.contains(resource), qPrintable(saved.join(", ")));
+        QVERIFY2(saved.contains("black"), qPrintable(saved.join(", ")));
+        if (gone) {
+            for (const QString& file : media)
+                QVERIFY(QFile::remove(file));
+        }
+
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            action("actionClose")->trigger();
+            if (gone)
+                whenMissingFilesShown([](UnlinkedFilesDialog* dialog) { dialog->accept(); });
+            m_dialogs->clear();
+            m_window->open(path);
+            QCOMPARE(m_window->currentFile(), path);
+            QCOMPARE(messageTexts(), QStringList());
+            // Saved even when nothing changed: the document is written anew.
+            m_window->setWindowModified(true);
+            action("actionSave")->trigger();
+            QVERIFY(!m_window->isWindowModified());
+            QCOMPARE(resourceTexts(path), saved);
         }
     }
 
