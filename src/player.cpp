@@ -214,6 +214,10 @@ void Player::setupActions(QWidget* widget)
     };
     actionPlay = makeAction("actionPlay", QStringLiteral("media-playback-start"));
     actionPlay->setEnabled(false);
+    // A shortcut works only for an action that is on a widget: on the player
+    // its Space plays and pauses wherever the focus is in the player's
+    // window, except in a field that takes the space as text.
+    widget->addAction(actionPlay);
     actionPause = makeAction("actionPause", QStringLiteral("media-playback-pause"));
     actionPause->setEnabled(false);
     actionSkipNext = makeAction("actionSkipNext", QStringLiteral("media-skip-forward"));

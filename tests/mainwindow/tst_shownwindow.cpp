@@ -1,0 +1,257 @@
+#include "commandtestutil.h"
+#include "enginecriticalsection.h"
+#include "mainwindow.h"
+#include "mltcontroller.h"
+#include "multitrackmodel.h"
+#include "player.h"
+#include "scripteddialogservice.h"
+#include "shownmainwindow.h"
+#include "testsupport.h"
+#include "timelinedock.h"
+#include "timespinbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest/QtTest>
+
+#include <cmath>
+
+// What a person meets in the shown main window with the real timeline view:
+// the keys that reach the player whatever has the focus, the position
+// field, the timeline's ruler, and the in and out points of what the player
+// shows.
+class TestShownWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedDialogService* m_dialogs = nullptr;
+    MainWindow* m_window = nullptr;
+    QString m_clip;
+
+    Player* player() { return m_window->player(); }
+    TimelineDock& dock() { return *m_window->timelineDock(); }
+    MultitrackModel& model() { return dock().model(); }
+    Mlt::Controller* engine() { return Mlt::Controller::singleton(); }
+
+    // The clip in the player's source tab, paused at its first frame.
+    void openSource()
+    {
+        auto source = new Mlt::Producer(engine()->profile(), m_clip.toUtf8().constData());
+        QVERIFY(source->is_valid());
+        // Opened by file name, a clip starts playing after a moment; asked
+        // to pause, the player goes to the clip's frame a moment later.
+        QSignalSpy seeks(player(), &Player::seeked);
+        m_window->setPauseAfterOpen(true);
+        m_window->open(source);
+        QVERIFY(engine()->isClip());
+        QCOMPARE(player()->tabIndex(), Player::SourceTab);
+        QTRY_VERIFY_WITH_TIMEOUT(seeks.count() > 0, 5000);
+        // A seek asked for while the display still draws the frame before
+        // may be passed over; ask again until the frame is shown.
+        auto atStart = [this] { return player()->position() == 0; };
+        for (int attempt = 0; attempt < 4 && !atStart(); ++attempt) {
+            player()->seek(0);
+            if (QTest::qWaitFor(atStart, 3000))
+                break;
+        }
+        QCOMPARE(player()->position(), 0);
+    }
+
+    // The timeline in the player, paused at the frame.
+    void showTimelineAt(int frame)
+    {
+        m_window->seekTimeline(frame);
+        QTRY_VERIFY(engine()->isMultitrack());
+        QTRY_COMPARE_WITH_TIMEOUT(player()->position(), frame, 10000);
+        QCOMPARE(player()->tabIndex(), Player::ProjectTab);
+    }
+
+    // No clips on the timeline, no undo steps, nothing modified.
+    void emptyTimeline()
+    {
+        player()->pause();
+        QUndoStack* stack = m_window->undoStack();
+        while (stack->canUndo())
+            stack->undo();
+        stack->clear();
+        m_window->setWindowModified(false);
+    }
+
+    // The clip twice on the main video track.
+    void twoClipsOnTheTimeline()
+    {
+        emptyTimeline();
+        openSource();
+        dock().setCurrentTrack(0);
+        dock().append(-1);
+        dock().append(-1);
+        QCOMPARE(dock().clipCount(0), 2);
+    }
+
+    // Gives the widget the keyboard focus in the active main window.
+    void focus(QWidget* widget)
+    {
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window);
+        QTRY_VERIFY(m_window->isActiveWindow());
+        widget->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+    }
+
+    // A key as the window system hands it over: to the window, which gives
+    // it to the shortcuts first and then to the focused widget.
+    void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
+    }
+
+    double engineSpeed()
+    {
+        Mlt::Producer* producer = engine()->producer();
+        return producer && producer->is_valid() ? producer->get_speed() : 0.0;
+    }
+
+    QWidget* focusTarget(const QString& name)
+    {
+        if (name == QLatin1String("timeline view"))
+            return dock().quickView();
+        if (name == QLatin1String("player"))
+            return player();
+        if (name == QLatin1String("video display"))
+            return qobject_cast<QWidget*>(engine()->videoWidget());
+        if (name == QLatin1String("position field"))
+            return player()->findChild<TimeSpinBox*>();
+        return nullptr;
+    }
+
+    // The ruler's labels as drawn, left to right: each delegate's frame
+    // and text.
+    QList<QPair<int, QString>> rulerLabels()
+    {
+        QList<QPair<int, QString>> labels;
+        QQuickItem* root = dock().rootObject();
+        auto ruler = root ? root->findChild<QQuickItem*>(QStringLiteral("ruler")) : nullptr;
+        if (!ruler)
+            return labels;
+        const QList<QQuickItem*> items = ruler->childItems();
+        for (QQuickItem* item : items) {
+            const QVariant frame = item->property("frame");
+            if (!frame.isValid())
+                continue;
+            for (QQuickItem* child : item->childItems()) {
+                const QVariant text = child->property("text");
+                if (text.isValid() && child->x() + item->x() >= 0 && item->x() < ruler->width())
+                    labels << qMakePair(frame.toInt(), text.toString());
+            }
+        }
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    }
+
+    // The project's video mode at the rate, announced as the window does.
+    void setProjectRate(int numerator, int denominator)
+    {
+        Mlt::EngineCriticalSection::enter();
+        Mlt::Profile& profile = engine()->profile();
+        profile.set_frame_rate(numerator, denominator);
+        profile.set_explicit(1);
+        Mlt::EngineCriticalSection::leave();
+        emit m_window->profileChanged();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_clip = OrvantaTest::Media::colourBarsVideo(m_dir.path(), QStringLiteral("bars.avi"), 4.0,
+                                                     25, 320, 240);
+        QVERIFY2(!m_clip.isEmpty(), "ffmpeg could not make the media");
+        m_dialogs = new ScriptedDialogService;
+        m_window = startShownMainWindow();
+        QVERIFY(m_window);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_window) {
+            player()->pause();
+            emptyTimeline();
+        }
+        delete m_window;
+        delete m_dialogs;
+    }
+
+    void spaceTogglesPlayback_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("project");
+        QTest::newRow("timeline view, project shown") << "timeline view" << true;
+        QTest::newRow("timeline view, source shown") << "timeline view" << false;
+        QTest::newRow("player, project shown") << "player" << true;
+        QTest::newRow("player, source shown") << "player" << false;
+        QTest::newRow("video display, source shown") << "video display" << false;
+    }
+
+    // Space plays what the player shows and pauses it again, wherever the
+    // focus is in the window.
+    void spaceTogglesPlayback()
+    {
+        QFETCH(QString, focused);
+        QFETCH(bool, project);
+        twoClipsOnTheTimeline();
+        if (project)
+            showTimelineAt(10);
+        else
+            openSource();
+        QWidget* target = focusTarget(focused);
+        QVERIFY(target);
+        focus(target);
+        QSignalSpy played(player(), &Player::played);
+        QSignalSpy paused(player(), &Player::paused);
+        const int start = player()->position();
+
+        type(Qt::Key_Space);
+        QCOMPARE(played.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() > start + 2, 10000);
+        QVERIFY(engineSpeed() > 0.0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(paused.count(), 1);
+        QCOMPARE(played.count(), 1);
+        QTRY_COMPARE(engineSpeed(), 0.0);
+    }
+
+    // A field being typed in keeps the space for itself.
+    void spaceInATextFieldIsText()
+    {
+        twoClipsOnTheTimeline();
+        openSource();
+        QWidget* field = focusTarget(QStringLiteral("position field"));
+        QVERIFY(field);
+        focus(field);
+        QSignalSpy played(player(), &Player::played);
+        type(Qt::Key_Space);
+        QCOMPARE(played.count(), 0);
+        QCOMPARE(engineSpeed(), 0.0);
+        // Away from the field, the same key plays.
+        focus(player());
+        type(Qt::Key_Space);
+        QCOMPARE(played.count(), 1);
+        player()->pause();
+        QTRY_COMPARE(engineSpeed(), 0.0);
+    }
+};
+
+ORVANTA_TEST_MAIN(TestShownWindow)
+
+#include "tst_shownwindow.moc"
