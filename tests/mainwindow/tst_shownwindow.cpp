@@ -37,6 +37,8 @@ private:
     ScriptedDialogService* m_dialogs = nullptr;
     MainWindow* m_window = nullptr;
     QString m_clip;
+    QPair<int, int> m_rate;
+    QSize m_size;
 
     Player* player() { return m_window->player(); }
     TimelineDock& dock() { return *m_window->timelineDock(); }
@@ -56,15 +58,21 @@ private:
         QVERIFY(engine()->isClip());
         QCOMPARE(player()->tabIndex(), Player::SourceTab);
         QTRY_VERIFY_WITH_TIMEOUT(seeks.count() > 0, 5000);
+        seekPlayer(0);
+    }
+
+    // The player paused at the frame of what it shows.
+    void seekPlayer(int frame)
+    {
         // A seek asked for while the display still draws the frame before
         // may be passed over; ask again until the frame is shown.
-        auto atStart = [this] { return player()->position() == 0; };
-        for (int attempt = 0; attempt < 4 && !atStart(); ++attempt) {
-            player()->seek(0);
-            if (QTest::qWaitFor(atStart, 3000))
+        auto shown = [this, frame] { return player()->position() == frame; };
+        for (int attempt = 0; attempt < 4 && !shown(); ++attempt) {
+            player()->seek(frame);
+            if (QTest::qWaitFor(shown, 3000))
                 break;
         }
-        QCOMPARE(player()->position(), 0);
+        QCOMPARE(player()->position(), frame);
     }
 
     // The timeline in the player, paused at the frame.
@@ -181,6 +189,24 @@ private slots:
         QVERIFY(m_window);
     }
 
+    void init()
+    {
+        Mlt::Profile& profile = engine()->profile();
+        m_rate = qMakePair(profile.frame_rate_num(), profile.frame_rate_den());
+        m_size = m_window->size();
+    }
+
+    // Each test leaves the project's rate and the window as it found them.
+    void cleanup()
+    {
+        player()->pause();
+        if (m_window->size() != m_size)
+            m_window->resize(m_size);
+        Mlt::Profile& profile = engine()->profile();
+        if (qMakePair(profile.frame_rate_num(), profile.frame_rate_den()) != m_rate)
+            setProjectRate(m_rate.first, m_rate.second);
+    }
+
     void cleanupTestCase()
     {
         if (m_window) {
@@ -249,6 +275,64 @@ private slots:
         QCOMPARE(played.count(), 1);
         player()->pause();
         QTRY_COMPARE(engineSpeed(), 0.0);
+    }
+
+    void positionFieldHoldsTheTimeCode_data()
+    {
+        QTest::addColumn<int>("numerator");
+        QTest::addColumn<int>("denominator");
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<QString>("screenshot");
+        const QSize start(1200, 800);
+        const QSize full(1920, 1080);
+        QTest::newRow("25 fps") << 25 << 1 << start << "/tmp/wt-ui-player.png";
+        QTest::newRow("29.97 fps, drop frame") << 30000 << 1001 << start << QString();
+        QTest::newRow("24 fps, 1920x1080") << 24 << 1 << full << "/tmp/wt-ui-player-1920.png";
+        QTest::newRow("29.97 fps, drop frame, 1920x1080") << 30000 << 1001 << full << QString();
+    }
+
+    // The player's position field shows the whole time code in its big
+    // font: the text area is at least as wide as the widest time code.
+    void positionFieldHoldsTheTimeCode()
+    {
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        QFETCH(QSize, windowSize);
+        QFETCH(QString, screenshot);
+        emptyTimeline();
+        setProjectRate(numerator, denominator);
+        m_window->resize(windowSize);
+        openSource();
+        seekPlayer(89);
+
+        auto box = player()->findChild<TimeSpinBox*>();
+        QVERIFY(box);
+        QLineEdit* field = box->findChild<QLineEdit*>();
+        QVERIFY(field);
+        QTRY_VERIFY(field->isVisible());
+        const QString shown = field->text();
+        QCOMPARE(shown.size(), 11);
+        const QChar separator = shown.at(8);
+        const QFontMetrics metrics(field->font());
+        const QMargins margins = field->textMargins();
+        // QLineEdit keeps 2 pixels free on each side of its text.
+        const int room = field->contentsRect().width() - margins.left() - margins.right() - 4;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const QString pair(2, QLatin1Char(digit));
+            const QString code = pair + ':' + pair + ':' + pair + separator + pair;
+            QVERIFY2(metrics.horizontalAdvance(code) <= room,
+                     qPrintable(QStringLiteral("%1 needs %2 pixels, the field has %3")
+                                    .arg(code)
+                                    .arg(metrics.horizontalAdvance(code))
+                                    .arg(room)));
+        }
+        // The field lies inside the player, beside the transport buttons.
+        const QRect inPlayer(box->mapTo(player(), QPoint(0, 0)), box->size());
+        QVERIFY(player()->rect().contains(inPlayer));
+        QCOMPARE(box->height(), 33);
+
+        if (!screenshot.isEmpty())
+            QVERIFY(m_window->grab().save(screenshot));
     }
 };
 
