@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -333,6 +334,104 @@ private slots:
 
         if (!screenshot.isEmpty())
             QVERIFY(m_window->grab().save(screenshot));
+    }
+
+    void rulerCountsInTheProjectsTime_data()
+    {
+        QTest::addColumn<int>("numerator");
+        QTest::addColumn<int>("denominator");
+        QTest::addColumn<bool>("timelineShown");
+        // Pixels a frame; 0 for the zoom a new project starts with.
+        QTest::addColumn<double>("pixelsPerFrame");
+        const struct
+        {
+            int numerator;
+            int denominator;
+            const char* name;
+        } rates[] = {{24, 1, "24"}, {25, 1, "25"}, {30000, 1001, "29.97"}, {60, 1, "60"}};
+        for (const auto& rate : rates) {
+            QTest::addRow("%s fps, timeline with clips", rate.name)
+                << rate.numerator << rate.denominator << true << 0.0;
+            QTest::addRow("%s fps, source open, timeline empty", rate.name)
+                << rate.numerator << rate.denominator << false << 0.0;
+            QTest::addRow("%s fps, timeline with clips, zoomed in", rate.name)
+                << rate.numerator << rate.denominator << true << 40.0;
+            // Minutes apart: drop-frame time code skips numbers there.
+            QTest::addRow("%s fps, timeline with clips, zoomed out", rate.name)
+                << rate.numerator << rate.denominator << true << 0.05;
+        }
+    }
+
+    // The ruler's labels are time codes at the project's rate, whatever the
+    // player shows: whole seconds, or steps that divide every second the
+    // same way when zoomed in far.
+    void rulerCountsInTheProjectsTime()
+    {
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        QFETCH(bool, timelineShown);
+        QFETCH(double, pixelsPerFrame);
+        if (timelineShown) {
+            setProjectRate(numerator, denominator);
+            twoClipsOnTheTimeline();
+            showTimelineAt(0);
+        } else {
+            // The video mode changes while the player shows the source.
+            emptyTimeline();
+            openSource();
+            setProjectRate(numerator, denominator);
+        }
+        const double oldScale = model().scaleFactor();
+        if (pixelsPerFrame > 0)
+            model().setScaleFactor(pixelsPerFrame);
+        auto restoreScale = qScopeGuard([&] { model().setScaleFactor(oldScale); });
+        // Labels within seconds only when a frame is wide.
+        const bool withinSeconds = pixelsPerFrame > 10;
+
+        QTRY_VERIFY(rulerLabels().size() >= 3);
+        const QList<QPair<int, QString>> labels = rulerLabels();
+        const QRegularExpression timeCode(QStringLiteral("^(\\d\\d):(\\d\\d):(\\d\\d)[:;](\\d\\d)$"));
+        auto secondOf = [&](const QString& text) {
+            const QRegularExpressionMatch match = timeCode.match(text);
+            return match.captured(1).toInt() * 3600 + match.captured(2).toInt() * 60
+                   + match.captured(3).toInt();
+        };
+        QList<int> startsOfSeconds;
+        QString texts;
+        for (const auto& label : labels)
+            texts += label.second + QLatin1Char(' ');
+        for (const auto& label : labels) {
+            const int frame = label.first;
+            const QString& text = label.second;
+            QVERIFY2(timeCode.match(text).hasMatch(), qPrintable(texts));
+            QCOMPARE(text, dock().timecode(frame));
+            // The first frame of its second in the project's time code.
+            const bool startsASecond =
+                frame == 0 || secondOf(dock().timecode(frame - 1)) != secondOf(text);
+            if (startsASecond)
+                startsOfSeconds << secondOf(text);
+            else
+                QVERIFY2(withinSeconds, qPrintable(texts));
+        }
+        QVERIFY2(startsOfSeconds.size() >= (withinSeconds ? 1 : 3), qPrintable(texts));
+        // Every step the same number of seconds, and every second labelled
+        // when labels fall within seconds.
+        const int step = withinSeconds ? 1 : startsOfSeconds.at(1) - startsOfSeconds.at(0);
+        QVERIFY(step >= 1);
+        for (int i = 1; i < startsOfSeconds.size(); ++i)
+            QVERIFY2(startsOfSeconds.at(i) - startsOfSeconds.at(i - 1) == step, qPrintable(texts));
+        if (withinSeconds) {
+            // The labels within a second split it into equal steps.
+            QVERIFY2(labels.size() > startsOfSeconds.size(), qPrintable(texts));
+            QSet<int> stepsWithin;
+            for (int i = 1; i < labels.size(); ++i) {
+                if (secondOf(labels.at(i).second) == secondOf(labels.at(i - 1).second))
+                    stepsWithin << labels.at(i).first - labels.at(i - 1).first;
+            }
+            QCOMPARE(stepsWithin.size(), 1);
+            const int rate = qRound(double(numerator) / denominator);
+            QCOMPARE(rate % *stepsWithin.begin(), 0);
+        }
     }
 };
 
