@@ -79,9 +79,17 @@ private:
     // The timeline in the player, paused at the frame.
     void showTimelineAt(int frame)
     {
+        // A seek asked for while the display still draws the frame before
+        // may be passed over; ask again until the frame is shown. The
+        // timeline learns of the shown frame a moment after the player.
+        auto shown = [this, frame] {
+            return player()->position() == frame && dock().position() == frame;
+        };
         m_window->seekTimeline(frame);
         QTRY_VERIFY(engine()->isMultitrack());
-        QTRY_COMPARE_WITH_TIMEOUT(player()->position(), frame, 10000);
+        for (int attempt = 0; attempt < 4 && !QTest::qWaitFor(shown, 3000); ++attempt)
+            m_window->seekTimeline(frame);
+        QCOMPARE(player()->position(), frame);
         QCOMPARE(player()->tabIndex(), Player::ProjectTab);
     }
 
@@ -432,6 +440,59 @@ private slots:
             const int rate = qRound(double(numerator) / denominator);
             QCOMPARE(rate % *stepsWithin.begin(), 0);
         }
+    }
+
+    void inAndOutFollowTheShownTab_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("O, timeline view focused") << int(Qt::Key_O) << "timeline view";
+        QTest::newRow("O, player focused") << int(Qt::Key_O) << "player";
+        QTest::newRow("I, timeline view focused") << int(Qt::Key_I) << "timeline view";
+        QTest::newRow("I, player focused") << int(Qt::Key_I) << "player";
+    }
+
+    // I and O set the points of what the player shows: the source clip's
+    // on the source tab, leaving a selected timeline clip alone; the
+    // timeline's on the project tab.
+    void inAndOutFollowTheShownTab()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focused);
+        const bool out = key == Qt::Key_O;
+        twoClipsOnTheTimeline();
+        showTimelineAt(30);
+        dock().setCurrentTrack(0);
+        openSource();
+        seekPlayer(40);
+        // The clip chosen in the timeline while the player shows the source.
+        dock().setSelection(QList<int>() << 0, 0);
+        QCOMPARE(dock().selection(), QList<int>() << 0);
+        QCOMPARE(player()->tabIndex(), Player::SourceTab);
+        QCOMPARE(player()->position(), 40);
+        const QString before = CommandTest::projectXml(model());
+        const int undoSteps = m_window->undoStack()->count();
+        focus(focusTarget(focused));
+
+        type(key);
+        Mlt::Producer* source = engine()->producer();
+        QVERIFY(engine()->isClip());
+        QCOMPARE(out ? source->get_out() : source->get_in(), 40);
+        QCOMPARE(m_window->undoStack()->count(), undoSteps);
+        const QString difference = CommandTest::xmlDifference(CommandTest::projectXml(model()), before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // On the project tab the clip under the playhead is trimmed.
+        showTimelineAt(30);
+        focus(focusTarget(focused));
+        type(key);
+        QCOMPARE(m_window->undoStack()->count(), undoSteps + 1);
+        QScopedPointer<Mlt::ClipInfo> info(dock().getClipInfo(0, out ? 0 : 1));
+        QVERIFY(info);
+        if (out)
+            QCOMPARE(info->frame_count, 30);
+        else
+            QCOMPARE(info->frame_in, 30);
     }
 };
 
