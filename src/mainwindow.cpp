@@ -490,6 +490,9 @@ void MainWindow::setupTimelineDock()
     connect(m_timelineDock, &TimelineDock::selectionChanged, this,
             &MainWindow::onTimelineSelectionChanged);
     connect(m_timelineDock, &TimelineDock::clipCopied, this, &MainWindow::onClipCopied);
+    // The ruler and the playhead's time code count in the project's video
+    // mode.
+    connect(this, &MainWindow::profileChanged, m_timelineDock, &TimelineDock::timeFormatChanged);
 
     MultitrackModel& model = m_timelineDock->model();
     connect(&model, &MultitrackModel::showStatusMessage, this,

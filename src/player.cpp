@@ -214,6 +214,10 @@ void Player::setupActions(QWidget* widget)
     };
     actionPlay = makeAction("actionPlay", QStringLiteral("media-playback-start"));
     actionPlay->setEnabled(false);
+    // A shortcut works only for an action that is on a widget: on the player
+    // its Space plays and pauses wherever the focus is in the player's
+    // window, except in a field that takes the space as text.
+    widget->addAction(actionPlay);
     actionPause = makeAction("actionPause", QStringLiteral("media-playback-pause"));
     actionPause->setEnabled(false);
     actionSkipNext = makeAction("actionSkipNext", QStringLiteral("media-skip-forward"));
@@ -377,8 +381,11 @@ void Player::setupControlBar()
         return new QSpacerItem(width, 20, horizontal, QSizePolicy::Minimum);
     };
     m_positionSpinner = new TimeSpinBox(m_controlBar);
-    m_positionSpinner->setFixedSize(150, 33);
     m_positionSpinner->setFontSize(21);
+    // As wide as the time code in the big font needs; the height is the
+    // control bar's.
+    m_positionSpinner->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_positionSpinner->setFixedHeight(33);
     m_positionSpinner->setToolTip(tr("Current position"));
     m_positionSpinner->setEnabled(false);
     m_positionSpinner->setKeyboardTracking(false);

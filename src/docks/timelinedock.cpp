@@ -372,12 +372,46 @@ void TimelineDock::onShowFrame(const SharedFrame& frame)
     }
 }
 
+namespace {
+
+// Properties that convert times at the project's frame rate: the engine's
+// video mode, which the project sets.
+void setProjectRate(Mlt::Properties& properties)
+{
+    properties.set("_profile", Mlt::Controller::singleton()->profile().get_profile(), 0);
+}
+
+} // namespace
+
 QString TimelineDock::timecode(int frames)
 {
-    Mlt::Producer* producer = Mlt::Controller::singleton()->producer();
-    if (!producer || !producer->is_valid())
-        return QString();
-    return QString::fromLatin1(producer->frames_to_time(frames, mlt_time_smpte_df));
+    Mlt::Properties properties;
+    setProjectRate(properties);
+    return QString::fromLatin1(properties.frames_to_time(frames, mlt_time_smpte_df));
+}
+
+double TimelineDock::fps() const
+{
+    return Mlt::Controller::singleton()->profile().fps();
+}
+
+int TimelineDock::frameAtTime(int seconds, int frames)
+{
+    // The project's own notation: ";" before the frames of drop-frame time
+    // code.
+    const QString zero = timecode(0);
+    const QChar separator = zero.isEmpty() ? QLatin1Char(':') : zero.at(zero.size() - 3);
+    const QString wanted = QString::asprintf("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                                             seconds % 60)
+                           + separator + QString::asprintf("%02d", frames);
+    Mlt::Properties properties;
+    setProjectRate(properties);
+    int frame = qMax(0, properties.time_to_frames(wanted.toLatin1().constData()));
+    // A skipped frame number reads as the frame before the skip; time codes
+    // of one notation and width compare as text.
+    for (int step = 0; step < 8 && timecode(frame) < wanted; ++step)
+        ++frame;
+    return frame;
 }
 
 // Current track and selection

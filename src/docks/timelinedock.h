@@ -99,7 +99,15 @@ public:
     // back; at or after the end the playhead stops at the end. Nothing
     // without a timeline.
     void setPosition(int position);
+    // Time in the project's terms: its frame rate and time code, whatever
+    // the player shows meanwhile (a source clip, nothing at all).
     Q_INVOKABLE QString timecode(int frames);
+    Q_INVOKABLE double fps() const;
+    // The first frame that the project's time code shows at or after the
+    // whole second and the frame within it. Drop-frame time code skips the
+    // first numbers of most minutes, so its seconds do not start every
+    // same number of frames.
+    Q_INVOKABLE int frameAtTime(int seconds, int frames = 0);
     QRect dockPosition() const { return geometry(); }
 
     // One more object the document sees under the name.
@@ -167,6 +175,8 @@ signals:
     void selectionChanged();
     void seeked(int position);
     void positionChanged();
+    // The project's frame rate or time code may have changed.
+    void timeFormatChanged();
     void clipOpened(Mlt::Producer* producer);
     void dragging(const QPointF& pos, int duration);
     void dropped();

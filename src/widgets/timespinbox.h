@@ -16,11 +16,16 @@ public:
     explicit TimeSpinBox(QWidget* parent = nullptr);
 
     void setFontSize(int size);
+    // Wide enough for the widest time code in the field's font, whatever
+    // that font turns out to be on this system.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // Writes the text again for the current value: the time code depends on
     // the engine's producer, which can change while the value does not.
     void refreshText();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;

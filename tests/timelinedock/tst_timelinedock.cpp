@@ -284,10 +284,13 @@ private slots:
         dock().onShowFrame(frameAt(20));
         dock().onSeeked(25);
         QCOMPARE(dock().position(), 41);
-        QVERIFY(!dock().timecode(25).isEmpty());
+        // Time codes are the project's whatever the player shows.
+        const QString timecode = dock().timecode(25);
+        QVERIFY(!timecode.isEmpty());
         f->showNothing();
-        QCOMPARE(dock().timecode(25), QString());
+        QCOMPARE(dock().timecode(25), timecode);
         f->showTimeline();
+        QCOMPARE(dock().timecode(25), timecode);
     }
 
     // Choosing a clip in the document announces its producer once, with

@@ -102,25 +102,14 @@ Rectangle {
         }
     }
 
-    // The time code of a frame as the player shows it; frame numbers while
-    // the player has nothing to convert with.
+    // The project's time code of a frame.
     function timecodeText(frames) {
-        var text = timeline.timecode(frames)
-        return text ? text : String(frames)
+        return timeline.timecode(frames)
     }
 
-    // The project's frame rate, read back from the player's time code of a
-    // far frame (hours:minutes:seconds and frames); 0 when unknown.
+    // The project's frame rate; 0 when unknown.
     function refreshFps() {
-        var probe = 900000
-        var text = timeline.timecode(probe)
-        var parts = text ? text.split(/[:;.,]/) : []
-        var rate = 0
-        if (parts.length >= 4) {
-            var seconds = Number(parts[0]) * 3600 + Number(parts[1]) * 60 + Number(parts[2])
-            var frames = Number(parts[3])
-            rate = seconds > 0 ? Math.round((probe - frames) / seconds * 100) / 100 : 0
-        }
+        var rate = timeline.fps()
         if (rate !== fps)
             fps = rate
     }
@@ -391,12 +380,8 @@ Rectangle {
     Connections {
         target: timeline
         function onSelectionChanged() { root.refreshSelection() }
-        function onPositionChanged() {
-            // The player may have got its producer (and so its time code)
-            // since the last look.
-            root.refreshFps()
-            root.followPlayhead()
-        }
+        function onPositionChanged() { root.followPlayhead() }
+        function onTimeFormatChanged() { root.refreshFps() }
         function onDragging(pos, duration) {
             var p = root.mapToItem(tracksFlick.contentItem, pos.x, pos.y)
             if (root.trackCount <= 0)
