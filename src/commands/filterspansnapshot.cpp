@@ -21,6 +21,9 @@ void FilterSpanSnapshot::record(MultitrackModel& model, int trackIndex, int clip
     if (!entry || !entry->is_valid())
         return;
     m_producer.reset(new Mlt::Producer(entry->parent()));
+    m_model = &model;
+    m_trackIndex = trackIndex;
+    m_clipIndex = clipIndex;
     Mlt::Producer& parent = *m_producer;
     for (int i = 0; i < parent.filter_count(); ++i) {
         Entry record;
@@ -44,6 +47,35 @@ void FilterSpanSnapshot::restore()
 {
     if (!m_producer)
         return;
+    // The clip at the entry now, when it is another producer than the one
+    // recorded.
+    std::unique_ptr<Mlt::Producer> now;
+    if (m_model) {
+        const std::unique_ptr<Mlt::Playlist> playlist = m_model->trackPlaylist(m_trackIndex);
+        if (playlist && m_clipIndex >= 0 && m_clipIndex < playlist->count()
+            && !playlist->is_blank(m_clipIndex)) {
+            QScopedPointer<Mlt::Producer> entry(playlist->get_clip(m_clipIndex));
+            if (entry && entry->is_valid()
+                && entry->parent().get_producer() != m_producer->get_producer())
+                now.reset(new Mlt::Producer(entry->parent()));
+        }
+    }
+    if (now) {
+        std::vector<bool> taken(m_entries.size(), false);
+        for (int i = now->filter_count() - 1; i >= 0; --i) {
+            QScopedPointer<Mlt::Filter> filter(now->filter(i));
+            if (!filter || !filter->is_valid())
+                continue;
+            if (Entry* record = counterpart(*filter, taken)) {
+                filter->set_in_and_out(record->in, record->out);
+                for (const auto& property : qAsConst(record->properties))
+                    filter->set(property.first.constData(), property.second.constData());
+            } else {
+                now->detach(*filter);
+            }
+        }
+        return;
+    }
     QSet<mlt_filter> recorded;
     for (const Entry& record : m_entries)
         recorded.insert(record.filter->get_filter());
@@ -57,6 +89,25 @@ void FilterSpanSnapshot::restore()
         for (const auto& property : qAsConst(record.properties))
             record.filter->set(property.first.constData(), property.second.constData());
     }
+}
+
+FilterSpanSnapshot::Entry* FilterSpanSnapshot::counterpart(Mlt::Filter& filter,
+                                                           std::vector<bool>& taken)
+{
+    // Walked from the last filter down, as restore() walks the clip's.
+    const QByteArray service = filter.get("mlt_service");
+    const QByteArray mark = filter.get("orvanta:filter");
+    for (int k = int(m_entries.size()) - 1; k >= 0; --k) {
+        if (taken[size_t(k)])
+            continue;
+        Mlt::Filter& recorded = *m_entries[size_t(k)].filter;
+        if (QByteArray(recorded.get("mlt_service")) == service
+            && QByteArray(recorded.get("orvanta:filter")) == mark) {
+            taken[size_t(k)] = true;
+            return &m_entries[size_t(k)];
+        }
+    }
+    return nullptr;
 }
 
 void FilterSpanSnapshot::clear()

@@ -27,7 +27,10 @@ public:
 
     // Records the filters of the producer of an entry; an entry that is no
     // clip records nothing. restore() also takes off the filters attached
-    // since (a fade made where there was none).
+    // since (a fade made where there was none). It works on the clip at the
+    // entry then: the undo of a later edit may have made that clip again
+    // from the project, with filters of its own that match the recorded ones
+    // by kind and order.
     void record(MultitrackModel& model, int trackIndex, int clipIndex);
     void restore();
     void clear();
@@ -40,8 +43,15 @@ private:
         int out = 0;
         QList<QPair<QByteArray, QByteArray>> properties;
     };
+    // The recorded entry whose filter stands for filter on a clip made again:
+    // the first not yet taken of the same service and mark. Null if none.
+    Entry* counterpart(Mlt::Filter& filter, std::vector<bool>& taken);
+
     std::vector<Entry> m_entries;
     std::unique_ptr<Mlt::Producer> m_producer;
+    MultitrackModel* m_model = nullptr;
+    int m_trackIndex = -1;
+    int m_clipIndex = -1;
 };
 
 #endif // FILTERSPANSNAPSHOT_H

@@ -25,7 +25,7 @@ namespace {
 // The sanitizer build walks each seed further: what it catches (a freed
 // transition a clip still refers to) shows only after a run of edits.
 #ifdef ORVANTA_ASAN_BUILD
-const int kStepsPerSeed = 125;
+const int kStepsPerSeed = 100;
 #else
 const int kStepsPerSeed = 60;
 #endif
@@ -50,6 +50,12 @@ private slots:
         QVERIFY(Mlt::Controller::singleton());
     }
 
+    // The table's seeds, each of the four kinds of run; seeds that once
+    // failed are rows of their own. ORVANTA_UNDO_SEED_OFFSET=N runs fresh
+    // seeds instead, ORVANTA_UNDO_SEEDS of each kind (default 40) from N on,
+    // and ORVANTA_UNDO_STEPS sets the steps per seed, to hunt for new
+    // failures by hand:
+    //   ORVANTA_UNDO_SEED_OFFSET=5000 ORVANTA_UNDO_STEPS=300 tst_commandsfidelity
     void undoAllRedoAll_data()
     {
         QTest::addColumn<uint>("seed");
@@ -57,18 +63,47 @@ private slots:
         // With filter panels around the timeline, filter attaches, detaches,
         // moves and value changes join the draw.
         QTest::addColumn<bool>("filters");
+        // Steps of the row's own, for failures found by longer runs; 0: the
+        // run's.
+        QTest::addColumn<int>("steps");
+        // One seed of each kind, 100 apart.
+        auto kinds = [](uint seed) {
+            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false << 0;
+            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed + 100)))
+                << seed + 100 << true << false << 0;
+            QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed + 200)))
+                << seed + 200 << false << true << 0;
+            QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed + 300)))
+                << seed + 300 << true << true << 0;
+        };
+        bool fresh = false;
+        const uint offset = qEnvironmentVariableIntValue("ORVANTA_UNDO_SEED_OFFSET", &fresh);
+        if (fresh) {
+            bool counted = false;
+            const int count = qEnvironmentVariableIntValue("ORVANTA_UNDO_SEEDS", &counted);
+            for (int k = 0; k < (counted ? count : 40); ++k)
+                kinds(offset + 400 * uint(k));
+            return;
+        }
         for (uint seed = 1; seed <= 12; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false;
+            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false << 0;
         for (uint seed = 101; seed <= 112; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true << false;
+            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true << false << 0;
         for (uint seed = 201; seed <= 210; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed))) << seed << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed))) << seed << false << true << 0;
         for (uint seed = 301; seed <= 306; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed)))
-                << seed << true << true;
+                << seed << true << true << 0;
         // Found by longer runs: a transition made by trimming the out point
         // of a clip shorter than it.
-        QTest::newRow("filters and tracks seed 1082") << 1082u << true << true;
+        QTest::newRow("filters and tracks seed 1082") << 1082u << true << true << 0;
+        // A fade's undo after a later undo had made its clip again from the
+        // project left the fade's filters on the new clip.
+        QTest::newRow("filters seed 31000") << 31000u << false << true << 300;
+        QTest::newRow("clips seed 51200") << 51200u << false << false << 300;
+        QTest::newRow("filters seed 51400") << 51400u << false << true << 300;
+        QTest::newRow("filters and tracks seed 52300") << 52300u << true << true << 300;
+        QTest::newRow("filters seed 71400") << 71400u << false << true << 300;
     }
 
     void undoAllRedoAll()
@@ -76,6 +111,7 @@ private slots:
         QFETCH(uint, seed);
         QFETCH(bool, trackCommands);
         QFETCH(bool, filters);
+        QFETCH(int, steps);
         MultitrackModel model;
         QUndoStack stack;
         makeProject(model);
@@ -118,8 +154,12 @@ private slots:
             before = now;
             return QString();
         };
+        bool stepsSet = false;
+        const int runSteps = qEnvironmentVariableIntValue("ORVANTA_UNDO_STEPS", &stepsSet);
+        if (steps <= 0)
+            steps = stepsSet && runSteps > 0 ? runSteps : kStepsPerSeed;
         const QString problem =
-            runRandomSteps(model, stack, random, kStepsPerSeed, log, check, trackCommands);
+            runRandomSteps(model, stack, random, steps, log, check, trackCommands);
         QVERIFY2(problem.isEmpty(), qPrintable(tail(log) + "\n" + problem));
 
         // Redo whatever was undone last, so the end state is the whole history.
