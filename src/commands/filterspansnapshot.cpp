@@ -66,13 +66,10 @@ void FilterSpanSnapshot::restore()
             QScopedPointer<Mlt::Filter> filter(now->filter(i));
             if (!filter || !filter->is_valid())
                 continue;
-            if (Entry* record = counterpart(*filter, taken)) {
-                filter->set_in_and_out(record->in, record->out);
-                for (const auto& property : qAsConst(record->properties))
-                    filter->set(property.first.constData(), property.second.constData());
-            } else {
+            if (Entry* record = counterpart(*filter, taken))
+                apply(*record, *filter);
+            else
                 now->detach(*filter);
-            }
         }
         return;
     }
@@ -84,11 +81,15 @@ void FilterSpanSnapshot::restore()
         if (filter && !recorded.contains(filter->get_filter()))
             m_producer->detach(*filter);
     }
-    for (Entry& record : m_entries) {
-        record.filter->set_in_and_out(record.in, record.out);
-        for (const auto& property : qAsConst(record.properties))
-            record.filter->set(property.first.constData(), property.second.constData());
-    }
+    for (Entry& record : m_entries)
+        apply(record, *record.filter);
+}
+
+void FilterSpanSnapshot::apply(const Entry& record, Mlt::Filter& filter)
+{
+    filter.set_in_and_out(record.in, record.out);
+    for (const auto& property : record.properties)
+        filter.set(property.first.constData(), property.second.constData());
 }
 
 FilterSpanSnapshot::Entry* FilterSpanSnapshot::counterpart(Mlt::Filter& filter,

@@ -43,6 +43,8 @@ private:
         int out = 0;
         QList<QPair<QByteArray, QByteArray>> properties;
     };
+    // Gives filter the recorded span and settings.
+    static void apply(const Entry& record, Mlt::Filter& filter);
     // The recorded entry whose filter stands for filter on a clip made again:
     // the first not yet taken of the same service and mark. Null if none.
     Entry* counterpart(Mlt::Filter& filter, std::vector<bool>& taken);

@@ -371,10 +371,15 @@ void UndoHelper::undoChanges()
 {
     debugPrintState();
     const QList<QUuid> order = m_beforeOrder;
+    // The tracks whose entries this undo changes: only there can a clip be
+    // left referring to a transition that is gone.
+    QSet<int> touched;
     for (const QUuid& uid : order) {
         const Info info = m_state.value(uid);
         LOG_DEBUG() << "Handling uid" << uid << "on track" << info.trackBefore << "index"
                     << info.indexBefore;
+        if (info.changes != NoChange)
+            touched << info.trackBefore << info.trackAfter;
         const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(info.trackBefore);
         if (!playlist)
             continue;
@@ -430,6 +435,7 @@ void UndoHelper::undoChanges()
             if (!m_addedEntries.removeOne(uid) && !uid.isNull())
                 continue;
             LOG_DEBUG() << "Removing clip at" << i;
+            touched << t;
             ModelNotifications::beginRemove(m_model, m_model.index(t, 0), i, i);
             clearMixData(*entry);
             playlist->remove(i);
@@ -437,7 +443,7 @@ void UndoHelper::undoChanges()
         }
     }
     rejoinTransitions();
-    for (int t = 0; t < m_model.trackList().size(); ++t)
+    for (int t : qAsConst(touched))
         m_model.dropStaleMixReferences(t);
     emit m_model.modified();
     debugPrintState();

@@ -550,18 +550,13 @@ void MultitrackModel::replantInOrder(const QList<mlt_service>& order)
     // front of the tractor when it goes.
     for (auto it = current.crbegin(); it != current.crend(); ++it)
         mlt_field_disconnect_service(field->get_field(), *it);
-    // Taking a service out leaves its inputs as they were (a transition's at
-    // the A track it had when planted, which compositing may have moved
-    // since), and MLT refuses to connect a service to what is among its
-    // inputs already: each starts again from none.
     for (mlt_service service : qAsConst(wanted)) {
         if (mlt_service_identify(service) == mlt_service_transition_type) {
-            auto transition = reinterpret_cast<mlt_transition>(service);
-            const int a = mlt_transition_get_a_track(transition);
-            const int b = mlt_transition_get_b_track(transition);
-            mlt_service_disconnect_all_producers(service);
-            mlt_field_plant_transition(field->get_field(), transition, a, b);
+            Mlt::Transition transition(reinterpret_cast<mlt_transition>(service));
+            plantAgain(transition, transition.get_a_track(), transition.get_b_track());
         } else {
+            // As for a transition (see plantAgain): it starts again from no
+            // input.
             auto filter = reinterpret_cast<mlt_filter>(service);
             const int track = mlt_filter_get_track(filter);
             mlt_service_disconnect_all_producers(service);
@@ -811,8 +806,10 @@ void MultitrackModel::plantMixTransition(int mltIndex, Mlt::Transition* existing
 
 void MultitrackModel::plantAgain(Mlt::Transition& transition, int aTrack, int bTrack)
 {
-    // A transition taken out keeps its inputs, and MLT refuses to connect
-    // one to what is among its inputs already.
+    // A transition taken out keeps its inputs (the one at the A track it had
+    // when planted, which compositing may have moved since), and MLT
+    // refuses to connect one to what is among its inputs already: it starts
+    // again from none.
     mlt_service_disconnect_all_producers(transition.get_service());
     m_tractor->plant_transition(transition, aTrack, bTrack);
 }
