@@ -43,7 +43,7 @@ QMessageBox::StandardButton AnsweringDialogService::message(const MessageBoxRequ
         answer = request.defaultButton;
     else if (request.escapeButton != QMessageBox::NoButton)
         answer = request.escapeButton;
-    LOG_INFO() << "question:" << request.text << "answer:" << int(answer);
+    LOG_INFO() << "question:" << request.text << request.informativeText << "answer:" << int(answer);
     return answer;
 }
 

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The built program, killed in the middle of editing and started again:
 // the edit comes back from the autosave copy. The program is driven by its
 // test switches (ORVANTA_TEST_*, see src/testhooks.h) and reports what it
@@ -80,6 +84,23 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QByteArray& nativePath, const QByteArray& content)
+{
+    // Through the system's own call: the name may be no text at all.
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    qint64 written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    ::close(fd);
+    return written == content.size();
+}
+
 // Tracks of the timeline tractor in a saved document, the background
 // track included.
 int trackCount(const QByteArray& document)
@@ -94,6 +115,151 @@ class TestProjectProgram : public QObject
     Q_OBJECT
 
 private slots:
+    // A project saved by the program itself, the ground the broken inputs
+    // are made from.
+    void initTestCase()
+    {
+        QVERIFY(!m_home.path().isEmpty());
+        const QString project = m_home.path() + "/valid.ovp";
+        QVERIFY(m_home.run({}, {{"ORVANTA_TEST_ACTIONS", "save"},
+                                     {"ORVANTA_TEST_FILES", project},
+                                     {"ORVANTA_QUIT_AFTER_SHOWN", "1"}}));
+        m_valid = readAll(project);
+        QVERIFY(m_valid.contains("</tractor>"));
+    }
+
+    // Started on a broken or hostile input, the program either refuses it
+    // with a message naming it, or opens it; it never hangs, crashes or
+    // writes a repaired copy of what it could not read, and it quits when
+    // asked.
+    void brokenInputIsRefusedOrOpened_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("kind"); // "file", "fifo", or "project with fifo"
+        QTest::addColumn<bool>("opens");
+
+        const QByteArray valid = m_valid;
+        const int tractorEnd = valid.lastIndexOf("</tractor>");
+        const int firstPlaylist = valid.indexOf("<playlist ");
+        auto withBeforeTractor = [&](const QByteArray& extra) {
+            QByteArray doc = valid;
+            return doc.insert(valid.lastIndexOf("<tractor "), extra);
+        };
+        auto withProfile = [&](const QRegularExpression& from, const QString& to) {
+            return QString::fromUtf8(valid).replace(from, to).toUtf8();
+        };
+
+        // An old web-page path asks for a repair; the cut-off end must not
+        // become a project of no tracks.
+        {
+            QByteArray doc = withBeforeTractor(
+                "<filter id=\"oldpage\"><property name=\"mlt_service\">webvfx</property>"
+                "<property name=\"resource\">/opt/old/share/Orvanta/filters/page.html</property>"
+                "</filter>\n");
+            doc.truncate(doc.indexOf("</filter>") + 9);
+            QTest::newRow("cut short, with an old web page") << QByteArray("cut.ovp") << doc << "file" << false;
+        }
+        {
+            QByteArray nested;
+            for (int i = 0; i < 3000; ++i)
+                nested += "<tractor>";
+            for (int i = 0; i < 3000; ++i)
+                nested += "</tractor>";
+            QTest::newRow("deeply nested") << QByteArray("deep.ovp") << withBeforeTractor(nested) << "file" << false;
+        }
+        QTest::newRow("frame rate 0/0")
+            << QByteArray("rate.ovp")
+            << withProfile(QRegularExpression("frame_rate_num=\"\\d+\" frame_rate_den=\"\\d+\""),
+                           "frame_rate_num=\"0\" frame_rate_den=\"0\"")
+            << "file" << false;
+        QTest::newRow("frame size 0x0")
+            << QByteArray("size.ovp")
+            << withProfile(QRegularExpression("width=\"\\d+\" height=\"\\d+\""),
+                           "width=\"0\" height=\"0\"")
+            << "file" << false;
+        {
+            QByteArray doc = valid;
+            const int id = doc.indexOf("id=\"", firstPlaylist) + 4;
+            const QByteArray self = doc.mid(id, doc.indexOf('"', id) - id);
+            doc.insert(doc.indexOf("</playlist>", firstPlaylist),
+                       "<entry producer=\"" + self + "\" in=\"0\" out=\"10\"/>");
+            QTest::newRow("playlist holding itself") << QByteArray("self.ovp") << doc << "file" << false;
+        }
+        {
+            QByteArray doc = valid;
+            const int id = doc.indexOf("id=\"", doc.lastIndexOf("<tractor ")) + 4;
+            const QByteArray tractor = doc.mid(id, doc.indexOf('"', id) - id);
+            doc.insert(tractorEnd, "<track producer=\"" + tractor + "\"/>");
+            QTest::newRow("tractor holding itself") << QByteArray("loop.ovp") << doc << "file" << false;
+        }
+        {
+            QByteArray tracks;
+            for (int i = 0; i < 5000; ++i)
+                tracks += "<playlist id=\"p" + QByteArray::number(i) + "\"/>";
+            QByteArray doc = withBeforeTractor(tracks);
+            QByteArray refs;
+            for (int i = 0; i < 5000; ++i)
+                refs += "<track producer=\"p" + QByteArray::number(i) + "\"/>";
+            doc.insert(doc.lastIndexOf("</tractor>"), refs);
+            QTest::newRow("5000 tracks") << QByteArray("tracks.ovp") << doc << "file" << false;
+        }
+        {
+            QByteArray doc = valid;
+            doc.insert(doc.indexOf("</playlist>", firstPlaylist),
+                       "<property name=\"huge\">" + QByteArray(64 << 20, 'x') + "</property>");
+            QTest::newRow("64 MB property") << QByteArray("huge.ovp") << doc << "file" << false;
+        }
+        QTest::newRow("a FIFO as media") << QByteArray("pipe.mp4") << QByteArray() << "fifo" << false;
+        QTest::newRow("a FIFO in the project")
+            << QByteArray("pipe project.ovp") << QByteArray() << "project with fifo" << false;
+        QTest::newRow("a name that is no UTF-8")
+            << QByteArray("caf\xe9 project.ovp") << valid << "file" << true;
+    }
+
+    void brokenInputIsRefusedOrOpened()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QFETCH(bool, opens);
+        QTemporaryDir folder;
+        const QByteArray native = QFile::encodeName(folder.path()) + '/' + name;
+        const QString path = QFile::decodeName(native);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+        } else if (kind == QLatin1String("project with fifo")) {
+            const QByteArray pipe = QFile::encodeName(folder.path()) + "/pipe.mp4";
+            QCOMPARE(::mkfifo(pipe.constData(), 0644), 0);
+            QByteArray doc = m_valid;
+            doc.insert(doc.lastIndexOf("<playlist "),
+                       "<producer id=\"piped\" in=\"0\" out=\"99\"><property name=\"resource\">" + pipe
+                           + "</property><property name=\"mlt_service\">avformat</property></producer>\n");
+            QVERIFY(writeFile(native, doc));
+        } else {
+            QVERIFY(writeFile(native, content));
+        }
+
+        const QString state = m_home.path() + "/state.json";
+        QFile::remove(state);
+        // Yes to a repair, should one be offered.
+        QVERIFY2(m_home.run({path}, {{"ORVANTA_TEST_ANSWERS", "Yes"},
+                                          {"ORVANTA_QUIT_AFTER_SHOWN", state}}),
+                 "the program did not start, show and quit on its own");
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject shown = QJsonDocument::fromJson(file.readAll()).object();
+        const QString title = shown.value("windowTitle").toString();
+        if (opens) {
+            QVERIFY2(title.startsWith(QFileInfo(path).fileName()), qPrintable(title));
+        } else {
+            QCOMPARE(shown.value("status").toString(), QString("Failed to open ") + path);
+            QVERIFY2(title.startsWith("Untitled"), qPrintable(title));
+        }
+        const QStringList repaired = QDir(folder.path()).entryList({"* - Repaired*"});
+        QVERIFY2(repaired.isEmpty(), qPrintable(repaired.join(' ')));
+    }
+
     void editSurvivesAKill()
     {
         Home home;
@@ -147,6 +313,10 @@ private slots:
         QCOMPARE(readAll(project), saved);
         QVERIFY(!QFile::exists(copy));
     }
+
+private:
+    Home m_home;
+    QByteArray m_valid;
 };
 
 ORVANTA_TEST_CORE_MAIN(TestProjectProgram)
