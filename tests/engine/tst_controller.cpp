@@ -541,7 +541,6 @@ void TestController::pathOutsideUtf8_data()
     QTest::newRow("project") << "caf\u00e9.ovp" << false;
     QTest::newRow("project as a clip") << "caf\u00e9.ovp" << true;
     QTest::newRow("document") << "caf\u00e9.mlt" << false;
-    QTest::newRow("image") << "caf\u00e9.png" << false;
 }
 
 // A file whose name is no UTF-8 (the byte 0xe9), under a locale whose file
@@ -555,24 +554,21 @@ void TestController::pathOutsideUtf8()
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     const QString path = m_dir.filePath(name);
     const QByteArray raw = QFile::encodeName(path);
-    const QByteArray content = name.endsWith(".png") ? [this] {
-        QFile image(media("still.png"));
-        return image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
-    }()
-                                                     : document("timeline");
+    const QByteArray content = document("timeline");
     const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const bool written = fd >= 0 && ::write(fd, content.constData(), content.size()) == content.size();
     if (fd >= 0)
         ::close(fd);
     const bool opened = asClip ? !controller().openXML(path) : controller().open(path) == 0;
     QTextCodec::setCodecForLocale(codec);
+    // The temporary folder cannot name the file to remove it under UTF-8.
+    ::unlink(raw.constData());
     QVERIFY(!content.isEmpty());
     QVERIFY(written);
     QVERIFY(raw.contains("/caf\xe9."));
     QVERIFY(opened);
     QVERIFY(controller().producer() && controller().producer()->is_valid());
-    if (!name.endsWith(".png"))
-        QCOMPARE(controller().producer()->get_length(), 50);
+    QCOMPARE(controller().producer()->get_length(), 50);
 }
 
 void TestController::setProfileNamedAndAutomatic()

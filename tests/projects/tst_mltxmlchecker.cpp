@@ -889,6 +889,8 @@ private slots:
         MltXmlChecker checker;
         const bool checked = checker.check(fileName);
         QTextCodec::setCodecForLocale(codec);
+        // The temporary folder cannot name the file to remove it under UTF-8.
+        ::unlink(raw.constData());
         QVERIFY(written);
         QCOMPARE(fileName, m_dir->path() + QString::fromUtf8("/caf\u00e9.ovp"));
         QVERIFY2(checked, qPrintable(checker.errorString()));

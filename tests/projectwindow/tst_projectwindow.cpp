@@ -872,9 +872,10 @@ private slots:
         appendColour(1, "red", 5);
         const QStringList edited = timeline();
         m_dialogs->clear();
-        // Yes to every question, the repair's too.
-        for (int i = 0; i < 4; ++i)
-            m_dialogs->answerNextMessage(untitled ? QMessageBox::Yes : QMessageBox::Discard);
+        // The changes are discarded, and the repair, were it offered, is
+        // taken.
+        m_dialogs->answerNextMessage(QMessageBox::Discard);
+        m_dialogs->answerNextMessage(QMessageBox::Yes);
         if (!untitled) {
             whenMissingFilesShown([&](UnlinkedFilesDialog* dialog) {
                 auto view = dialog->findChild<QTableView*>("tableView");
