@@ -7,11 +7,12 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
-# Tests that edit or switch the timeline while MLT renders it, and the
-# random undo test; they also run under AddressSanitizer, where a race with
-# the engine, or a reference to something undo freed, shows as a memory
-# error.
-ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch
+# Tests that edit or switch the timeline while MLT renders it, the random
+# undo test and the project fuzz test; they also run under AddressSanitizer,
+# where a race with the engine, a reference to something undo freed, or a
+# project that the checker lets through to crash the engine shows as a
+# memory error.
+ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=

@@ -126,7 +126,8 @@ int Controller::setProducer(Mlt::Producer* producer, bool)
 
 Mlt::Producer* Controller::createProducer(const QString& path, const char* service)
 {
-    const QByteArray resource = path.toUtf8();
+    // MLT opens the path as the bytes the file system names it by.
+    const QByteArray resource = QFile::encodeName(path);
     // A project is always MLT XML, and MLT's loader knows our extension
     // only when its data folder carries our rules.
     if (path.endsWith(QLatin1String(".ovp"), Qt::CaseInsensitive))
@@ -206,7 +207,8 @@ bool Controller::openXML(const QString& path)
 {
     LOG_DEBUG() << path;
     close();
-    const QByteArray resource = path.toUtf8();
+    // MLT opens the path as the bytes the file system names it by.
+    const QByteArray resource = QFile::encodeName(path);
     QScopedPointer<Mlt::Producer> producer(new Mlt::Producer(*m_profile, "xml", resource.constData()));
     if (!producer->is_valid())
         return true;

@@ -1194,7 +1194,9 @@ void MainWindow::openProject(QString url, const Mlt::Properties* properties)
             model.close();
         else
             onMultitrackClosed();
-        if (!isXmlRepaired(checker, url))
+        // A project read only in part is never repaired nor opened; one
+        // that may open unread has no file to repair.
+        if (readable && !isXmlRepaired(checker, url))
             return;
     }
     const bool copyTaken = checkAutoSave(url);
@@ -1278,11 +1280,14 @@ bool MainWindow::mayOpenUnreadable(const QString& url) const
     // The untitled project usually has no file yet, and a project that has
     // gone may still have a copy left by a crash: both take the road on,
     // where the copy is offered.
+    // A file that is there and cannot be read is refused, whatever it is.
+    if (QFileInfo::exists(url))
+        return false;
     if (url == untitledFileName())
         return true;
     const QFileInfo copy(QDir(AutoSaveFile::path()).filePath(AutoSaveFile::hashName(url)
                                                               + QStringLiteral(".ovp")));
-    return !QFileInfo::exists(url) && copy.exists() && copy.size() > 0;
+    return copy.exists() && copy.size() > 0;
 }
 
 void MainWindow::reportUnreadableProject(const QString& url, const MltXmlChecker& checker)
@@ -2571,8 +2576,13 @@ bool MainWindow::isXmlRepaired(MltXmlChecker& checker, QString& fileName)
         if (dialog.exec() != QDialog::Accepted)
             return false;
         // The replacements chosen are in the checker's model now; the second
-        // run writes them into the copy.
-        if (checker.check(fileName) && checker.isCorrected())
+        // run writes them into the copy. The file may have changed meanwhile:
+        // one that cannot be read now is refused like any other.
+        if (!checker.check(fileName)) {
+            reportUnreadableProject(fileName, checker);
+            return false;
+        }
+        if (checker.isCorrected())
             return saveRepairedXmlFile(checker, fileName);
         return true;
     }
@@ -2801,13 +2811,17 @@ void MainWindow::on_actionOpenXML_triggered()
     QString file = files.first();
     {
         MltXmlChecker checker;
-        if (checker.check(file)) {
-            // A refused repair question is answered by opening the file as
-            // it is; a cancelled missing-files dialog or a failed repair
-            // opens nothing.
-            if (!isCompatibleWithGpuMode(checker) || !isXmlRepaired(checker, file))
-                return;
+        // The checker is the engine's gate: what it cannot read, MLT is not
+        // given either.
+        if (!checker.check(file)) {
+            reportUnreadableProject(file, checker);
+            return;
         }
+        // A refused repair question is answered by opening the file as it
+        // is; a cancelled missing-files dialog or a failed repair opens
+        // nothing.
+        if (!isCompatibleWithGpuMode(checker) || !isXmlRepaired(checker, file))
+            return;
     }
     settings.setOpenPath(QFileInfo(file).path());
     activateWindow();

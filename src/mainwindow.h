@@ -219,7 +219,8 @@ public slots:
     bool isCompatibleWithGpuMode(MltXmlChecker& checker);
     bool isXmlRepaired(MltXmlChecker& checker, QString& fileName);
     // Whether a project the checker could not read still goes on to be
-    // opened: the untitled one, or a missing one with a crash copy.
+    // opened: the untitled one, or a missing one with a crash copy, both
+    // only when they have no file.
     bool mayOpenUnreadable(const QString& url) const;
     // Tells the user why the project cannot be opened: the reader's line
     // and reason.

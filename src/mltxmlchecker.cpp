@@ -67,6 +67,72 @@ bool isSpeedPrefix(const QString& text)
     return digits > 0 && separators <= 1;
 }
 
+// The elements that MLT's loader makes a producer of, which tracks and
+// entries may name.
+bool isProducerClass(const QString& name)
+{
+    return name == QLatin1String("producer") || name == QLatin1String("playlist")
+           || name == QLatin1String("tractor") || name == QLatin1String("multitrack")
+           || name == QLatin1String("chain");
+}
+
+// Whether MLT 7.12's loader takes the element inside the parent. It knows
+// each element only in the places its own writer puts it; a producer
+// inside a producer, filter or track, an entry or blank outside a playlist,
+// a transition inside an entry, make it free memory twice or play a track
+// that is not there. Properties stand in every element that has them.
+bool mayStandInside(const QString& name, const QString& parent)
+{
+    static const QStringList producers = {QStringLiteral("producer"), QStringLiteral("playlist"),
+                                          QStringLiteral("tractor"), QStringLiteral("multitrack"),
+                                          QStringLiteral("chain")};
+    static const QHash<QString, QStringList> children = {
+        {QStringLiteral("mlt"),
+         producers
+             + QStringList{QStringLiteral("profile"), QStringLiteral("filter"),
+                           QStringLiteral("transition"), QStringLiteral("consumer")}},
+        {QStringLiteral("playlist"),
+         producers + QStringList{QStringLiteral("entry"), QStringLiteral("blank"),
+                                 QStringLiteral("filter")}},
+        {QStringLiteral("entry"), producers + QStringList{QStringLiteral("filter")}},
+        {QStringLiteral("tractor"),
+         producers + QStringList{QStringLiteral("track"), QStringLiteral("filter"),
+                                 QStringLiteral("transition")}},
+        {QStringLiteral("multitrack"), producers + QStringList{QStringLiteral("track")}},
+        {QStringLiteral("producer"), {QStringLiteral("filter")}},
+        {QStringLiteral("chain"), {QStringLiteral("filter"), QStringLiteral("link")}},
+    };
+    static const QStringList withProperties = {
+        QStringLiteral("mlt"),        QStringLiteral("producer"), QStringLiteral("playlist"),
+        QStringLiteral("tractor"),    QStringLiteral("multitrack"), QStringLiteral("chain"),
+        QStringLiteral("entry"),      QStringLiteral("filter"),   QStringLiteral("transition"),
+        QStringLiteral("link"),       QStringLiteral("consumer")};
+    if (name == QLatin1String("property"))
+        return withProperties.contains(parent);
+    return children.value(parent).contains(name);
+}
+
+// A number as MLT's loader reads it with strtol(): leading blanks, a sign
+// and the digits up to the first other character; 0 when there are none.
+// Clamped far outside every limit, so that no value wraps into one.
+qint64 leadingInteger(const QStringRef& text)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < text.size() && isAsciiDigit(text.at(i)); ++i) {
+        if (value < Q_INT64_C(1000000000000))
+            value = value * 10 + (text.at(i).unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
 bool isMltClass(const QString& name)
 {
     // MLT 7 writes media clips as "chain" elements that hold "link"s.
@@ -157,10 +223,20 @@ bool MltXmlChecker::check(const QString& fileName)
     LOG_DEBUG() << "begin";
     m_errorString.clear();
     m_errorLine = 0;
+    // Each run finds out anew what the copy corrects.
+    m_isCorrected = false;
+    m_hasComma = false;
+    m_hasDot = false;
+    m_numericValueChanged = false;
 
     QFile file(fileName);
     bool ok = false;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (QFileInfo(fileName).size() > MaxFileSize) {
+        m_errorString = QObject::tr("The file %1 is larger than %2 MB, far more than any project.")
+                            .arg(QDir::toNativeSeparators(fileName))
+                            .arg(MaxFileSize / (1024 * 1024));
+        LOG_WARNING() << m_errorString;
+    } else if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // A project that cannot be read is a failure to report, not a
         // project in which nothing was found.
         m_errorString = QObject::tr("The file %1 cannot be opened: %2")
@@ -176,11 +252,18 @@ bool MltXmlChecker::check(const QString& fileName)
         m_tempFile.seek(0);
         m_elements.clear();
         m_properties.clear();
+        m_open.clear();
+        m_definitions.clear();
+        m_missingFiles.clear();
+        for (int row = 0; row < m_unlinkedFilesModel.rowCount(); ++row)
+            m_missingFiles.insert(m_unlinkedFilesModel.item(row, 0)->text());
         m_basePath = QFileInfo(fileName).absoluteDir().canonicalPath();
         m_reader.setDevice(&file);
         m_writer.setDevice(&m_tempFile);
+        // One element a line without indentation: indenting each level
+        // would make the copy grow with the square of the nesting.
         m_writer.setAutoFormatting(true);
-        m_writer.setAutoFormattingIndent(2);
+        m_writer.setAutoFormattingIndent(0);
 
         while (!m_reader.atEnd() && !m_reader.isStartElement())
             m_reader.readNext();
@@ -205,6 +288,7 @@ bool MltXmlChecker::check(const QString& fileName)
                         m_basePath = QDir::cleanPath(attribute.value().toString());
                     m_writer.writeAttribute(attribute);
                 }
+                m_open.append(OpenElement{QStringLiteral("mlt"), QString(), 0, ++m_serial});
                 readMlt();
                 m_writer.writeEndDocument();
                 if (m_hasDot && m_hasComma && m_numericValueChanged)
@@ -220,6 +304,13 @@ bool MltXmlChecker::check(const QString& fileName)
         }
         m_reader.setDevice(nullptr);
         m_writer.setDevice(nullptr);
+        if (!ok) {
+            // What was read up to the fault, with the elements still open
+            // closed by the writer, would be a well-formed project cut
+            // short: nothing of it is kept, and nothing counts as repaired.
+            m_tempFile.resize(0);
+            m_isCorrected = false;
+        }
     }
     if (m_tempFile.isOpen())
         m_tempFile.close();
@@ -239,16 +330,33 @@ void MltXmlChecker::readMlt()
         case QXmlStreamReader::StartElement: {
             const QString name = m_reader.name().toString();
             LOG_DEBUG() << "start element" << name;
+            if (m_open.size() >= MaxDepth) {
+                m_reader.raiseError(
+                    QObject::tr("The project nests its elements more than %1 levels deep.")
+                        .arg(MaxDepth));
+                return;
+            }
             if (name == QLatin1String("property")) {
+                if (!checkPlace(name))
+                    return;
                 const QString propertyName =
                     m_reader.attributes().value(QLatin1String("name")).toString();
                 const QString text =
                     m_reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
                 if (m_reader.hasError())
                     return;
+                if (text.size() > MaxPropertySize) {
+                    m_reader.raiseError(QObject::tr("The property \"%1\" is larger than %2 MB, "
+                                                    "far more than any project holds.")
+                                            .arg(propertyName)
+                                            .arg(MaxPropertySize / (1024 * 1024)));
+                    return;
+                }
                 m_properties.append(Property(propertyName, text));
                 lastWasProperty = true;
             } else {
+                if (!checkStructure(name))
+                    return;
                 processProperties();
                 m_writer.writeStartElement(m_reader.namespaceUri().toString(), name);
                 if (isMltClass(name))
@@ -265,6 +373,7 @@ void MltXmlChecker::readMlt()
             m_writer.writeEndElement();
             if (isMltClass(name) && !m_elements.isEmpty())
                 m_elements.removeLast();
+            closeElement();
             break;
         }
         case QXmlStreamReader::Characters:
@@ -298,6 +407,142 @@ void MltXmlChecker::readMlt()
             break;
         }
     }
+}
+
+// What MLT 7.12's loader would crash on or stall with, refused at the start
+// of the element that shows it. MLT resolves the ids that tracks and entries
+// name while it reads, against the elements defined so far: one still open
+// is the element itself or one around it, a producer that would contain
+// itself, and MLT overflows its stack when it plays it. Since every other
+// name resolves to an element already complete, no other cycle can form.
+bool MltXmlChecker::checkPlace(const QString& name)
+{
+    const QString parent = m_open.isEmpty() ? QString() : m_open.last().name;
+    if (mayStandInside(name, parent))
+        return true;
+    m_reader.raiseError(QObject::tr("The element <%1> cannot stand inside <%2>.").arg(name, parent));
+    return false;
+}
+
+bool MltXmlChecker::checkStructure(const QString& name)
+{
+    if (!checkPlace(name))
+        return false;
+    const QString parent = m_open.last().name;
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    const bool isTrack = name == QLatin1String("track");
+    if (isTrack || (isProducerClass(name) && parent == QLatin1String("multitrack"))) {
+        if (++m_open.last().tracks > MaxTracks) {
+            m_reader.raiseError(
+                QObject::tr("A %1 holds more than %2 tracks, far more than any project.")
+                    .arg(parent)
+                    .arg(MaxTracks));
+            return false;
+        }
+    }
+    if (isTrack || name == QLatin1String("entry")) {
+        if (!checkReference(attributes.value(QLatin1String("producer")).toString(), isTrack))
+            return false;
+    }
+    if (name == QLatin1String("profile") && !checkProfile())
+        return false;
+
+    // MLT knows an element by its id from its start on.
+    OpenElement element{name, attributes.value(QLatin1String("id")).toString(), 0,
+                        ++m_serial};
+    if (!element.id.isEmpty())
+        m_definitions.insert(element.id,
+                             Definition{isProducerClass(name), isProducerClass(name), element.serial});
+    m_open.append(element);
+    return true;
+}
+
+bool MltXmlChecker::checkReference(const QString& id, bool isTrack)
+{
+    const auto found = m_definitions.constFind(id);
+    if (isTrack && (id.isEmpty() || found == m_definitions.constEnd() || !found->isProducer)) {
+        // MLT adds no track then and fails on the first frame.
+        m_reader.raiseError(
+            id.isEmpty() ? QObject::tr("A track must name the producer it plays.")
+                         : QObject::tr("The track names \"%1\", which is no producer defined "
+                                       "before it.")
+                               .arg(id));
+        return false;
+    }
+    if (found != m_definitions.constEnd() && found->isOpen) {
+        QString kind;
+        for (const OpenElement& element : qAsConst(m_open)) {
+            if (element.serial == found->serial)
+                kind = element.name;
+        }
+        m_reader.raiseError(QObject::tr("The %1 \"%2\" contains itself: a %3 inside it names it.")
+                                .arg(kind, id, isTrack ? QStringLiteral("track")
+                                                       : QStringLiteral("playlist entry")));
+        return false;
+    }
+    return true;
+}
+
+// A video mode without a frame rate or a size, or with an aspect ratio
+// whose terms are not positive, makes MLT 7.12 overflow a buffer when it
+// writes a time and divide by zero when it renders. MLT takes each
+// attribute a profile element gives, so each is checked on its own.
+bool MltXmlChecker::checkProfile()
+{
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    auto has = [&](const char* name) { return attributes.hasAttribute(QLatin1String(name)); };
+    auto value = [&](const char* name) {
+        return leadingInteger(attributes.value(QLatin1String(name)));
+    };
+    auto ratioTerm = [](qint64 term) { return term >= 1 && term <= MaxRatioTerm; };
+
+    QString fault;
+    const qint64 num = has("frame_rate_num") ? value("frame_rate_num") : 1;
+    const qint64 den = has("frame_rate_den") ? value("frame_rate_den") : 1;
+    const qint64 width = has("width") ? value("width") : 1;
+    const qint64 height = has("height") ? value("height") : 1;
+    if (!ratioTerm(num) || !ratioTerm(den)
+        || (has("frame_rate_num") && has("frame_rate_den")
+            && (num < den || num > den * MaxFrameRate))) {
+        fault = QObject::tr("frame rate %1/%2")
+                    .arg(attributes.value(QLatin1String("frame_rate_num")).toString(),
+                         attributes.value(QLatin1String("frame_rate_den")).toString());
+    } else if (width < 1 || width > MaxFrameSize || height < 1 || height > MaxFrameSize) {
+        fault = QObject::tr("size %1x%2")
+                    .arg(attributes.value(QLatin1String("width")).toString(),
+                         attributes.value(QLatin1String("height")).toString());
+    } else {
+        for (const char* ratio : {"sample_aspect", "display_aspect"}) {
+            const QByteArray numName = QByteArray(ratio) + "_num";
+            const QByteArray denName = QByteArray(ratio) + "_den";
+            if ((has(numName.constData()) && !ratioTerm(value(numName.constData())))
+                || (has(denName.constData()) && !ratioTerm(value(denName.constData())))) {
+                fault = QObject::tr("%1 %2/%3")
+                            .arg(QString::fromLatin1(ratio).replace(QLatin1Char('_'),
+                                                                    QLatin1Char(' ')),
+                                 attributes.value(QLatin1String(numName)).toString(),
+                                 attributes.value(QLatin1String(denName)).toString());
+                break;
+            }
+        }
+    }
+    if (fault.isEmpty())
+        return true;
+    m_reader.raiseError(QObject::tr("The video mode of the project is not valid: %1").arg(fault));
+    return false;
+}
+
+void MltXmlChecker::closeElement()
+{
+    if (m_open.isEmpty())
+        return;
+    const OpenElement element = m_open.takeLast();
+    if (element.id.isEmpty())
+        return;
+    // Only the latest definition of the id is what MLT finds by it.
+    const auto found = m_definitions.find(element.id);
+    if (found != m_definitions.end() && found->serial == element.serial)
+        found->isOpen = false;
 }
 
 QString MltXmlChecker::mltClass() const
@@ -569,9 +814,8 @@ void MltXmlChecker::checkUnlinkedFile(const QString& service)
     const QString fileName = m_resource.info.absoluteFilePath();
     if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.exists()
         && !imageSequenceExists(m_resource.info)) {
-        const QList<QStandardItem*> found =
-            m_unlinkedFilesModel.findItems(fileName, Qt::MatchFixedString | Qt::MatchCaseSensitive, 0);
-        if (found.isEmpty()) {
+        if (!m_missingFiles.contains(fileName)) {
+            m_missingFiles.insert(fileName);
             LOG_ERROR() << "file not found: " << fileName;
             QStandardItem* missing = new QStandardItem(QIcon(QString::fromLatin1(kRejectIcon)), fileName);
             missing->setToolTip(fileName);

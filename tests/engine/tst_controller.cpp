@@ -16,10 +16,13 @@
 #include <QScopedPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QThread>
 #include <QtTest>
 
 #include <clocale>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +137,8 @@ private slots:
     void openXMLOpensVirtualClip_data();
     void openXMLOpensVirtualClip();
     void openXMLFailure();
+    void pathOutsideUtf8_data();
+    void pathOutsideUtf8();
     void setProfileNamedAndAutomatic();
     void isAudioFilter_data();
     void isAudioFilter();
@@ -527,6 +532,43 @@ void TestController::openXMLFailure()
     QCOMPARE(controller().openXML(media("timeline.mlt")), true);
     QVERIFY(!controller().producer());
     QVERIFY(!controller().consumer());
+}
+
+void TestController::pathOutsideUtf8_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("asClip");
+    QTest::newRow("project") << "caf\u00e9.ovp" << false;
+    QTest::newRow("project as a clip") << "caf\u00e9.ovp" << true;
+    QTest::newRow("document") << "caf\u00e9.mlt" << false;
+}
+
+// A file whose name is no UTF-8 (the byte 0xe9), under a locale whose file
+// names carry it (Latin-1), as a path from the command line or a file
+// dialog names it: MLT opens it by the bytes of its name.
+void TestController::pathOutsideUtf8()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, asClip);
+    QTextCodec* const codec = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const QString path = m_dir.filePath(name);
+    const QByteArray raw = QFile::encodeName(path);
+    const QByteArray content = document("timeline");
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool written = fd >= 0 && ::write(fd, content.constData(), content.size()) == content.size();
+    if (fd >= 0)
+        ::close(fd);
+    const bool opened = asClip ? !controller().openXML(path) : controller().open(path) == 0;
+    QTextCodec::setCodecForLocale(codec);
+    // The temporary folder cannot name the file to remove it under UTF-8.
+    ::unlink(raw.constData());
+    QVERIFY(!content.isEmpty());
+    QVERIFY(written);
+    QVERIFY(raw.contains("/caf\xe9."));
+    QVERIFY(opened);
+    QVERIFY(controller().producer() && controller().producer()->is_valid());
+    QCOMPARE(controller().producer()->get_length(), 50);
 }
 
 void TestController::setProfileNamedAndAutomatic()

@@ -12,11 +12,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 #include <clocale>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +92,29 @@ void verifyExpectations(const QMap<QString, Element>& elements, const QStringLis
             QCOMPARE(values.value(name), rest.mid(equals + 1));
         }
     }
+}
+
+// Elements nested in one another, each on its own line, as a project
+// indented by hand would have them.
+QString nested(const QString& name, int depth, const QString& inside = QString())
+{
+    QString text;
+    for (int i = 0; i < depth; ++i)
+        text += QStringLiteral("<%1>\n").arg(name);
+    text += inside;
+    for (int i = 0; i < depth; ++i)
+        text += QStringLiteral("</%1>\n").arg(name);
+    return text;
+}
+
+// A tractor of the given number of tracks, each the colour clip "c".
+QString tractorOfTracks(int tracks)
+{
+    QString text = QStringLiteral("<producer id=\"c\"><property name=\"mlt_service\">color"
+                                  "</property></producer>\n<tractor id=\"t\">\n");
+    for (int i = 0; i < tracks; ++i)
+        text += QStringLiteral("<track producer=\"c\"/>\n");
+    return text + QStringLiteral("</tractor>");
 }
 
 QStringList missingFiles(QStandardItemModel& model)
@@ -618,6 +644,257 @@ private slots:
         QVERIFY(!checker.isCorrected());
         verifyExpectations(readCopy(checker.tempFileName()),
                            {"p/resource=missing.mov", "p/audio_index=1"});
+    }
+
+    // What the engine must never be given: each is refused with its reason
+    // and line, and leaves no copy and nothing corrected.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("error");
+        // The line reported; 0 for a failure before any reading.
+        QTest::addColumn<int>("line");
+
+        const QString color = QStringLiteral("<producer id=\"c\"><property name=\"mlt_service\">"
+                                             "color</property></producer>\n");
+        const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                            "<mlt LC_NUMERIC=\"C\" version=\"7.12.0\">\n");
+
+        // A read cut short, after a correction made on the way.
+        QTest::newRow("cut short after a web page from another installation")
+            << head + "<producer id=\"p\">\n<property name=\"resource\">"
+                      "/other/place/share/Orvanta/html/a.html</property>\n"
+                      "<property name=\"mlt_service\">webvfx</property>\n</producer>\n"
+                      "<tractor id=\"t\">\n<track producer=\"p\"/>\n"
+            << "Premature end of document." << 9;
+
+        // Sizes far beyond any project.
+        QTest::newRow("nested too deep")
+            << head + nested("tractor", 2 * MltXmlChecker::MaxDepth) + "</mlt>\n"
+            << QString("The project nests its elements more than %1 levels deep.")
+                   .arg(MltXmlChecker::MaxDepth)
+            << MltXmlChecker::MaxDepth + 2;
+        QTest::newRow("too many tracks")
+            << tractorOfTracks(MltXmlChecker::MaxTracks + 1)
+            << QString("A tractor holds more than %1 tracks, far more than any project.")
+                   .arg(MltXmlChecker::MaxTracks)
+            << MltXmlChecker::MaxTracks + 5;
+        QTest::newRow("too large a property")
+            << "<producer id=\"p\">\n<property name=\"text\">"
+                   + QString(MltXmlChecker::MaxPropertySize + 1, QLatin1Char('a'))
+                   + "</property>\n</producer>"
+            << QString("The property \"text\" is larger than 16 MB, far more than any project "
+                       "holds.")
+            << 4;
+        QTest::newRow("too large a file") << "<large>"
+                                          << "The file $DIR/project.ovp is larger than 256 MB, "
+                                             "far more than any project."
+                                          << 0;
+
+        // Video modes the engine cannot play.
+        auto mode = [&](const char* name, const char* attributes, const char* fault) {
+            QTest::newRow(name) << head + "<profile description=\"x\" " + attributes + "/>\n</mlt>\n"
+                                << QString("The video mode of the project is not valid: ") + fault
+                                << 3;
+        };
+        const char* size = "width=\"640\" height=\"360\" ";
+        const char* rate = "frame_rate_num=\"25\" frame_rate_den=\"1\" ";
+        mode("no frame rate", "width=\"640\" height=\"360\" frame_rate_num=\"0\" frame_rate_den=\"0\"",
+             "frame rate 0/0");
+        mode("negative frame rate",
+             "width=\"640\" height=\"360\" frame_rate_num=\"-25\" frame_rate_den=\"1\"",
+             "frame rate -25/1");
+        mode("frame rate without denominator", "frame_rate_den=\"0\"", "frame rate /0");
+        mode("frame rate beyond a thousand",
+             "width=\"640\" height=\"360\" frame_rate_num=\"1000000\" frame_rate_den=\"1\"",
+             "frame rate 1000000/1");
+        mode("frame rate of text",
+             "width=\"640\" height=\"360\" frame_rate_num=\"abc\" frame_rate_den=\"1\"",
+             "frame rate abc/1");
+        mode("no size", (QByteArray(rate) + "width=\"0\" height=\"0\"").constData(), "size 0x0");
+        mode("negative width", (QByteArray(rate) + "width=\"-640\" height=\"360\"").constData(),
+             "size -640x360");
+        mode("size beyond 16K", (QByteArray(rate) + "width=\"100000\" height=\"360\"").constData(),
+             "size 100000x360");
+        mode("sample aspect without denominator",
+             (QByteArray(size) + rate + "sample_aspect_num=\"1\" sample_aspect_den=\"0\"").constData(),
+             "sample aspect 1/0");
+        mode("display aspect without denominator",
+             (QByteArray(size) + rate + "display_aspect_num=\"16\" display_aspect_den=\"0\"")
+                 .constData(),
+             "display aspect 16/0");
+
+        // Producers that contain themselves or that MLT cannot place.
+        QTest::newRow("playlist that names itself")
+            << color + "<playlist id=\"pl\">\n<entry producer=\"c\" in=\"0\" out=\"9\"/>\n"
+                       "<entry producer=\"pl\" in=\"0\" out=\"9\"/>\n</playlist>"
+            << "The playlist \"pl\" contains itself: a playlist entry inside it names it." << 6;
+        QTest::newRow("tractor named by a playlist of its own")
+            << color + "<tractor id=\"t\">\n<multitrack>\n<playlist id=\"pl\">\n"
+                       "<entry producer=\"t\" in=\"0\" out=\"9\"/>\n</playlist>\n</multitrack>\n"
+                       "</tractor>"
+            << "The tractor \"t\" contains itself: a playlist entry inside it names it." << 7;
+        QTest::newRow("tractor that is its own track")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\"/>\n<track producer=\"t\"/>\n"
+                       "</tractor>"
+            << "The tractor \"t\" contains itself: a track inside it names it." << 6;
+        QTest::newRow("id taken again by the playlist that uses it")
+            << color + "<playlist id=\"c\">\n<entry producer=\"c\" in=\"0\" out=\"9\"/>\n</playlist>"
+            << "The playlist \"c\" contains itself: a playlist entry inside it names it." << 5;
+        QTest::newRow("track naming no producer")
+            << color + "<tractor id=\"t\">\n<track/>\n</tractor>"
+            << "A track must name the producer it plays." << 5;
+        QTest::newRow("track naming a later playlist")
+            << color + "<tractor id=\"t\">\n<track producer=\"pl\"/>\n</tractor>\n"
+                       "<playlist id=\"pl\"><entry producer=\"t\"/></playlist>"
+            << "The track names \"pl\", which is no producer defined before it." << 5;
+        QTest::newRow("track naming a filter")
+            << color + "<filter id=\"f\"><property name=\"mlt_service\">brightness</property>"
+                       "</filter>\n<tractor id=\"t\">\n<track producer=\"f\"/>\n</tractor>"
+            << "The track names \"f\", which is no producer defined before it." << 6;
+        QTest::newRow("track outside a tractor")
+            << color + "<playlist id=\"pl\">\n<track producer=\"c\"/>\n</playlist>"
+            << "The element <track> cannot stand inside <playlist>." << 5;
+        QTest::newRow("producer inside a track")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\">\n<producer id=\"d\"/>\n"
+                       "</track>\n</tractor>"
+            << "The element <producer> cannot stand inside <track>." << 6;
+        QTest::newRow("producer inside a producer")
+            << "<producer id=\"e\">\n<producer id=\"g\"/>\n</producer>"
+            << "The element <producer> cannot stand inside <producer>." << 4;
+        QTest::newRow("tractor inside a transition")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\"/>\n<transition>\n"
+                       "<tractor id=\"u\"/>\n</transition>\n</tractor>"
+            << "The element <tractor> cannot stand inside <transition>." << 7;
+        QTest::newRow("blank inside a transition")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\"/>\n<transition>\n"
+                       "<blank length=\"3\"/>\n</transition>\n</tractor>"
+            << "The element <blank> cannot stand inside <transition>." << 7;
+        QTest::newRow("transition inside an entry")
+            << color + "<playlist id=\"pl\">\n<entry producer=\"c\">\n<transition/>\n"
+                       "</entry>\n</playlist>"
+            << "The element <transition> cannot stand inside <entry>." << 6;
+        QTest::newRow("element MLT does not know")
+            << "<producer id=\"p\">\n<frame/>\n</producer>"
+            << "The element <frame> cannot stand inside <producer>." << 4;
+        QTest::newRow("property of a track")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\">\n"
+                       "<property name=\"a\">1</property>\n</track>\n</tractor>"
+            << "The element <property> cannot stand inside <track>." << 6;
+        QTest::newRow("playlist inside a filter")
+            << "<filter id=\"f\">\n<playlist id=\"pl\"/>\n</filter>"
+            << "The element <playlist> cannot stand inside <filter>." << 4;
+    }
+
+    void refused()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, error);
+        QFETCH(int, line);
+
+        QString fileName;
+        if (project == QLatin1String("<large>")) {
+            // Sparse: its size is all that counts.
+            fileName = writeProject(QString());
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(MltXmlChecker::MaxFileSize + 1));
+        } else if (project.startsWith(QLatin1String("<?xml"))) {
+            // Written as given, cut short or not.
+            fileName = m_dir->filePath(QStringLiteral("project.ovp"));
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(substitute(project).toUtf8());
+        } else {
+            fileName = writeProject(project);
+        }
+        QVERIFY(!fileName.isEmpty());
+        MltXmlChecker checker;
+        QVERIFY(!checker.check(fileName));
+        QCOMPARE(checker.errorString(), substitute(error));
+        QCOMPARE(checker.errorLine(), qint64(line));
+        QVERIFY(!checker.isCorrected());
+        QCOMPARE(QFileInfo(checker.tempFileName()).size(), qint64(0));
+    }
+
+    // Real projects stay inside every limit; so do these, at the limits.
+    void accepted_data()
+    {
+        QTest::addColumn<QString>("project");
+        const QString color = QStringLiteral("<producer id=\"c\"><property name=\"mlt_service\">"
+                                             "color</property></producer>\n");
+        // The root and a tractor around the filters.
+        QTest::newRow("nested at the limit")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\"/>\n"
+                   + nested("tractor", MltXmlChecker::MaxDepth - 2) + "</tractor>";
+        QTest::newRow("tracks at the limit") << tractorOfTracks(MltXmlChecker::MaxTracks);
+        QTest::newRow("property at the limit")
+            << "<producer id=\"p\"><property name=\"text\">"
+                   + QString(MltXmlChecker::MaxPropertySize, QLatin1Char('a'))
+                   + "</property></producer>";
+        QTest::newRow("video modes")
+            << "<profile width=\"1920\" height=\"1080\" frame_rate_num=\"24000\" "
+               "frame_rate_den=\"1001\" sample_aspect_num=\"1\" sample_aspect_den=\"1\" "
+               "display_aspect_num=\"16\" display_aspect_den=\"9\"/>"
+               "<profile width=\"16384\" height=\"16384\" frame_rate_num=\"1000\" "
+               "frame_rate_den=\"1\"/><profile name=\"atsc_1080p_25\"/>"
+               "<profile frame_rate_num=\"60000\" frame_rate_den=\"1001\"/>";
+        QTest::newRow("shared producers and ids used again")
+            << color + "<playlist id=\"pl\"><entry producer=\"c\" in=\"0\" out=\"9\"/>"
+                       "<entry producer=\"c\" in=\"0\" out=\"9\"/><blank length=\"5\"/></playlist>"
+                       "<tractor id=\"t\"><track producer=\"c\"/><track producer=\"pl\"/>"
+                       "<track producer=\"pl\"/></tractor>"
+                       "<tractor id=\"u\"><multitrack><playlist id=\"in\">"
+                       "<entry producer=\"t\"/></playlist><track producer=\"t\"/></multitrack>"
+                       "</tractor><playlist id=\"old\"><entry producer=\"pl\"/></playlist>"
+                       "<playlist id=\"pl\"><entry producer=\"old\"/></playlist>";
+        QTest::newRow("entry naming what comes later")
+            << "<playlist id=\"pl\"><entry producer=\"c\" in=\"0\" out=\"9\"/></playlist>" + color;
+        QTest::newRow("producers where MLT takes them")
+            << color + "<playlist id=\"pl\"><producer id=\"d\"/><entry producer=\"c\">"
+                       "<producer id=\"e\"/></entry></playlist><tractor id=\"t\">"
+                       "<multitrack><playlist id=\"q\"/><producer id=\"f\"/></multitrack>"
+                       "<tractor id=\"u\"><track producer=\"c\"/></tractor></tractor>";
+    }
+
+    void accepted()
+    {
+        QFETCH(QString, project);
+        const QString fileName = writeProject(project);
+        MltXmlChecker checker;
+        QVERIFY2(checker.check(fileName), qPrintable(checker.errorString()));
+        // The copy grows with the project, not with the square of its
+        // nesting.
+        const qint64 size = QFileInfo(fileName).size();
+        QVERIFY2(QFileInfo(checker.tempFileName()).size() < 2 * size + 1024,
+                 qPrintable(QString::number(QFileInfo(checker.tempFileName()).size())));
+    }
+
+    // A project whose path is no UTF-8, under a locale whose file names
+    // round-trip it (Latin-1 here): the checker reads it by that name.
+    void pathOutsideUtf8()
+    {
+        QTextCodec* const codec = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+        const QByteArray raw = QFile::encodeName(m_dir->path()) + "/caf\xe9.ovp";
+        const QByteArray content = "<?xml version=\"1.0\"?>\n<mlt><producer id=\"p\">"
+                                   "<property name=\"mlt_service\">color</property>"
+                                   "</producer></mlt>\n";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written = fd >= 0 && ::write(fd, content.constData(), content.size())
+                                            == content.size();
+        if (fd >= 0)
+            ::close(fd);
+        const QString fileName = QFile::decodeName(raw);
+        MltXmlChecker checker;
+        const bool checked = checker.check(fileName);
+        QTextCodec::setCodecForLocale(codec);
+        // The temporary folder cannot name the file to remove it under UTF-8.
+        ::unlink(raw.constData());
+        QVERIFY(written);
+        QCOMPARE(fileName, m_dir->path() + QString::fromUtf8("/caf\u00e9.ovp"));
+        QVERIFY2(checked, qPrintable(checker.errorString()));
+        verifyExpectations(readCopy(checker.tempFileName()), {"p/mlt_service=color"});
     }
 
     void errors_data()

@@ -833,6 +833,84 @@ private slots:
         }
     }
 
+    void cutShortProjectIsRefused_data()
+    {
+        QTest::addColumn<bool>("untitled");
+        QTest::newRow("untitled project cut short") << true;
+        QTest::newRow("cut short while the missing files are chosen") << false;
+    }
+
+    // A project read only in part, after a correction made on the way (a
+    // web page of another installation, a replacement for a missing file),
+    // is neither repaired nor opened: the reader's reason is shown, and no
+    // "- Repaired" copy is written.
+    void cutShortProjectIsRefused()
+    {
+        QFETCH(bool, untitled);
+        reset();
+        const QString folder = m_dir.filePath(untitled ? "cut-untitled" : "cut-missing");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = untitled ? MainWindow::untitledFileName() : folder + "/project.ovp";
+        const QString replacement = OrvantaTest::Media::solidPng(folder, "moved.png", 64, 48, "red");
+        QVERIFY(!replacement.isEmpty());
+        QByteArray whole = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<mlt LC_NUMERIC=\"C\" version=\"7.12.0\">\n";
+        if (untitled)
+            whole += "<producer id=\"page\">\n<property name=\"resource\">"
+                     "/other/place/share/Orvanta/html/a.html</property>\n"
+                     "<property name=\"mlt_service\">webvfx</property>\n</producer>\n";
+        whole += "<producer id=\"clip\">\n<property name=\"resource\">" + folder.toUtf8()
+                 + "/gone.png</property>\n<property name=\"mlt_service\">qimage</property>\n"
+                   "</producer>\n<playlist id=\"pl\">\n"
+                   "<entry producer=\"clip\" in=\"0\" out=\"24\"/>\n</playlist>\n"
+                   "<tractor id=\"t\">\n<track producer=\"pl\"/>\n</tractor>\n</mlt>\n";
+        const QByteArray cut = whole.left(whole.indexOf("<tractor"));
+        QVERIFY(writeAll(path, untitled ? cut : whole));
+        const QString repaired =
+            QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + " - Repaired.ovp");
+
+        appendColour(1, "red", 5);
+        const QStringList edited = timeline();
+        m_dialogs->clear();
+        // The changes are discarded, and the repair, were it offered, is
+        // taken.
+        m_dialogs->answerNextMessage(QMessageBox::Discard);
+        m_dialogs->answerNextMessage(QMessageBox::Yes);
+        if (!untitled) {
+            whenMissingFilesShown([&](UnlinkedFilesDialog* dialog) {
+                auto view = dialog->findChild<QTableView*>("tableView");
+                m_dialogs->answerNextFileDialog({replacement});
+                emit view->doubleClicked(view->model()->index(0, 0));
+                // The project changes on disk while the dialog is open.
+                QVERIFY(writeAll(path, cut));
+                dialog->accept();
+            });
+        }
+        m_window->open(path);
+        const QString error = QFile::exists(repaired) ? QString("repaired") : QString();
+        QFile::remove(repaired);
+        if (untitled)
+            QVERIFY(QFile::remove(path));
+
+        QCOMPARE(error, QString());
+        QVERIFY(!m_dialogs->messages().isEmpty());
+        const MessageBoxRequest message = m_dialogs->messages().last();
+        QCOMPARE(message.text, QString("Failed to open " + path));
+        QVERIFY2(message.informativeText.startsWith("line ")
+                     && message.informativeText.endsWith(": Premature end of document."),
+                 qPrintable(message.informativeText));
+        if (untitled) {
+            // Refused before anything closed.
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            QCOMPARE(timeline(), edited);
+            QVERIFY(m_window->isWindowModified());
+        } else {
+            // The open project was closed, as the user agreed, before the
+            // missing files were asked for; nothing took its place.
+            verifyUntitled();
+        }
+    }
+
     void resourceTextSurvivesSaveAndOpen_data()
     {
         QTest::addColumn<QString>("service");
