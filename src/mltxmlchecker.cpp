@@ -159,8 +159,13 @@ bool MltXmlChecker::check(const QString& fileName)
     m_errorLine = 0;
 
     QFile file(fileName);
+    const QFileInfo info(fileName);
     bool ok = false;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (info.exists() && !info.isFile()) {
+        // Opening a named pipe would wait for a writer for good.
+        m_errorString = QObject::tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(fileName));
+        LOG_WARNING() << m_errorString;
+    } else if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // A project that cannot be read is a failure to report, not a
         // project in which nothing was found.
         m_errorString = QObject::tr("The file %1 cannot be opened: %2")
@@ -567,6 +572,13 @@ void MltXmlChecker::checkUnlinkedFile(const QString& service)
         return;
     const QString path = m_resource.info.filePath();
     const QString fileName = m_resource.info.absoluteFilePath();
+    if (!path.isEmpty() && !isNetworkResource(path) && m_resource.info.exists()
+        && !m_resource.info.isFile() && !m_resource.info.isDir()) {
+        // A named pipe, socket or device would block MLT's reader for good.
+        m_reader.raiseError(QObject::tr("%1 is not a regular file (a named pipe, socket or device).")
+                                .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
     if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.exists()
         && !imageSequenceExists(m_resource.info)) {
         const QList<QStandardItem*> found =
