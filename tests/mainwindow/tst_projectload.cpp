@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
+#include "pipewatch.h"
 #include "player.h"
 #include "scripteddialogservice.h"
 #include "testhooks.h"
@@ -10,65 +11,17 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QtTest>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// Watches a named pipe from another thread: whoever opens it for reading
-// blocks until a writer comes, so the watcher keeps trying to open it for
-// writing, which only succeeds while a reader has it open, and so lets a
-// reader go at once with an empty pipe. A test that ran into the pipe then
-// fails instead of hanging; the watch gives up after a generous bound.
-class PipeWatch
-{
-public:
-    explicit PipeWatch(const QString& path)
-        : m_path(QFile::encodeName(path))
-        , m_thread([this] { run(); })
-    {
-    }
-    ~PipeWatch() { stop(); }
-
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    int readers() const { return m_readers; }
-
-private:
-    void run()
-    {
-        // About 20 s: only a reader stuck in the pipe takes that long.
-        for (int i = 0; i < 4000 && !m_stop; ++i) {
-            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                ++m_readers;
-                ::close(fd);
-            }
-            ::usleep(5000);
-        }
-    }
-
-    const QByteArray m_path;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_readers{0};
-    std::thread m_thread;
-};
 
 bool writeFile(const QString& path, const QByteArray& content)
 {
