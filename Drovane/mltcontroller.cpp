@@ -10,16 +10,22 @@
 #include <util.h>
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstring>
+
+#include <signal.h>
 
 namespace Mlt {
 
@@ -99,6 +105,7 @@ Controller::Controller()
     m_repo = Mlt::Factory::init();
     m_profile.reset(new Mlt::Profile("atsc_720p_24"));
     updateAvformatCaching(0);
+    removeStaleScratchFiles();
     LOG_DEBUG() << "end";
 }
 
@@ -152,38 +159,70 @@ int Controller::open(const QString& url)
 {
     LOG_DEBUG() << url;
     close();
+    m_loadWithGpu = TamselSettings::singleton().playerGPU();
+    QString error;
+    Mlt::Producer* producer = load(url, &error);
+    return adopt(url, producer, error);
+}
 
+void Controller::closeForLoad()
+{
+    close();
+    // The consumer's threads read the profile, which the load may change.
+    if (m_consumer)
+        ConsumerStop::stop(m_consumer.data());
+    m_loadWithGpu = TamselSettings::singleton().playerGPU();
+}
+
+Mlt::Producer* Controller::load(const QString& url, QString* error)
+{
+    const QString refusal = refusalOf(url);
+    if (!refusal.isEmpty()) {
+        LOG_WARNING() << refusal;
+        if (error)
+            *error = refusal;
+        return nullptr;
+    }
     // With GPU processing and the mode taken from the media, the first
     // producer only serves to find the mode; the one kept is made again.
-    const bool gpuReload = TamselSettings::singleton().playerGPU() && !m_profile->is_explicit();
+    const bool gpuReload = m_loadWithGpu && !m_profile->is_explicit();
+    QScopedPointer<Mlt::Producer> producer;
     if (gpuReload) {
         qDebug() << "open GPU";
-        m_producer.reset(createProducer(url, "abnormal"));
+        producer.reset(createProducer(url, "abnormal"));
     } else {
         qDebug() << "no gpu";
-        m_producer.reset(loadProducer(url));
+        producer.reset(loadProducer(url));
     }
-    if (!m_producer || !m_producer->is_valid()) {
-        m_producer.reset();
-        return 1;
-    }
+    if (!producer || !producer->is_valid())
+        return nullptr;
 
     const double fps = m_profile->fps();
     if (!m_profile->is_explicit()) {
-        m_profile->from_producer(*m_producer);
+        m_profile->from_producer(*producer);
         m_profile->set_width(roundedWidth(m_profile->width()));
     }
     if (!qFuzzyCompare(fps, m_profile->fps()) || gpuReload) {
         // The producer was made for the old frame rate; its timing is only
         // right when it is made under the new one.
-        m_producer.reset();
-        m_producer.reset(loadProducer(url));
+        producer.reset();
+        producer.reset(loadProducer(url));
         // The file may have gone or changed between the two loads.
-        if (!m_producer || !m_producer->is_valid()) {
-            m_producer.reset();
-            return 1;
-        }
+        if (!producer || !producer->is_valid())
+            return nullptr;
     }
+    return producer.take();
+}
+
+int Controller::adopt(const QString& url, Mlt::Producer* producer, const QString& error)
+{
+    m_errorString = error;
+    if (!producer || !producer->is_valid()) {
+        delete producer;
+        m_producer.reset();
+        return 1;
+    }
+    m_producer.reset(producer);
 
     if (text(*m_producer, "mlt_service") == QLatin1String("avformat")) {
         // Skips MLT's check of the file on every seek, and keeps the
@@ -201,6 +240,46 @@ int Controller::open(const QString& url)
     }
     setImageDurationFromDefault(m_producer.data());
     return 0;
+}
+
+QString Controller::refusalOf(const QString& path)
+{
+    // stat() only: opening a named pipe to look at it would block as well.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isFile())
+        return QString();
+    const QString name = QDir::toNativeSeparators(path);
+    if (info.isDir())
+        return QObject::tr("%1 is a folder, not a file.").arg(name);
+    return QObject::tr("%1 is not a regular file (a named pipe, socket or device).").arg(name);
+}
+
+void Controller::removeStaleScratchFiles()
+{
+    QDir temp = QDir::temp();
+    static const QRegularExpression ours(
+        QStringLiteral("^orvanta-save-(?:(\\d+)-)?[A-Za-z0-9]{6}\\.mlt$"));
+    const QStringList names =
+        temp.entryList({QStringLiteral("orvanta-save-*.mlt")}, QDir::Files | QDir::Hidden);
+    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = ours.match(name);
+        if (!match.hasMatch())
+            continue;
+        bool stale = false;
+        if (match.capturedRef(1).isEmpty()) {
+            // Named before the process was part of the name: only age tells
+            // whether a save may still be writing it.
+            stale = QFileInfo(temp.filePath(name)).lastModified().toUTC() < dayAgo;
+        } else {
+            bool ok = false;
+            const qint64 pid = match.captured(1).toLongLong(&ok);
+            stale = ok && pid > 0 && pid != QCoreApplication::applicationPid()
+                    && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        if (stale && temp.remove(name))
+            LOG_INFO() << "removed the stale scratch file" << temp.filePath(name);
+    }
 }
 
 bool Controller::openXML(const QString& path)
@@ -837,7 +916,10 @@ QByteArray Controller::fileDocument(Mlt::Service* service, const QString& filena
     // MLT writes files laid out for reading; its in-memory form is one long
     // line. So the document is written to a scratch file first and only
     // moved to the target once it is known to be complete.
-    QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("orvanta-save-XXXXXX.mlt")));
+    // The process is in the name so that a later start can tell the
+    // scratch file of a save killed midway from one still being written.
+    QTemporaryFile scratch(QDir::temp().filePath(
+        QStringLiteral("orvanta-save-%1-XXXXXX.mlt").arg(QCoreApplication::applicationPid())));
     if (!scratch.open()) {
         LOG_WARNING() << "no scratch file for" << filename << scratch.errorString();
         return QByteArray();

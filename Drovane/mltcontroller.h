@@ -54,8 +54,33 @@ public:
     // 0, or 1 for a null or invalid producer.
     virtual int setProducer(Mlt::Producer* producer, bool isMulti = false);
     // Opens a media or project file as the current producer; 0, or 1 when
-    // it could not be opened (nothing is current then).
+    // it could not be opened (nothing is current then; errorString() says
+    // why when more is known than that MLT refused it).
     virtual int open(const QString& url);
+    // open() in three steps, so that the slow one can run on another
+    // thread. closeForLoad() closes what is open and stops the consumer.
+    // load() makes the producer, with the video mode taken from it unless
+    // one was chosen; it may run on any thread, but it reads and changes
+    // the profile, so nothing else may use the engine until it returns. It
+    // gives null when the file cannot be opened, with the reason in error.
+    // adopt() makes its result current (GUI thread); 0 or 1 as open().
+    void closeForLoad();
+    Mlt::Producer* load(const QString& url, QString* error = nullptr);
+    int adopt(const QString& url, Mlt::Producer* producer, const QString& error = QString());
+    // Why the last open() or adopt() failed, when known; else empty.
+    const QString& errorString() const { return m_errorString; }
+    // Why path cannot be opened as a file, or an empty string when nothing
+    // stands in the way. Only a local path that exists and is no regular
+    // file is refused: a named pipe, socket or device would block MLT's
+    // readers for good, and a folder is no media. MLT services ("color:red",
+    // "count"), URLs, devices named with a scheme and image sequences are
+    // no local files and pass.
+    static QString refusalOf(const QString& path);
+    // Removes the scratch files of saves that a process of ours left when
+    // it ended mid-save: those of processes no longer running, and those
+    // named without a process that are older than a day. The scratch
+    // files of another running instance stay.
+    static void removeStaleScratchFiles();
     virtual void close();
     virtual int displayWidth() const = 0;
     virtual int displayHeight() const = 0;
@@ -176,6 +201,9 @@ protected:
     QScopedPointer<Mlt::Event> m_jackStarted;
     QScopedPointer<Mlt::Event> m_jackStopped;
     QString m_url;
+    QString m_errorString;
+    // Read for load() on the GUI thread: the settings are no thread's to share.
+    bool m_loadWithGpu = false;
     double m_volume = 1.0;
     TransportControl m_transportControl;
     QScopedPointer<Mlt::Producer> m_savedProducer;

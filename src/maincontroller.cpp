@@ -110,6 +110,11 @@ int MainController::appendToTimelineFromPath(int trackIndex, QString path)
     if (!isValidTrack(trackIndex) || refuseLocked(trackIndex))
         return -1;
     Mlt::Controller* engine = Mlt::Controller::singleton();
+    const QString refusal = Mlt::Controller::refusalOf(path);
+    if (!refusal.isEmpty()) {
+        LOG_WARNING() << refusal;
+        return -1;
+    }
     const QByteArray resource = path.toUtf8();
     auto producer = new Mlt::Producer(engine->profile(), nullptr, resource.constData());
     if (!producer->is_valid()) {

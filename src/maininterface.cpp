@@ -10,6 +10,8 @@
 #include "timelinedock.h"
 #include "util.h"
 
+#include <logger.h>
+
 namespace {
 
 Mlt::Producer* producerOf(void* handle)
@@ -45,6 +47,11 @@ MainInterface::~MainInterface() = default;
 void* MainInterface::openFile(QString path)
 {
     Mlt::Controller* engine = Mlt::Controller::singleton();
+    const QString refusal = Mlt::Controller::refusalOf(path);
+    if (!refusal.isEmpty()) {
+        LOG_WARNING() << refusal;
+        return nullptr;
+    }
     auto producer = new Mlt::Producer(engine->profile(), path.toUtf8().constData());
     if (!producer->is_valid()) {
         delete producer;

@@ -30,6 +30,7 @@
 #include "pallisk.h"
 #include "player.h"
 #include "playerfit.h"
+#include "projectloader.h"
 #include "producerpanelchoice.h"
 #include "producersummarywidget.h"
 #include "qmlfilter.h"
@@ -298,6 +299,9 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // A project load's worker uses the engine, which goes below.
+    if (m_projectLoader)
+        m_projectLoader->waitForWorker();
     // A running autosave finishes before the window goes, and one not yet
     // started writes nothing; then the copy of a project the user left in
     // order goes too.
@@ -1131,6 +1135,12 @@ void MainWindow::onMultitrackClosed()
 void MainWindow::open(QString url, const Mlt::Properties* properties)
 {
     LOG_DEBUG() << url;
+    if (isLoadingProject()) {
+        // The load's worker has the engine to itself until it ends.
+        showStatusMessage(tr("A project is still loading; %1 was not opened")
+                              .arg(QDir::toNativeSeparators(url)));
+        return;
+    }
     if (url.endsWith(QLatin1String(".ovp"))) {
         openProject(url, properties);
         return;
@@ -1210,32 +1220,82 @@ void MainWindow::openProject(QString url, const Mlt::Properties* properties)
         open1(url, properties);
         return;
     }
-    QProgressDialog progress(QStringLiteral("Loading project..."), QString(), 0, 0, this,
-                             Qt::Sheet);
-    progress.setCancelButton(nullptr);
-    progress.resize(progress.size() + QSize(200, 20));
-    progress.reset();
-    connect(this, &MainWindow::hideProgressDialog, &progress, &QProgressDialog::cancel);
-    progress.setModal(false);
-    progress.show();
-    QCoreApplication::processEvents();
-    LOG_DEBUG() << "Open project";
-    open1(url, properties);
-    emit hideProgressDialog();
+    loadProject(url, properties);
 }
 
 void MainWindow::open1(QString url, const Mlt::Properties* properties)
 {
+    showOpened(url, properties, Mlt::Controller::singleton()->open(url) == 0);
+}
+
+bool MainWindow::isLoadingProject() const
+{
+    return m_projectLoader && m_projectLoader->isBusy();
+}
+
+void MainWindow::loadProject(const QString& url, const Mlt::Properties* properties)
+{
     Mlt::Controller* engine = Mlt::Controller::singleton();
-    if (engine->open(url) != 0) {
+    if (!m_projectLoader) {
+        m_projectLoader = new ProjectLoader(*engine, this);
+        connect(m_projectLoader, &ProjectLoader::abandonedLoadEnded, this,
+                &MainWindow::onAbandonedLoadEnded);
+    }
+    LOG_DEBUG() << "Open project";
+    Mlt::Producer* producer = nullptr;
+    QString error;
+    if (m_projectLoader->load(url, &producer, &error) == ProjectLoader::Cancelled) {
+        onProjectLoadCancelled(url);
+        return;
+    }
+    showOpened(url, properties, engine->adopt(url, producer, error) == 0);
+}
+
+void MainWindow::onProjectLoadCancelled(const QString& url)
+{
+    // As after a failed open: the project before was closed and the empty
+    // untitled timeline made for it stays, unmodified.
+    setCurrentFile(QString());
+    setWindowModified(false);
+    showStatusMessage(tr("Opening %1 was cancelled").arg(QDir::toNativeSeparators(url)));
+    if (m_projectLoader->isBusy()) {
+        // The worker still has the engine; nothing here may reach it until
+        // it has ended.
+        setEnabled(false);
+        return;
+    }
+    onAbandonedLoadEnded();
+}
+
+void MainWindow::onAbandonedLoadEnded()
+{
+    setEnabled(true);
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    // The load may have taken the cancelled project's video mode.
+    Mlt::EngineCriticalSection::enter();
+    engine->setProfile(TamselSettings::singleton().playerProfile());
+    Mlt::EngineCriticalSection::leave();
+    emit profileChanged();
+    if (Mlt::Tractor* tractor = multitrack()) {
+        engine->setProducer(new Mlt::Producer(*tractor), false);
+        m_player->onProducerOpened(false);
+    }
+}
+
+void MainWindow::showOpened(const QString& url, const Mlt::Properties* properties, bool opened)
+{
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    if (!opened) {
         if (Mlt::Tractor* tractor = multitrack()) {
             engine->setProducer(new Mlt::Producer(*tractor), false);
             // The player still held the closed producer's length and points.
             m_player->onProducerOpened(false);
         }
         if (url != untitledFileName()) {
-            // Asked for by the user, so the user is told.
-            showStatusMessage(tr("Failed to open ") + url);
+            // Asked for by the user, so the user is told, with the reason
+            // when the engine knows more than that the file was refused.
+            const QString reason = engine->errorString();
+            showStatusMessage(reason.isEmpty() ? tr("Failed to open ") + url : reason);
             onOpenFailed(url);
         }
         return;
@@ -2476,6 +2536,10 @@ bool MainWindow::continueJobsRunning()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Quitting during a load cancels it; the destructor waits for its
+    // worker, which uses the engine.
+    if (m_projectLoader && m_projectLoader->isBusy())
+        m_projectLoader->cancel();
     if (!continueJobsRunning() || !continueModified()) {
         event->ignore();
         return;
@@ -2672,6 +2736,12 @@ void MainWindow::onAutosaveTimeout()
 {
     if (!isWindowModified())
         return;
+    if (isLoadingProject()) {
+        // Serialising reads the profile, which the load's worker may be
+        // changing: the copy waits for the load.
+        m_autosaveTimer.start();
+        return;
+    }
     // The timeline is read here, on the thread that edits it, inside the
     // engine's critical section so no render thread reads it meanwhile;
     // only the writing of the file goes to the pool.

@@ -23,6 +23,7 @@ class JobsDock;
 class MainController;
 class MltXmlChecker;
 class Player;
+class ProjectLoader;
 class QActionGroup;
 class QDockWidget;
 class QMenu;
@@ -151,6 +152,9 @@ signals:
 public slots:
     // Loads a file and shows it, without any question.
     void open1(QString url, const Mlt::Properties* properties = nullptr);
+    // From the start of a project's load until its worker has ended (also
+    // after a cancel): no other open, autosave or engine use meanwhile.
+    bool isLoadingProject() const;
     // Records a file the user opened: the recent files and its bookmark.
     void onFileOpened(QString filePath);
     void onOpenFailed(QString filePath);
@@ -310,6 +314,12 @@ private:
     void setupPropertiesDocks();
     bool continueJobsRunning();
     void openProject(QString url, const Mlt::Properties* properties);
+    // The project's load, on a worker while a progress dialog with Cancel
+    // runs, and what the window shows of its outcome.
+    void loadProject(const QString& url, const Mlt::Properties* properties);
+    void showOpened(const QString& url, const Mlt::Properties* properties, bool opened);
+    void onProjectLoadCancelled(const QString& url);
+    void onAbandonedLoadEnded();
     void showTimeline();
     // The key table's edits and moves on the timeline.
     void selectNeighbourClip(int step);
@@ -367,6 +377,7 @@ private:
     // when it takes the lock, so one task at a time is enough.
     bool m_autosaveQueued = false;
     QFuture<void> m_autosaveFuture;
+    ProjectLoader* m_projectLoader = nullptr;
     int m_exitCode = 0;
     int clipCenter = 0;
     QAction* statusBarAction = nullptr;

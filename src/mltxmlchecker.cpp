@@ -230,8 +230,13 @@ bool MltXmlChecker::check(const QString& fileName)
     m_numericValueChanged = false;
 
     QFile file(fileName);
+    const QFileInfo info(fileName);
     bool ok = false;
-    if (QFileInfo(fileName).size() > MaxFileSize) {
+    if (info.exists() && !info.isFile()) {
+        // Opening a named pipe would wait for a writer for good.
+        m_errorString = QObject::tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(fileName));
+        LOG_WARNING() << m_errorString;
+    } else if (info.size() > MaxFileSize) {
         m_errorString = QObject::tr("The file %1 is larger than %2 MB, far more than any project.")
                             .arg(QDir::toNativeSeparators(fileName))
                             .arg(MaxFileSize / (1024 * 1024));
@@ -812,6 +817,13 @@ void MltXmlChecker::checkUnlinkedFile(const QString& service)
         return;
     const QString path = m_resource.info.filePath();
     const QString fileName = m_resource.info.absoluteFilePath();
+    if (!path.isEmpty() && !isNetworkResource(path) && m_resource.info.exists()
+        && !m_resource.info.isFile() && !m_resource.info.isDir()) {
+        // A named pipe, socket or device would block MLT's reader for good.
+        m_reader.raiseError(QObject::tr("%1 is not a regular file (a named pipe, socket or device).")
+                                .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
     if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.exists()
         && !imageSequenceExists(m_resource.info)) {
         if (!m_missingFiles.contains(fileName)) {

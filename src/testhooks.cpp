@@ -9,8 +9,15 @@
 #include <logger.h>
 
 #include <QAction>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
 
 namespace {
+
+QMutex s_holdMutex;
+QWaitCondition s_holdReleased;
+bool s_holding = false;
 
 QString variable(const char* name)
 {
@@ -56,4 +63,24 @@ void TestHooks::runActions(MainWindow& window)
         } else
             LOG_WARNING() << "unknown test action" << action;
     }
+}
+
+void TestHooks::holdProjectLoads()
+{
+    QMutexLocker locker(&s_holdMutex);
+    s_holding = true;
+}
+
+void TestHooks::releaseProjectLoads()
+{
+    QMutexLocker locker(&s_holdMutex);
+    s_holding = false;
+    s_holdReleased.wakeAll();
+}
+
+void TestHooks::waitWhileProjectLoadsHeld()
+{
+    QMutexLocker locker(&s_holdMutex);
+    while (s_holding)
+        s_holdReleased.wait(&s_holdMutex);
 }

@@ -20,10 +20,20 @@ class MainWindow;
 //                             makes them) and "save" (the Save command).
 //
 // Questions and their answers are written to the log.
+//
+// For tests that build the window in their own process: holding project
+// loads keeps every project load's worker waiting before it starts until
+// the hold is released, so a test sees the window during a load whatever
+// the load's duration.
 class TestHooks
 {
 public:
     TestHooks() = delete;
+
+    static void holdProjectLoads();
+    static void releaseProjectLoads();
+    // Called by a project load's worker before it loads.
+    static void waitWhileProjectLoadsHeld();
 
     // Before the start-up file is opened: the answers and the interval.
     static void prepare(MainWindow& window);

@@ -1,4 +1,5 @@
 #include "logcapture.h"
+#include "pipewatch.h"
 #include "testsupport.h"
 
 #include "headlessdisplay.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QScopedPointer>
@@ -22,6 +24,11 @@
 
 #include <clocale>
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -147,11 +154,17 @@ private slots:
     void qmlProfileFollowsController();
     void avformatCacheSize_data();
     void avformatCacheSize();
+    void refusesNonRegularFiles_data();
+    void refusesNonRegularFiles();
+    void passesWhatIsNoLocalFile_data();
+    void passesWhatIsNoLocalFile();
+    void removesStaleScratchFiles();
 
 private:
     QString media(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
+    int m_socket = -1;
 };
 
 void TestController::initTestCase()
@@ -172,6 +185,16 @@ void TestController::initTestCase()
     QVERIFY(writeFile(media("other.mlt"), document("timeline")));
     QVERIFY(writeFile(media("plain.mlt"), document("tractor")));
     QVERIFY(writeFile(media("playlist.mlt"), document("playlist")));
+    QVERIFY(::mkfifo(QFile::encodeName(media("pipe.mkv")).constData(), 0600) == 0);
+    m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(m_socket >= 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(media("socket.mkv"));
+    QVERIFY(socketPath.size() < int(sizeof(address.sun_path)));
+    qstrcpy(address.sun_path, socketPath.constData());
+    QVERIFY(::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+    QVERIFY(QDir(dir).mkdir("folder.mkv"));
 }
 
 void TestController::init()
@@ -727,5 +750,104 @@ void TestController::avformatCacheSize()
 }
 
 ORVANTA_TEST_MAIN(TestController)
+
+// A path that exists but is no regular file is refused before MLT sees it:
+// a named pipe would block its reader for good.
+void TestController::refusesNonRegularFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "pipe.mkv" << "is not a regular file";
+    QTest::newRow("socket") << "socket.mkv" << "is not a regular file";
+    QTest::newRow("folder") << "folder.mkv" << "is a folder";
+}
+
+void TestController::refusesNonRegularFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QCOMPARE(controller().open(media("a25.mkv")), 0);
+    QVERIFY(controller().errorString().isEmpty());
+    PipeWatch watch(media("pipe.mkv"));
+    QCOMPARE(controller().open(media(file)), 1);
+    watch.stop();
+    QCOMPARE(watch.readers(), 0);
+    QVERIFY(!controller().producer());
+    QCOMPARE(controller().errorString(),
+             QDir::toNativeSeparators(media(file)) + " " + reason
+                 + (reason.contains("regular") ? " (a named pipe, socket or device)." : ", not a file."));
+    QCOMPARE(Mlt::Controller::refusalOf(media(file)), controller().errorString());
+    // The next file opens as ever.
+    QCOMPARE(controller().open(media("a25.mkv")), 0);
+    QVERIFY(controller().errorString().isEmpty());
+}
+
+// MLT services, URLs, devices named with a scheme and image sequences are
+// no local files, and the gate lets them through.
+void TestController::passesWhatIsNoLocalFile_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("colour with a name") << "color:red" << true;
+    QTest::newRow("colour service") << "colour:blue" << true;
+    QTest::newRow("count") << "count" << true;
+    QTest::newRow("noise") << "noise:" << true;
+    QTest::newRow("tractor") << "<tractor>" << false;
+    QTest::newRow("URL") << "http://localhost:1/clip.mp4" << false;
+    QTest::newRow("device") << "video4linux2:/dev/video0" << false;
+    QTest::newRow("image sequence") << "%1/still%04d.png" << false;
+}
+
+void TestController::passesWhatIsNoLocalFile()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, opens);
+    if (url.contains("%1"))
+        url = url.arg(m_dir.path());
+    QVERIFY(Mlt::Controller::refusalOf(url).isEmpty());
+    if (opens) {
+        QCOMPARE(controller().open(url), 0);
+        QVERIFY(controller().errorString().isEmpty());
+    }
+}
+
+// Scratch files of saves killed midway go at the next start; those of a
+// running process, this one's or another instance's, stay.
+void TestController::removesStaleScratchFiles()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTemp); });
+
+    QProcess ended;
+    ended.start("true", QStringList());
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString dead = QString("orvanta-save-%1-Ab12Cd.mlt").arg(endedPid);
+    const QString own = QString("orvanta-save-%1-Ab12Cd.mlt").arg(QCoreApplication::applicationPid());
+    const QString other = QString("orvanta-save-%1-Ab12Cd.mlt").arg(::getppid());
+    const QString oldUnnamed = "orvanta-save-Xy34Zw.mlt";
+    const QString newUnnamed = "orvanta-save-Qr56St.mlt";
+    const QString notOurs = QString("another-save-%1-Ab12Cd.mlt").arg(endedPid);
+    for (const QString& name : {dead, own, other, oldUnnamed, newUnnamed, notOurs})
+        QVERIFY(writeFile(QDir(temp.path()).filePath(name), "<mlt/>"));
+    {
+        QFile file(QDir(temp.path()).filePath(oldUnnamed));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                 QFileDevice::FileModificationTime));
+    }
+
+    Mlt::Controller::destroy();
+    controller();
+
+    const QStringList left = QDir(temp.path()).entryList(QDir::Files, QDir::Name);
+    QStringList expected{notOurs, own, other, newUnnamed};
+    expected.sort();
+    QCOMPARE(left, expected);
+}
 
 #include "tst_controller.moc"
