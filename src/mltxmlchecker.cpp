@@ -363,6 +363,8 @@ void MltXmlChecker::readMlt()
                 if (!checkStructure(name))
                     return;
                 processProperties();
+                if (m_reader.hasError())
+                    return;
                 m_writer.writeStartElement(m_reader.namespaceUri().toString(), name);
                 if (isMltClass(name))
                     m_elements.append(MltElement{name, QString(), QString()});
@@ -375,6 +377,8 @@ void MltXmlChecker::readMlt()
             const QString name = m_reader.name().toString();
             LOG_DEBUG() << "end element" << name;
             processProperties();
+            if (m_reader.hasError())
+                return;
             m_writer.writeEndElement();
             if (isMltClass(name) && !m_elements.isEmpty())
                 m_elements.removeLast();
@@ -437,6 +441,10 @@ bool MltXmlChecker::checkStructure(const QString& name)
     const QXmlStreamAttributes attributes = m_reader.attributes();
     const bool isTrack = name == QLatin1String("track");
     if (isTrack || (isProducerClass(name) && parent == QLatin1String("multitrack"))) {
+        // The tracks of a multitrack are its tractor's.
+        if (parent == QLatin1String("multitrack") && m_open.size() > 1
+            && m_open.at(m_open.size() - 2).name == QLatin1String("tractor"))
+            ++m_open[m_open.size() - 2].tracks;
         if (++m_open.last().tracks > MaxTracks) {
             m_reader.raiseError(
                 QObject::tr("A %1 holds more than %2 tracks, far more than any project.")
@@ -581,6 +589,24 @@ void MltXmlChecker::processProperties()
             service = property.second;
         } else if (name == QLatin1String(kHashProperty)) {
             m_resource.hash = property.second;
+        } else if (name == QLatin1String("a_track") || name == QLatin1String("b_track")
+                   || (name == QLatin1String("track") && mltClass() == QLatin1String("filter"))) {
+            // MLT 7.12's tractor reads past its tracks for a track number
+            // it does not have, and crashes. Its writer puts the tracks
+            // before the transitions and filters that name them.
+            const qint64 track = leadingInteger(QStringRef(&property.second));
+            int tracks = MaxTracks + 1;
+            for (int i = m_open.size() - 1; i >= 0; --i) {
+                if (m_open.at(i).name == QLatin1String("tractor")) {
+                    tracks = m_open.at(i).tracks;
+                    break;
+                }
+            }
+            if (track < 0 || track >= tracks) {
+                m_reader.raiseError(QObject::tr("The %1 names track %2, which no tractor has.")
+                                        .arg(mltClass(), property.second));
+                return;
+            }
         } else if (name == QLatin1String("length")) {
             checkNumericString(property.second, ScalarValue);
         } else if (name == QLatin1String("geometry") || name == QLatin1String("rect")) {

@@ -781,6 +781,23 @@ private slots:
             << color + "<tractor id=\"t\">\n<track producer=\"c\">\n"
                        "<property name=\"a\">1</property>\n</track>\n</tractor>"
             << "The element <property> cannot stand inside <track>." << 6;
+        QTest::newRow("transition beyond the tracks")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\"/>\n<transition id=\"x\">\n"
+                       "<property name=\"a_track\">0</property>\n"
+                       "<property name=\"b_track\">2147483647</property>\n"
+                       "<property name=\"mlt_service\">mix</property>\n</transition>\n</tractor>"
+            << "The transition names track 2147483647, which no tractor has." << 10;
+        QTest::newRow("transition of a track not there")
+            << color + "<tractor id=\"t\">\n<multitrack>\n<track producer=\"c\"/>\n"
+                       "<track producer=\"c\"/>\n</multitrack>\n<transition id=\"x\">\n"
+                       "<property name=\"a_track\">1</property>\n"
+                       "<property name=\"b_track\">99:99:99:99</property>\n"
+                       "<property name=\"mlt_service\">luma</property>\n</transition>\n</tractor>"
+            << "The transition names track 99:99:99:99, which no tractor has." << 13;
+        QTest::newRow("filter of a negative track")
+            << color + "<tractor id=\"t\">\n<track producer=\"c\"/>\n<filter id=\"f\">\n"
+                       "<property name=\"track\">-1</property>\n</filter>\n</tractor>"
+            << "The filter names track -1, which no tractor has." << 8;
         QTest::newRow("playlist inside a filter")
             << "<filter id=\"f\">\n<playlist id=\"pl\"/>\n</filter>"
             << "The element <playlist> cannot stand inside <filter>." << 4;
