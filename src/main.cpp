@@ -1,4 +1,5 @@
 #include "application.h"
+#include "filenamecodec.h"
 #include "logger.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
@@ -82,6 +83,9 @@ int main(int argc, char** argv)
     QString program;
     QStringList arguments;
     {
+        // Before the arguments are read: a file name that is no UTF-8 must
+        // come through whole.
+        FileNameCodec::install();
         Application app(argc, argv);
         MainWindow::initResources();
 

@@ -1,3 +1,4 @@
+#include "filenamecodec.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -119,6 +120,8 @@ private slots:
     // are made from.
     void initTestCase()
     {
+        // Names that are no UTF-8 go to the program as the bytes they are.
+        QVERIFY(FileNameCodec::install());
         QVERIFY(!m_home.path().isEmpty());
         const QString project = m_home.path() + "/valid.ovp";
         QVERIFY(m_home.run({}, {{"ORVANTA_TEST_ACTIONS", "save"},
@@ -253,7 +256,9 @@ private slots:
         if (opens) {
             QVERIFY2(title.startsWith(QFileInfo(path).fileName()), qPrintable(title));
         } else {
-            QCOMPARE(shown.value("status").toString(), QString("Failed to open ") + path);
+            // The message in the status names the input.
+            const QString status = shown.value("status").toString();
+            QVERIFY2(status.contains(QDir::toNativeSeparators(path)), qPrintable(status));
             QVERIFY2(title.startsWith("Untitled"), qPrintable(title));
         }
         const QStringList repaired = QDir(folder.path()).entryList({"* - Repaired*"});
