@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QProcessEnvironment>
@@ -53,7 +54,13 @@ QString isolateEnvironment()
 {
     QTemporaryDir*& slot = temporaryHomeSlot();
     if (!slot) {
-        slot = new QTemporaryDir(QDir::tempPath() + "/orvanta-test-XXXXXX");
+        // A child process gets a home of its own inside its parent's: a
+        // child that dies by design (or is killed) runs no exit routine,
+        // and its home goes with the parent's instead of staying behind.
+        const QString parentHome = QFile::decodeName(qgetenv("HOME"));
+        const bool child = qEnvironmentVariableIsSet(kChildVariable) && !parentHome.isEmpty()
+                           && QFileInfo(parentHome).fileName().startsWith("orvanta-test-");
+        slot = new QTemporaryDir((child ? parentHome : QDir::tempPath()) + "/orvanta-test-XXXXXX");
         slot->setAutoRemove(true);
         // Removed at exit rather than with the application object: post
         // routines and child functions may still write into it until then.
