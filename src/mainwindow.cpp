@@ -1255,6 +1255,7 @@ void MainWindow::onProjectLoadCancelled(const QString& url)
 {
     // As after a failed open: the project before was closed and the empty
     // untitled timeline made for it stays, unmodified.
+    keepUnopenedCopy(url);
     setCurrentFile(QString());
     setWindowModified(false);
     showStatusMessage(tr("Opening %1 was cancelled").arg(QDir::toNativeSeparators(url)));
@@ -1286,6 +1287,7 @@ void MainWindow::showOpened(const QString& url, const Mlt::Properties* propertie
 {
     Mlt::Controller* engine = Mlt::Controller::singleton();
     if (!opened) {
+        keepUnopenedCopy(url);
         if (Mlt::Tractor* tractor = multitrack()) {
             engine->setProducer(new Mlt::Producer(*tractor), false);
             // The player still held the closed producer's length and points.
@@ -2716,6 +2718,22 @@ void MainWindow::replaceAutoSaveFile(AutoSaveFile* file)
     QMutexLocker locker(&m_autosaveMutex);
     delete m_autosaveFile;
     m_autosaveFile = file;
+    m_autosaveDocument.clear();
+}
+
+void MainWindow::keepUnopenedCopy(const QString& url)
+{
+    // A recovered copy that did not load is all that is left of the edits
+    // it holds: it stays on disk, to be offered again, and the empty
+    // timeline shown instead gets a copy of its own.
+    QMutexLocker locker(&m_autosaveMutex);
+    if (!m_autosaveFile || m_autosaveFile->fileName() != url)
+        return;
+    m_autosaveFile->close();
+    // With no name the object removes nothing when it goes.
+    m_autosaveFile->setFileName(QString());
+    delete m_autosaveFile;
+    m_autosaveFile = new AutoSaveFile(untitledFileName());
     m_autosaveDocument.clear();
 }
 

@@ -336,6 +336,9 @@ private:
     // Installs the window's autosave file (owned), deleting the old one and
     // its copy, and drops a document not yet written for the old project.
     void replaceAutoSaveFile(AutoSaveFile* file);
+    // After an open of the recovered copy at url failed or was cancelled:
+    // lets go of the copy without removing it.
+    void keepUnopenedCopy(const QString& url);
     // After a save: the copy, older than the saved file, must never be
     // offered for recovery.
     void removeAutoSaveCopy();

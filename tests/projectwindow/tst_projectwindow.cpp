@@ -607,6 +607,32 @@ private slots:
         }
     }
 
+    // A recovered copy that cannot be loaded is all that is left of the
+    // edits: the empty timeline shown instead never writes over it, and
+    // closing the window leaves it for a later try.
+    void unloadableCopyIsKept()
+    {
+        reset();
+        const QString path = m_dir.filePath("recover-broken.ovp");
+        appendColour(1, "red", 25);
+        QCOMPARE(saveAs(path), path);
+        reset();
+        const QString copy = autosavePath(path);
+        const QByteArray broken("this copy was cut by a full disk");
+        QVERIFY(writeAll(copy, broken));
+
+        m_dialogs->answerNextMessage(QMessageBox::Yes);
+        m_window->open(path);
+        QCOMPARE(messageTexts().value(0), QString("Auto-saved files exist. Do you want to recover them now?"));
+        appendColour(1, "blue", 10);
+        m_window->setWindowModified(true);
+        autosaveNow();
+        QCOMPARE(readAll(copy), broken);
+        reset();
+        QCOMPARE(readAll(copy), broken);
+        QVERIFY(QFile::remove(copy));
+    }
+
     // Saving from the save-changes question may ask for a file name; while
     // that dialog is up, the background autosave must not be blocked.
     void saveFromTheQuestionLeavesTheAutosaveFree()
