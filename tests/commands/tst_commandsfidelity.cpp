@@ -50,6 +50,10 @@ private slots:
         QVERIFY(Mlt::Controller::singleton());
     }
 
+    // The capture keeps every record, and the undo records log each
+    // entry's XML: kept over a long run of seeds they fill the memory.
+    void init() { LogCapture::instance()->clear(); }
+
     // The table's seeds, each of the four kinds of run; seeds that once
     // failed are rows of their own. ORVANTA_UNDO_SEED_OFFSET=N runs fresh
     // seeds instead, ORVANTA_UNDO_SEEDS of each kind (default 40) from N on,
