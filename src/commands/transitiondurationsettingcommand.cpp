@@ -1,9 +1,14 @@
 #include "transitiondurationsettingcommand.h"
 
+#include "multitrackmodel.h"
 #include "timelinehost.h"
 
 #include <enginecriticalsection.h>
 #include <logger.h>
+
+#include <Mlt.h>
+
+#include <memory>
 
 namespace Timeline {
 
@@ -50,7 +55,12 @@ bool TransitionDurationSettingCommand::mergeWith(const QUndoCommand* other)
     w_enter_critical();
     m_undoHelper.recordAfterState();
     w_leave_critical();
-    m_duration = that->m_duration;
+    // A length the model refused left the transition as it was: a redo
+    // gives it the length the merged changes ended with, not the last one
+    // asked for.
+    const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(m_trackIndex);
+    m_duration = playlist && m_clipIndex < playlist->count() ? playlist->clip_length(m_clipIndex)
+                                                              : that->m_duration;
     return true;
 }
 

@@ -2066,12 +2066,13 @@ void MultitrackModel::removeEntry(Mlt::Playlist& playlist, int trackIndex, int c
     endRemoveRows();
 }
 
-// A transition entry is split by no edit: a span that begins or ends inside
-// one cannot be cleared.
-bool MultitrackModel::spanEndsInTransition(Mlt::Playlist& playlist, int position, int length) const
+// A transition entry is split by no edit, and the clips beside it play its
+// frames: a span that begins or ends inside one, or right next to one,
+// cannot be cleared.
+bool MultitrackModel::spanMeetsTransition(Mlt::Playlist& playlist, int position, int length) const
 {
     const int playtime = playlist.get_playtime();
-    for (int frame : {position, position + length - 1}) {
+    for (int frame : {position - 1, position, position + length - 1, position + length}) {
         if (frame >= 0 && frame < playtime && isTransition(playlist, playlist.get_clip_index_at(frame)))
             return true;
     }
@@ -2312,7 +2313,7 @@ void MultitrackModel::overwriteFromPlaylist(Mlt::Playlist& source, int trackInde
     int length = 0;
     for (int i = 0; i < source.count(); ++i)
         length += source.clip_length(i);
-    if (length <= 0 || spanEndsInTransition(*playlist, position, length))
+    if (length <= 0 || spanMeetsTransition(*playlist, position, length))
         return;
 
     removeBlankPlaceholder(*playlist, trackIndex);
@@ -2382,6 +2383,113 @@ void MultitrackModel::AttachedfilterChanged(int trackIndex, int clipIndex)
     emitClipDataChanged(trackIndex, clipIndex, QVector<int>() << HasFilterRole << NameRole);
 }
 
+namespace {
+
+// One entry of a track, as the checks of the moves look at it.
+struct EntrySpan
+{
+    int length;
+    bool blank;
+    bool transition;
+};
+
+// The entry that holds the frame, as MLT finds it: 0 for a frame before
+// the track, the entry count for one at or past its end.
+int spanIndexAt(const QVector<EntrySpan>& spans, int frame)
+{
+    int end = 0;
+    for (int i = 0; i < spans.size(); ++i) {
+        end += spans.at(i).length;
+        if (frame < end)
+            return i;
+    }
+    return spans.size();
+}
+
+int spanStart(const QVector<EntrySpan>& spans, int index)
+{
+    int start = 0;
+    for (int i = 0; i < index && i < spans.size(); ++i)
+        start += spans.at(i).length;
+    return start;
+}
+
+// The entries of a track as the placing sees them: an accessor with
+// playtime(), indexAt(frame), start(i), length(i), blank(i) and
+// transition(i), the last false for an index that is no entry.
+struct SpanEntries
+{
+    const QVector<EntrySpan>& spans;
+
+    int playtime() const { return spanStart(spans, spans.size()); }
+    int indexAt(int frame) const { return spanIndexAt(spans, frame); }
+    int start(int i) const { return spanStart(spans, i); }
+    int length(int i) const { return spans.at(i).length; }
+    bool blank(int i) const { return spans.at(i).blank; }
+    bool transition(int i) const { return i >= 0 && i < spans.size() && spans.at(i).transition; }
+};
+
+struct PlaylistEntries
+{
+    const MultitrackModel& model;
+    Mlt::Playlist& playlist;
+
+    int playtime() const { return playlist.get_playtime(); }
+    int indexAt(int frame) const { return playlist.get_clip_index_at(frame); }
+    int start(int i) const { return playlist.clip_start(i); }
+    int length(int i) const { return playlist.clip_length(i); }
+    bool blank(int i) const { return playlist.is_blank(i); }
+    bool transition(int i) const { return model.isTransition(playlist, i); }
+};
+
+// Whether the placing puts a clip of n frames at the position (not before
+// frame 0) of the track. Besides the placing's own refusals, a span that
+// would cut into a transition, or into the edge of a clip that lends a
+// transition its frames, is refused.
+template <typename Entries>
+bool overwritePlaces(const Entries& track, int position, int n, bool acrossBlank)
+{
+    const int playtime = track.playtime();
+    // At or after the last frame the clip is appended.
+    if (position >= playtime - 1)
+        return true;
+    // A span running past the end reaches over every entry up to the end.
+    const int first = track.indexAt(position);
+    if (track.indexAt(qMin(position + n, playtime) - 1) != first)
+        return acrossBlank && track.blank(first);
+    if (track.transition(first))
+        return false;
+    const int start = track.start(first);
+    const int length = track.length(first);
+    const bool transitionAfter = track.transition(first + 1);
+    if (start < position) {
+        // The entry is split at the position; the part from there on is
+        // overwritten from its front, or wholly.
+        return !(transitionAfter && n >= start + length - position);
+    }
+    return !track.transition(first - 1) && !(transitionAfter && n >= length);
+}
+
+// What consolidating the blanks of a track that keeps its gaps makes of
+// the entries.
+void consolidateSpans(QVector<EntrySpan>& spans)
+{
+    for (int i = 1; i < spans.size(); ++i) {
+        if (spans.at(i - 1).blank && spans.at(i).blank) {
+            spans[i - 1].length += spans.at(i).length;
+            spans.remove(i);
+            --i;
+        }
+    }
+    if (!spans.isEmpty() && spans.constLast().blank
+        && !(spans.size() == 1 && spans.constFirst().length == 1))
+        spans.removeLast();
+    if (spans.isEmpty())
+        spans.append({1, true, false});
+}
+
+} // namespace
+
 int MultitrackModel::overwriteInsertClip(int trackIndex, Mlt::Producer& clip, int position,
                                          bool seek)
 {
@@ -2413,6 +2521,10 @@ int MultitrackModel::overwriteInsert(int trackIndex, Mlt::Producer& clip, int po
         return -1;
     const int n = out - in + 1;
     const int playtime = playlist->get_playtime();
+    // The clips beside a transition play its frames: their edges next to
+    // it are overwritten by nothing, as the moves decide before they start.
+    if (!overwritePlaces(PlaylistEntries {*this, *playlist}, position, n, intoGap))
+        return -1;
 
     int l = -1;
     if (position < playtime - 1) {
@@ -2495,7 +2607,7 @@ QString MultitrackModel::overwrite(int trackIndex, Mlt::Producer& clip, int posi
     if (!playlist)
         return controller().XML(&touched);
     const int n = out - in + 1;
-    if (spanEndsInTransition(*playlist, position, n))
+    if (spanMeetsTransition(*playlist, position, n))
         return QString();
 
     removeBlankPlaceholder(*playlist, trackIndex);
@@ -2686,109 +2798,6 @@ int indexOfCut(Mlt::Playlist& playlist, mlt_producer cut)
             return i;
     }
     return -1;
-}
-
-// One entry of a track, as the checks of the moves look at it.
-struct EntrySpan
-{
-    int length;
-    bool blank;
-    bool transition;
-};
-
-// The entry that holds the frame, as MLT finds it: 0 for a frame before
-// the track, the entry count for one at or past its end.
-int spanIndexAt(const QVector<EntrySpan>& spans, int frame)
-{
-    int end = 0;
-    for (int i = 0; i < spans.size(); ++i) {
-        end += spans.at(i).length;
-        if (frame < end)
-            return i;
-    }
-    return spans.size();
-}
-
-int spanStart(const QVector<EntrySpan>& spans, int index)
-{
-    int start = 0;
-    for (int i = 0; i < index && i < spans.size(); ++i)
-        start += spans.at(i).length;
-    return start;
-}
-
-// The entries of a track as the placing sees them: an accessor with
-// playtime(), indexAt(frame), start(i), length(i), blank(i) and
-// transition(i), the last false for an index that is no entry.
-struct SpanEntries
-{
-    const QVector<EntrySpan>& spans;
-
-    int playtime() const { return spanStart(spans, spans.size()); }
-    int indexAt(int frame) const { return spanIndexAt(spans, frame); }
-    int start(int i) const { return spanStart(spans, i); }
-    int length(int i) const { return spans.at(i).length; }
-    bool blank(int i) const { return spans.at(i).blank; }
-    bool transition(int i) const { return i >= 0 && i < spans.size() && spans.at(i).transition; }
-};
-
-struct PlaylistEntries
-{
-    const MultitrackModel& model;
-    Mlt::Playlist& playlist;
-
-    int playtime() const { return playlist.get_playtime(); }
-    int indexAt(int frame) const { return playlist.get_clip_index_at(frame); }
-    int start(int i) const { return playlist.clip_start(i); }
-    int length(int i) const { return playlist.clip_length(i); }
-    bool blank(int i) const { return playlist.is_blank(i); }
-    bool transition(int i) const { return model.isTransition(playlist, i); }
-};
-
-// Whether the placing puts a clip of n frames at the position (not before
-// frame 0) of the track. Besides the placing's own refusals, a span that
-// would cut into a transition, or into the edge of a clip that lends a
-// transition its frames, is refused.
-template <typename Entries>
-bool overwritePlaces(const Entries& track, int position, int n, bool acrossBlank)
-{
-    const int playtime = track.playtime();
-    // At or after the last frame the clip is appended.
-    if (position >= playtime - 1)
-        return true;
-    // A span running past the end reaches over every entry up to the end.
-    const int first = track.indexAt(position);
-    if (track.indexAt(qMin(position + n, playtime) - 1) != first)
-        return acrossBlank && track.blank(first);
-    if (track.transition(first))
-        return false;
-    const int start = track.start(first);
-    const int length = track.length(first);
-    const bool transitionAfter = track.transition(first + 1);
-    if (start < position) {
-        // The entry is split at the position; the part from there on is
-        // overwritten from its front, or wholly.
-        return !(transitionAfter && n >= start + length - position);
-    }
-    return !track.transition(first - 1) && !(transitionAfter && n >= length);
-}
-
-// What consolidating the blanks of a track that keeps its gaps makes of
-// the entries.
-void consolidateSpans(QVector<EntrySpan>& spans)
-{
-    for (int i = 1; i < spans.size(); ++i) {
-        if (spans.at(i - 1).blank && spans.at(i).blank) {
-            spans[i - 1].length += spans.at(i).length;
-            spans.remove(i);
-            --i;
-        }
-    }
-    if (!spans.isEmpty() && spans.constLast().blank
-        && !(spans.size() == 1 && spans.constFirst().length == 1))
-        spans.removeLast();
-    if (spans.isEmpty())
-        spans.append({1, true, false});
 }
 
 } // namespace

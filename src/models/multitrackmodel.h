@@ -414,7 +414,7 @@ private:
                        int out, int position);
     void removeEntry(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
     int clearSpan(Mlt::Playlist& playlist, int trackIndex, int position, int length);
-    bool spanEndsInTransition(Mlt::Playlist& playlist, int position, int length) const;
+    bool spanMeetsTransition(Mlt::Playlist& playlist, int position, int length) const;
     int overwriteInsert(int trackIndex, Mlt::Producer& clip, int position, bool seek,
                         bool intoGap);
     void startLevelsOfEntry(Mlt::Playlist& playlist, int trackIndex, int clipIndex);

@@ -36,6 +36,7 @@
 #include <QScopedPointer>
 #include <QUndoStack>
 
+#include <cstdio>
 #include <memory>
 
 namespace CommandTest {
@@ -398,6 +399,9 @@ QString runRandomSteps(MultitrackModel& model, QUndoStack& stack, std::mt19937& 
                        QStringList& log, const std::function<QString()>& check,
                        bool withTrackCommands)
 {
+    // ORVANTA_UNDO_TRACE=1 prints each step as it runs, to follow a failing
+    // seed up to a crash or to the step before a failed check.
+    const bool trace = qEnvironmentVariableIsSet("ORVANTA_UNDO_TRACE");
     for (int step = 0; step < steps; ++step) {
         const int draw = randomInt(random, 0, 9);
         if (draw == 0 && stack.canUndo()) {
@@ -416,6 +420,8 @@ QString runRandomSteps(MultitrackModel& model, QUndoStack& stack, std::mt19937& 
             log << description;
             stack.push(command);
         }
+        if (trace && !log.isEmpty())
+            fprintf(stderr, "step %d, index %d: %s\n", step, stack.index(), qPrintable(log.last()));
         const QString problem = check();
         if (!problem.isEmpty())
             return problem;

@@ -50,6 +50,10 @@ private slots:
         QVERIFY(Mlt::Controller::singleton());
     }
 
+    // The capture keeps every record, and the undo records log each
+    // entry's XML: kept over a long run of seeds they fill the memory.
+    void init() { LogCapture::instance()->clear(); }
+
     // The table's seeds, each of the four kinds of run; seeds that once
     // failed are rows of their own. ORVANTA_UNDO_SEED_OFFSET=N runs fresh
     // seeds instead, ORVANTA_UNDO_SEEDS of each kind (default 40) from N on,
@@ -104,6 +108,14 @@ private slots:
         QTest::newRow("filters seed 51400") << 51400u << false << true << 300;
         QTest::newRow("filters and tracks seed 52300") << 52300u << true << true << 300;
         QTest::newRow("filters seed 71400") << 71400u << false << true << 300;
+        // An overwrite beginning right after a transition left it a right clip it did not play.
+        QTest::newRow("all seed 90500") << 90500u << true << false << 141;
+        // An overwrite ending right before a transition left it a left clip it did not play.
+        QTest::newRow("filters seed 90600") << 90600u << false << true << 238;
+        // The same on an audio track.
+        QTest::newRow("filters seed 110200") << 110200u << false << true << 186;
+        // A transition length merged with a later one the model refused was redone to that one.
+        QTest::newRow("clips seed 200000") << 200000u << false << false << 176;
     }
 
     void undoAllRedoAll()
@@ -134,6 +146,10 @@ private slots:
         // whose undo loses something is named.
         QString before = text();
         int count = 0;
+        // The project at each index of the stack, as the run left it there
+        // last: when undoing or redoing everything ends elsewhere, the first
+        // command whose step differs is named.
+        QStringList states {start};
         auto check = [&]() -> QString {
             QString problem = TimelineInvariant::problems(model, TimelineInvariant::BasicChecks)
                                   .join(QLatin1Char('\n'));
@@ -152,6 +168,11 @@ private slots:
             }
             count = stack.count();
             before = now;
+            while (states.size() > stack.count() + 1)
+                states.removeLast();
+            while (states.size() < stack.count() + 1)
+                states.append(QString());
+            states[stack.index()] = now;
             return QString();
         };
         bool stepsSet = false;
@@ -162,22 +183,37 @@ private slots:
             runRandomSteps(model, stack, random, steps, log, check, trackCommands);
         QVERIFY2(problem.isEmpty(), qPrintable(tail(log) + "\n" + problem));
 
+        QString firstDifference;
+        auto compare = [&](const QString& step) {
+            const QString expected = states.value(stack.index());
+            if (firstDifference.isEmpty() && !expected.isEmpty() && text() != expected)
+                firstDifference = QStringLiteral("first differs after %1 to index %2:\n%3")
+                                      .arg(step)
+                                      .arg(stack.index())
+                                      .arg(xmlDifference(text(), expected));
+        };
         // Redo whatever was undone last, so the end state is the whole history.
-        while (stack.canRedo())
+        while (stack.canRedo()) {
             stack.redo();
+            compare(QStringLiteral("redo ") + stack.undoText());
+        }
         const QString end = text();
         while (stack.canUndo()) {
             stack.undo();
             const QString p = TimelineInvariant::problems(model, TimelineInvariant::BasicChecks).join('\n');
             QVERIFY2(p.isEmpty(), qPrintable(p + "\nundo " + stack.redoText() + "\n" + tail(log)));
+            compare(QStringLiteral("undo ") + stack.redoText());
         }
-        QVERIFY2(text() == start, qPrintable(tail(log) + "\n" + xmlDifference(text(), start)));
+        QVERIFY2(text() == start,
+                 qPrintable(firstDifference + "\n" + xmlDifference(text(), start) + tail(log)));
         while (stack.canRedo()) {
             stack.redo();
             const QString p = TimelineInvariant::problems(model, TimelineInvariant::BasicChecks).join('\n');
             QVERIFY2(p.isEmpty(), qPrintable(p + "\nredo " + stack.undoText() + "\n" + tail(log)));
+            compare(QStringLiteral("redo ") + stack.undoText());
         }
-        QVERIFY2(text() == end, qPrintable(tail(log) + "\n" + xmlDifference(text(), end)));
+        QVERIFY2(text() == end,
+                 qPrintable(firstDifference + "\n" + xmlDifference(text(), end) + tail(log)));
         stack.clear();
     }
 };

@@ -119,6 +119,7 @@ private slots:
     void selectionRefresh();
     void transitionDuration();
     void transitionDurationsMerge();
+    void refusedDurationMergesAsNoChange();
     void blendMode_data();
     void blendMode();
     void updateClipKeepsLaterEdits();
@@ -608,6 +609,21 @@ void TestTransitionCommands::transitionDurationsMerge()
     m_stack->undo();
     VERIFY_UNDO_REDO(m, *m_stack, before);
     QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("A:0-94 ~5 B:25-89 ~10 C:30-99"));
+}
+
+// A length the model refuses (the clips around cannot give the frames)
+// merged into the change before it: the redo gives the length that change
+// left, not the refused one.
+void TestTransitionCommands::refusedDurationMergesAsNoChange()
+{
+    MultitrackModel& m = *m_model;
+    build(kA1, QStringLiteral("A:0-99 ~10 B:20-99"));
+    const QString before = projectXml(m);
+    m_stack->push(new Timeline::TransitionDurationSettingCommand(m_host, m, kA1, 1, 15, true));
+    m_stack->push(new Timeline::TransitionDurationSettingCommand(m_host, m, kA1, 1, 200, true));
+    QCOMPARE(m_stack->count(), 1);
+    QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("A:0-84 ~15 B:35-99"));
+    VERIFY_UNDO_REDO(m, *m_stack, before);
 }
 
 void TestTransitionCommands::blendMode_data()

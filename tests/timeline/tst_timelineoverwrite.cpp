@@ -119,6 +119,15 @@ void TestTimelineOverwrite::overwriteInsert_data()
     // "A:0-99 ~10 B:0-99" builds the transition on frames 90 to 99.
     QTest::newRow("into a transition") << "A:0-99 ~10 B:0-99" << "X:0-2" << 95 << refused
                                        << kRefused << refused << kRefused;
+    // The clips beside a transition play its frames: their edges next to it
+    // stay, their other frames are overwritten as any clip's.
+    QTest::newRow("right after a transition") << "A:0-99 ~10 B:0-99" << "X:0-9" << 100 << refused
+                                              << kRefused << refused << kRefused;
+    QTest::newRow("up to a transition") << "A:0-99 ~10 B:0-99" << "X:0-9" << 80 << refused
+                                        << kRefused << refused << kRefused;
+    QTest::newRow("inside a clip beside a transition")
+        << "A:0-99 ~10 B:0-99" << "X:0-9" << 30 << "A:0-29 X:0-9 A:40-89 ~10 B:10-99" << 1
+        << "A:0-29 X:0-9 A:40-89 ~10 B:10-99" << 1;
 }
 
 void TestTimelineOverwrite::overwriteInsert()
@@ -222,6 +231,13 @@ void TestTimelineOverwrite::overwrite_data()
     QTest::newRow("empty track") << kA1 << "_1" << "X:0-9" << 0 << "X:0-9" << "" << 0;
     QTest::newRow("into a transition") << kA1 << "A:0-99 ~10 B:0-99" << "X:0-9" << 95
                                        << "A:0-89 ~10 B:10-99" << "<refused>" << -1;
+    QTest::newRow("right after a transition") << kA1 << "A:0-99 ~10 B:0-99" << "X:0-9" << 100
+                                              << "A:0-89 ~10 B:10-99" << "<refused>" << -1;
+    QTest::newRow("up to a transition") << kA1 << "A:0-99 ~10 B:0-99" << "X:0-9" << 80
+                                        << "A:0-89 ~10 B:10-99" << "<refused>" << -1;
+    QTest::newRow("over a transition and the clip edges beside it")
+        << kA1 << "A:0-99 ~10 B:0-99" << "X:0-29" << 80 << "A:0-79 X:0-29 B:20-99"
+        << "A:0-89 ~10 B:10-99" << 1;
 }
 
 void TestTimelineOverwrite::overwrite()
@@ -295,30 +311,25 @@ void TestTimelineOverwrite::mainVideoTrackStaysGapless()
 
 void TestTimelineOverwrite::transitionForgetsARemovedNeighbour()
 {
-    for (const bool byOverwrite : {true, false}) {
-        MultitrackModel model;
-        EditWatch watch(model);
-        makeDefaultTimeline(model);
-        QVERIFY(setEntries(model, kA1, QStringLiteral("A:0-99 ~10 B:0-99 C:0-49")));
-        QCOMPARE(entries(model, kA1), QStringLiteral("A:0-89 ~10 B:10-99 C:0-49"));
-        watch.clear();
-        const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(kA1);
-        QScopedPointer<Mlt::Producer> mix(playlist->get_clip(1));
-        QVERIFY(mix->parent().get_data("mix_out"));
+    // An overwrite never takes a transition's neighbour (see the rows
+    // "right after a transition"); a removal does, the timeline having taken
+    // the transition away first in the same undo step.
+    MultitrackModel model;
+    EditWatch watch(model);
+    makeDefaultTimeline(model);
+    QVERIFY(setEntries(model, kA1, QStringLiteral("A:0-99 ~10 B:0-99 C:0-49")));
+    QCOMPARE(entries(model, kA1), QStringLiteral("A:0-89 ~10 B:10-99 C:0-49"));
+    watch.clear();
+    const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(kA1);
+    QScopedPointer<Mlt::Producer> mix(playlist->get_clip(1));
+    QVERIFY(mix->parent().get_data("mix_out"));
 
-        // B, frames 100 to 189, goes whole.
-        if (byOverwrite) {
-            QScopedPointer<Mlt::Producer> clip(clipOf(QStringLiteral("X:0-89")));
-            QVERIFY(!model.overwrite(kA1, *clip, 100).isEmpty());
-            QCOMPARE(entries(model, kA1), QStringLiteral("A:0-89 ~10 X:0-89 C:0-49"));
-        } else {
-            model.removeClip(kA1, 2);
-            QCOMPARE(entries(model, kA1), QStringLiteral("A:0-89 ~10 C:0-49"));
-        }
-        // The transition no longer points at the entry that went.
-        QVERIFY(!mix->parent().get_data("mix_out"));
-        QCOMPARE(watch.modified.count(), 1);
-    }
+    // B, frames 100 to 189, goes whole.
+    model.removeClip(kA1, 2);
+    QCOMPARE(entries(model, kA1), QStringLiteral("A:0-89 ~10 C:0-49"));
+    // The transition no longer points at the entry that went.
+    QVERIFY(!mix->parent().get_data("mix_out"));
+    QCOMPARE(watch.modified.count(), 1);
 }
 
 ORVANTA_TEST_CORE_MAIN(TestTimelineOverwrite)
