@@ -58,7 +58,7 @@ private slots:
     // failed are rows of their own. ORVANTA_UNDO_SEED_OFFSET=N runs fresh
     // seeds instead, ORVANTA_UNDO_SEEDS of each kind (default 40) from N on,
     // and ORVANTA_UNDO_STEPS sets the steps per seed, to hunt for new
-    // failures by hand:
+    // failures by hand; ORVANTA_UNDO_TRACE=1 prints each step as it runs:
     //   ORVANTA_UNDO_SEED_OFFSET=5000 ORVANTA_UNDO_STEPS=300 tst_commandsfidelity
     void undoAllRedoAll_data()
     {
