@@ -11,7 +11,8 @@ TSAN_DIR ?= build-tsan
 # undo test and the project fuzz test; they also run under AddressSanitizer,
 # where a race with the engine, a reference to something undo freed, or a
 # project that the checker lets through to crash the engine shows as a
-# memory error.
+# memory error. They run side by side: the random undo test alone takes
+# most of the time.
 ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -46,7 +47,7 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_ASAN=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target $(ASAN_TESTS) mlt_tree orvanta_qml_timeline
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy \
-	    ctest --output-on-failure -R '^($(shell echo $(ASAN_TESTS) | tr ' ' '|'))$$'
+	    ctest --output-on-failure -j $(JOBS) -R '^($(shell echo $(ASAN_TESTS) | tr ' ' '|'))$$'
 
 # The player switch stress under ThreadSanitizer, run by hand: data races of
 # the engine's own code and of the uninstrumented libraries are suppressed
