@@ -244,11 +244,15 @@ int Controller::adopt(const QString& url, Mlt::Producer* producer, const QString
 
 QString Controller::refusalOf(const QString& path)
 {
+    return path.isEmpty() ? QString() : refusalOf(QFileInfo(path));
+}
+
+QString Controller::refusalOf(const QFileInfo& info)
+{
     // stat() only: opening a named pipe to look at it would block as well.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isFile())
+    if (!info.exists() || info.isFile())
         return QString();
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
     if (info.isDir())
         return QObject::tr("%1 is a folder, not a file.").arg(name);
     return QObject::tr("%1 is not a regular file (a named pipe, socket or device).").arg(name);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMetaType>
 #include <QScopedPointer>
+#include <QFileInfo>
 #include <QString>
 #include <QUuid>
 
@@ -76,6 +77,8 @@ public:
     // "count"), URLs, devices named with a scheme and image sequences are
     // no local files and pass.
     static QString refusalOf(const QString& path);
+    // The same for a file already looked at.
+    static QString refusalOf(const QFileInfo& info);
     // Removes the scratch files of saves that a process of ours left when
     // it ended mid-save: those of processes no longer running, and those
     // named without a process that are older than a day. The scratch

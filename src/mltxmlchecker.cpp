@@ -2,6 +2,8 @@
 
 #include "util.h"
 
+#include <mltcontroller.h>
+
 #include <logger.h>
 
 #include <QCoreApplication>
@@ -232,9 +234,10 @@ bool MltXmlChecker::check(const QString& fileName)
     QFile file(fileName);
     const QFileInfo info(fileName);
     bool ok = false;
-    if (info.exists() && !info.isFile()) {
-        // Opening a named pipe would wait for a writer for good.
-        m_errorString = QObject::tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(fileName));
+    // Opening a named pipe would wait for a writer for good.
+    const QString refusal = Mlt::Controller::refusalOf(info);
+    if (!refusal.isEmpty()) {
+        m_errorString = refusal;
         LOG_WARNING() << m_errorString;
     } else if (info.size() > MaxFileSize) {
         m_errorString = QObject::tr("The file %1 is larger than %2 MB, far more than any project.")
@@ -843,12 +846,13 @@ void MltXmlChecker::checkUnlinkedFile(const QString& service)
         return;
     const QString path = m_resource.info.filePath();
     const QString fileName = m_resource.info.absoluteFilePath();
-    if (!path.isEmpty() && !isNetworkResource(path) && m_resource.info.exists()
-        && !m_resource.info.isFile() && !m_resource.info.isDir()) {
+    if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.isDir()) {
         // A named pipe, socket or device would block MLT's reader for good.
-        m_reader.raiseError(QObject::tr("%1 is not a regular file (a named pipe, socket or device).")
-                                .arg(QDir::toNativeSeparators(fileName)));
-        return;
+        const QString refusal = Mlt::Controller::refusalOf(m_resource.info);
+        if (!refusal.isEmpty()) {
+            m_reader.raiseError(refusal);
+            return;
+        }
     }
     if (!path.isEmpty() && !isNetworkResource(path) && !m_resource.info.exists()
         && !imageSequenceExists(m_resource.info)) {
