@@ -1,5 +1,7 @@
 #include "abstractappender.h"
 
+#include "loggerprivate.h"
+
 AbstractAppender::AbstractAppender()
     : m_detailsLevel(Logger::Debug)
 {
@@ -15,8 +17,12 @@ Logger::LogLevel AbstractAppender::detailsLevel() const
 
 void AbstractAppender::setDetailsLevel(Logger::LogLevel level)
 {
-    QMutexLocker locker(&m_detailsLevelMutex);
-    m_detailsLevel = level;
+    {
+        QMutexLocker locker(&m_detailsLevelMutex);
+        m_detailsLevel = level;
+    }
+    // Outside the level lock: the refresh reads every appender's level.
+    LoggerPrivate::refreshLowestLevel();
 }
 
 void AbstractAppender::setDetailsLevel(const QString& level)

@@ -34,6 +34,11 @@ void Logger::registerAppender(AbstractAppender* appender)
     LoggerPrivate::instance()->registerAppender(appender);
 }
 
+bool Logger::isEnabled(LogLevel level)
+{
+    return LoggerPrivate::isEnabled(level);
+}
+
 void Logger::write(const QDateTime& time, LogLevel level, const char* file, int line,
                    const char* function, const QString& message)
 {

@@ -35,6 +35,12 @@ public:
     // the application; there is no way to unregister it.
     static void registerAppender(AbstractAppender* appender);
 
+    // Whether any appender would take a record of this level (with no
+    // appender, every record goes to standard error). The macros below ask
+    // first, so a record nobody takes costs neither its text nor a clock
+    // read.
+    static bool isEnabled(LogLevel level);
+
     static void write(const QDateTime& time, LogLevel level, const char* file, int line,
                       const char* function, const QString& message);
     static void write(LogLevel level, const char* file, int line, const char* function,
@@ -59,11 +65,18 @@ public:
 // every user of the macros below gets it through this header.
 #include "logstream.h"
 
-#define LOG_TRACE() Logger::write(Logger::Trace, __FILE__, __LINE__, Q_FUNC_INFO)
-#define LOG_DEBUG() Logger::write(Logger::Debug, __FILE__, __LINE__, Q_FUNC_INFO)
-#define LOG_INFO() Logger::write(Logger::Info, __FILE__, __LINE__, Q_FUNC_INFO)
-#define LOG_WARNING() Logger::write(Logger::Warning, __FILE__, __LINE__, Q_FUNC_INFO)
-#define LOG_ERROR() Logger::write(Logger::Error, __FILE__, __LINE__, Q_FUNC_INFO)
+// The operands of a record no appender takes are not evaluated. The loop
+// form (rather than if/else) keeps a following else from binding to it.
+#define LOGGER_WRITE_IF_ENABLED(level)                                                             \
+    for (bool loggerEnabled = Logger::isEnabled(level); loggerEnabled; loggerEnabled = false)      \
+    Logger::write(level, __FILE__, __LINE__, Q_FUNC_INFO)
+
+#define LOG_TRACE() LOGGER_WRITE_IF_ENABLED(Logger::Trace)
+#define LOG_DEBUG() LOGGER_WRITE_IF_ENABLED(Logger::Debug)
+#define LOG_INFO() LOGGER_WRITE_IF_ENABLED(Logger::Info)
+#define LOG_WARNING() LOGGER_WRITE_IF_ENABLED(Logger::Warning)
+#define LOG_ERROR() LOGGER_WRITE_IF_ENABLED(Logger::Error)
+// A Fatal record always ends the process, taken or not.
 #define LOG_FATAL() Logger::write(Logger::Fatal, __FILE__, __LINE__, Q_FUNC_INFO)
 
 // Checked in every build: a failed condition is logged as Fatal and ends the

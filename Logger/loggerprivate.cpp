@@ -9,6 +9,7 @@
 
 LoggerPrivate* LoggerPrivate::m_self = nullptr;
 QReadWriteLock LoggerPrivate::m_selfLock;
+std::atomic<int> LoggerPrivate::m_lowestLevel{Logger::Trace};
 
 namespace {
 
@@ -71,6 +72,30 @@ void LoggerPrivate::registerAppender(AbstractAppender* appender)
         return;
     }
     m_appenders.append(appender);
+    updateLowestLevel();
+}
+
+bool LoggerPrivate::isEnabled(Logger::LogLevel level)
+{
+    return int(level) >= m_lowestLevel.load(std::memory_order_relaxed);
+}
+
+void LoggerPrivate::refreshLowestLevel()
+{
+    QReadLocker selfLocker(&m_selfLock);
+    if (!m_self)
+        return;
+    QReadLocker locker(&m_self->m_appendersLock);
+    m_self->updateLowestLevel();
+}
+
+// Called with the appenders lock held.
+void LoggerPrivate::updateLowestLevel()
+{
+    int lowest = m_appenders.isEmpty() ? int(Logger::Trace) : int(Logger::Fatal);
+    for (AbstractAppender* appender : qAsConst(m_appenders))
+        lowest = qMin(lowest, int(appender->detailsLevel()));
+    m_lowestLevel.store(lowest, std::memory_order_relaxed);
 }
 
 QByteArray LoggerPrivate::fallbackLine(Logger::LogLevel level, const char* function,
@@ -146,6 +171,7 @@ void cleanupLoggerPrivate()
         QWriteLocker locker(&LoggerPrivate::m_selfLock);
         old = LoggerPrivate::m_self;
         LoggerPrivate::m_self = nullptr;
+        LoggerPrivate::m_lowestLevel.store(Logger::Trace, std::memory_order_relaxed);
     }
     // Destroyed outside the instance lock: an appender's destructor that
     // logs (or makes Qt warn) then reaches a fresh instance instead of

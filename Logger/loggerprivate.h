@@ -7,6 +7,8 @@
 #include <QList>
 #include <QReadWriteLock>
 
+#include <atomic>
+
 class AbstractAppender;
 
 // The process-wide logger state: the registered appenders and the dispatch
@@ -19,6 +21,11 @@ public:
     static LoggerPrivate* instance();
 
     void registerAppender(AbstractAppender* appender);
+
+    static bool isEnabled(Logger::LogLevel level);
+    // Called when an appender's level changes: the lowest level any
+    // registered appender takes decides which records are made at all.
+    static void refreshLowestLevel();
     void write(const QDateTime& time, Logger::LogLevel level, const char* file, int line,
                const char* function, const QString& message);
     Q_NORETURN void writeAssert(const char* file, int line, const char* function,
@@ -38,8 +45,13 @@ private:
 
     friend void cleanupLoggerPrivate();
 
+    void updateLowestLevel();
+
     QList<AbstractAppender*> m_appenders;
     QReadWriteLock m_appendersLock;
+    // Trace while no appender exists: every record then goes to standard
+    // error.
+    static std::atomic<int> m_lowestLevel;
 };
 
 // Installed as Qt's message handler: routes qDebug() and its kin into the

@@ -29,7 +29,6 @@ void MoveClipCommand::redo_impl()
         host->setCurrentTrack(m_toTrack);
     m_model.moveClip(m_fromTrack, m_toTrack, m_clipIndex, m_position);
     m_undoHelper.recordAfterState();
-    qDebug() << "redo ends";
 }
 
 void MoveClipCommand::undo_impl()

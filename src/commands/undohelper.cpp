@@ -1,6 +1,7 @@
 #include "undohelper.h"
 
 #include "audiolevelstask.h"
+#include "entryxmlcache.h"
 #include "multitrackmodel.h"
 
 #include <logger.h>
@@ -8,7 +9,6 @@
 
 #include <Mlt.h>
 
-#include <QDebug>
 #include <QScopedPointer>
 #include <QSet>
 
@@ -110,11 +110,14 @@ void UndoHelper::recordBeforeState()
     m_state.clear();
     m_addedEntries.clear();
     m_beforeOrder.clear();
+    m_changedTracks.clear();
     for (int t = 0; t < m_model.trackList().size(); ++t) {
         const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
         if (!playlist)
             continue;
-        for (int i = 0; i < playlist->count(); ++i) {
+        const int count = playlist->count();
+        m_beforeOrder.reserve(m_beforeOrder.size() + count);
+        for (int i = 0; i < count; ++i) {
             QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
             if (!cut || !cut->is_valid())
                 continue;
@@ -122,75 +125,82 @@ void UndoHelper::recordBeforeState()
             m_beforeOrder.append(uid);
             Info& record = m_state[uid];
             record.blank = playlist->is_blank(i);
-            // A blank is re-made from its length alone; serialising the
-            // playlist's blank producer would only cost time.
-            if (!(m_hints & OmitXmlHint) && !record.blank)
-                record.xml = entryXml(*cut);
+            // A blank is re-made from its length alone; its content is never
+            // needed.
+            if (!(m_hints & OmitXmlHint) && !record.blank) {
+                Mlt::Producer parent(cut->parent());
+                record.version = EntryXmlCache::version(parent);
+                record.xml = EntryXmlCache::xml(parent);
+            }
             record.inFrame = cut->get_in();
             record.outFrame = cut->get_out();
             record.trackBefore = t;
             record.indexBefore = i;
         }
     }
-    LOG_DEBUG() << "recordBeforeState end";
 }
 
 void UndoHelper::recordAfterState()
 {
     debugPrintState();
-    // A set: with thousands of entries a list's removals would dominate.
-    QSet<QUuid> candidates;
-    candidates.reserve(m_state.size());
-    for (auto it = m_state.cbegin(); it != m_state.cend(); ++it)
-        candidates.insert(it.key());
+    ++m_walk;
     m_addedEntries.clear();
+    m_changedTracks.clear();
+    int seen = 0;
     for (int t = 0; t < m_model.trackList().size(); ++t) {
         const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
         if (!playlist)
             continue;
-        for (int i = 0; i < playlist->count(); ++i) {
+        const int count = playlist->count();
+        for (int i = 0; i < count; ++i) {
             QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
             if (!cut || !cut->is_valid())
                 continue;
             const QUuid uid = controller().ensureHasUuid(*cut);
             auto it = m_state.find(uid);
-            if (it != m_state.end()) {
-                Info& record = it.value();
-                record.changes = NoChange;
-                record.trackAfter = t;
-                record.indexAfter = i;
-                if (t != record.trackBefore || i != record.indexBefore) {
-                    LOG_DEBUG() << "Clip" << uid << "moved from" << record.trackBefore
-                                << record.indexBefore << "to" << t << i;
-                    record.changes |= PositionChanged;
-                }
-                if (cut->get_in() != record.inFrame || cut->get_out() != record.outFrame) {
-                    LOG_DEBUG() << "In/out changed:" << uid;
-                    record.changes |= InOutChanged;
-                }
-                if (!(m_hints & OmitXmlHint) && !record.blank) {
-                    const QString xml = entryXml(*cut);
-                    LOG_DEBUG() << xml;
-                    if (xml != record.xml) {
-                        LOG_DEBUG() << "Modified xml:" << uid;
-                        record.changes |= XmlChanged;
-                    }
-                }
-            } else {
-                LOG_DEBUG() << "New clip!" << true;
+            if (it == m_state.end()) {
                 m_addedEntries.append(uid);
+                m_changedTracks << t;
+                continue;
             }
-            candidates.remove(uid);
+            Info& record = it.value();
+            if (record.seenInWalk != m_walk) {
+                record.seenInWalk = m_walk;
+                ++seen;
+            }
+            record.changes = NoChange;
+            record.trackAfter = t;
+            record.indexAfter = i;
+            if (t != record.trackBefore || i != record.indexBefore)
+                record.changes |= PositionChanged;
+            if (cut->get_in() != record.inFrame || cut->get_out() != record.outFrame)
+                record.changes |= InOutChanged;
+            if (!(m_hints & OmitXmlHint) && !record.blank) {
+                // A producer nothing was done to has the XML it had.
+                Mlt::Producer parent(cut->parent());
+                const quint64 version = EntryXmlCache::version(parent);
+                if ((version == 0 || version != record.version)
+                    && EntryXmlCache::xml(parent) != record.xml)
+                    record.changes |= XmlChanged;
+            }
+            if (record.changes != NoChange)
+                m_changedTracks << record.trackBefore << t;
         }
     }
-    // In the map's key order, as the removals were always reported.
-    QList<QUuid> removed = candidates.values();
+    if (seen == m_state.size())
+        return;
+    // In the identities' order, as the removals were always reported.
+    QList<QUuid> removed;
+    for (auto it = m_state.begin(); it != m_state.end(); ++it) {
+        if (it->seenInWalk != m_walk)
+            removed.append(it.key());
+    }
     std::sort(removed.begin(), removed.end());
     for (const QUuid& uid : qAsConst(removed)) {
-        LOG_DEBUG() << "Clip removed:" << uid;
-        m_state[uid].changes = EntryRemoved;
+        Info& record = m_state[uid];
+        record.changes = EntryRemoved;
+        m_changedTracks << record.trackBefore;
     }
-    LOG_DEBUG() << "recordAfterState end";
 }
 
 int UndoHelper::findEntry(Mlt::Playlist& playlist, const QUuid& uid) const
@@ -205,12 +215,32 @@ int UndoHelper::findEntry(Mlt::Playlist& playlist, const QUuid& uid) const
 
 int UndoHelper::entryIndex(Mlt::Playlist& playlist, const QUuid& uid, int expected) const
 {
-    if (expected >= 0 && expected < playlist.count()) {
-        QScopedPointer<Mlt::Producer> entry(playlist.get_clip(expected));
-        if (entry && controller().uuid(*entry) == uid)
-            return expected;
+    const int count = playlist.count();
+    const auto holds = [&](int i) {
+        QScopedPointer<Mlt::Producer> entry(playlist.get_clip(i));
+        return entry && controller().uuid(*entry) == uid;
+    };
+    const int from = qBound(0, expected, count);
+    for (int i = from; i < count; ++i) {
+        if (holds(i))
+            return i;
     }
-    return findEntry(playlist, uid);
+    for (int i = from - 1; i >= 0; --i) {
+        if (holds(i))
+            return i;
+    }
+    return -1;
+}
+
+Mlt::Playlist* UndoHelper::playlist(int trackIndex)
+{
+    if (trackIndex < 0 || trackIndex >= m_model.trackList().size())
+        return nullptr;
+    if (m_playlists.size() <= size_t(trackIndex))
+        m_playlists.resize(trackIndex + 1);
+    if (!m_playlists[trackIndex])
+        m_playlists[trackIndex] = m_model.trackPlaylist(trackIndex);
+    return m_playlists[trackIndex].get();
 }
 
 void UndoHelper::moveWithinTrack(Mlt::Playlist& playlist, int trackIndex, int from, int to)
@@ -310,11 +340,12 @@ void UndoHelper::recreateEntry(const QUuid& uid, const Info& info, Mlt::Playlist
 // around it again: a track cut from a producer other than the one its
 // neighbour plays (a transition or a clip made again from its record) is
 // cut anew, over the same frames, from the neighbour's producer; and every
-// transition is linked to its neighbours again.
-void UndoHelper::rejoinTransitions()
+// transition is linked to its neighbours again. Only the tracks the undo
+// changed can need it.
+void UndoHelper::rejoinTransitions(const QSet<int>& tracks)
 {
-    for (int t = 0; t < m_model.trackList().size(); ++t) {
-        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
+    for (int t : tracks) {
+        Mlt::Playlist* playlist = this->playlist(t);
         for (int i = 1; playlist && i + 1 < playlist->count(); ++i) {
             if (!m_model.isTransition(*playlist, i) || playlist->is_blank(i - 1)
                 || playlist->is_blank(i + 1))
@@ -334,13 +365,16 @@ void UndoHelper::rejoinTransitions()
                 tractor.set_track(*cut, track);
             }
         }
+        for (int i = 0; playlist && i < playlist->count(); ++i) {
+            if (m_model.isTransition(*playlist, i))
+                m_model.addMixReferences(t, i);
+        }
     }
-    m_model.initMixReferences();
 }
 
 void UndoHelper::replaceContent(const QUuid& uid, const Info& info, Mlt::Playlist& playlist)
 {
-    // Entries the edit added are still in place until the end of the undo.
+    // Found by identity: an entry moved back before it may have shifted it.
     const int target = entryIndex(playlist, uid, info.indexBefore);
     QScopedPointer<Mlt::Producer> producer(producerFromXml(info.xml));
     if (!producer || target < 0)
@@ -370,17 +404,40 @@ void UndoHelper::startAudioLevels(Mlt::Playlist& playlist, int trackIndex, int c
 void UndoHelper::undoChanges()
 {
     debugPrintState();
-    const QList<QUuid> order = m_beforeOrder;
+    m_playlists.clear();
+    const QSet<int> changed = m_changedTracks;
     // The tracks whose entries this undo changes: only there can a clip be
     // left referring to a transition that is gone.
     QSet<int> touched;
-    for (const QUuid& uid : order) {
-        const Info info = m_state.value(uid);
-        LOG_DEBUG() << "Handling uid" << uid << "on track" << info.trackBefore << "index"
-                    << info.indexBefore;
+    // The entries the edit added go first: every entry after one of them
+    // is then back at its index, where moving each back one place would
+    // cost a playlist refresh per entry.
+    for (int t : changed) {
+        Mlt::Playlist* playlist = this->playlist(t);
+        if (!playlist)
+            continue;
+        for (int i = playlist->count() - 1; i >= 0; --i) {
+            QScopedPointer<Mlt::Producer> entry(playlist->get_clip(i));
+            if (!entry)
+                continue;
+            const QUuid uid = controller().uuid(*entry);
+            if (!m_addedEntries.removeOne(uid) && !uid.isNull())
+                continue;
+            touched << t;
+            ModelNotifications::beginRemove(m_model, m_model.index(t, 0), i, i);
+            clearMixData(*entry);
+            playlist->remove(i);
+            ModelNotifications::endRemove(m_model);
+        }
+    }
+    for (const QUuid& uid : qAsConst(m_beforeOrder)) {
+        const auto it = m_state.constFind(uid);
+        if (it == m_state.cend() || !changed.contains(it->trackBefore))
+            continue;
+        const Info info = it.value();
         if (info.changes != NoChange)
             touched << info.trackBefore << info.trackAfter;
-        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(info.trackBefore);
+        Mlt::Playlist* playlist = this->playlist(info.trackBefore);
         if (!playlist)
             continue;
         const int target = info.indexBefore;
@@ -391,8 +448,6 @@ void UndoHelper::undoChanges()
         // in place already, so it is found at its index or after it.
         if (!(info.changes & EntryRemoved)) {
             const int found = entryIndex(*playlist, uid, target);
-            if (info.changes & PositionChanged)
-                LOG_DEBUG() << "Found clip with uid" << uid << "at index" << found;
             if (found < 0 && (info.changes & PositionChanged))
                 bringBackFromOtherTrack(uid, info, *playlist);
             else if (found >= 0 && found != target)
@@ -400,11 +455,8 @@ void UndoHelper::undoChanges()
         }
         if (info.changes & EntryRemoved)
             recreateEntry(uid, info, *playlist);
-        // Entries the edit added are still in place until the end of the
-        // undo: the entry is found by its identity.
         const int at = info.changes & InOutChanged ? entryIndex(*playlist, uid, target) : -1;
         if (at >= 0) {
-            LOG_DEBUG() << "resizing clip at" << at;
             // With its references MLT would move the clips around a
             // transition along with it; they have records of their own.
             QScopedPointer<Mlt::Producer> entry(playlist->get_clip(at));
@@ -423,35 +475,22 @@ void UndoHelper::undoChanges()
             replaceContent(uid, info, *playlist);
     }
 
-    for (int t = 0; t < m_model.trackList().size(); ++t) {
-        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
-        if (!playlist)
-            continue;
-        for (int i = playlist->count() - 1; i >= 0; --i) {
-            QScopedPointer<Mlt::Producer> entry(playlist->get_clip(i));
-            if (!entry)
-                continue;
-            const QUuid uid = controller().uuid(*entry);
-            if (!m_addedEntries.removeOne(uid) && !uid.isNull())
-                continue;
-            LOG_DEBUG() << "Removing clip at" << i;
-            touched << t;
-            ModelNotifications::beginRemove(m_model, m_model.index(t, 0), i, i);
-            clearMixData(*entry);
-            playlist->remove(i);
-            ModelNotifications::endRemove(m_model);
-        }
-    }
-    rejoinTransitions();
+    touched.remove(-1);
+    rejoinTransitions(changed | touched);
     for (int t : qAsConst(touched))
         m_model.dropStaleMixReferences(t);
+    m_playlists.clear();
     emit m_model.modified();
     debugPrintState();
 }
 
 void UndoHelper::debugPrintState()
 {
-    qDebug() << "timeline state: {";
+    // A line for every entry of every track, four times an edit: far too
+    // costly for a long timeline unless someone asked for it.
+    if (!Logger::isEnabled(Logger::Trace))
+        return;
+    LOG_TRACE() << "timeline state: {";
     for (int t = 0; t < m_model.trackList().size(); ++t) {
         QString line = QStringLiteral("   track %1 (mlt-idx %2):")
                            .arg(t)
@@ -468,7 +507,7 @@ void UndoHelper::debugPrintState()
                         .arg(playlist->is_blank(i) ? QStringLiteral("blank ") : QString())
                         .arg(controller().uuid(*cut).toString());
         }
-        LOG_DEBUG().noquote() << line;
+        LOG_TRACE().noquote() << line;
     }
-    qDebug() << "}";
+    LOG_TRACE() << "}";
 }

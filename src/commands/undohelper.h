@@ -1,10 +1,15 @@
 #ifndef UNDOHELPER_H
 #define UNDOHELPER_H
 
+#include <QHash>
 #include <QList>
-#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QUuid>
+#include <QVector>
+
+#include <memory>
+#include <vector>
 
 class MultitrackModel;
 
@@ -17,6 +22,12 @@ class Playlist;
 // that a command can undo an edit of any shape without knowing how it was
 // made. Works on the model's playlists directly and tells the views of each
 // step itself.
+//
+// An edit on a long timeline changes few entries, and what it costs should
+// grow with those, not with the timeline: the record of an entry is its
+// place, its frames and its content, and the content (the producer's XML)
+// comes from EntryXmlCache, written again only for producers that changed.
+// Undo restores only the tracks the edit changed.
 class UndoHelper
 {
 public:
@@ -36,6 +47,7 @@ public:
     // before state.
     void recordAfterState();
     void undoChanges();
+    // A dump of every track, written only when trace logging is on.
     void debugPrintState();
 
 private:
@@ -56,25 +68,38 @@ private:
         int indexAfter = -1;
         bool blank = false;
         QString xml;
+        // The content version of the entry's producer when recorded; 0
+        // where changes cannot be followed and the XML is compared.
+        quint64 version = 0;
         int inFrame = -1;
         int outFrame = -1;
         int changes = NoChange;
+        int seenInWalk = 0;
     };
 
     int findEntry(Mlt::Playlist& playlist, const QUuid& uid) const;
-    // The entry's index: expected when the entry is there, else wherever
-    // it is on the playlist; -1 for none.
+    // The entry's index: expected when the entry is there, else the nearest
+    // place holding it, searched after the expected index first (undo puts
+    // the entries of a track back in order, so the ones before it are in
+    // place); -1 for none.
     int entryIndex(Mlt::Playlist& playlist, const QUuid& uid, int expected) const;
+    Mlt::Playlist* playlist(int trackIndex);
     void moveWithinTrack(Mlt::Playlist& playlist, int trackIndex, int from, int to);
     bool bringBackFromOtherTrack(const QUuid& uid, const Info& info, Mlt::Playlist& playlist);
     void recreateEntry(const QUuid& uid, const Info& info, Mlt::Playlist& playlist);
-    void rejoinTransitions();
+    void rejoinTransitions(const QSet<int>& tracks);
     void replaceContent(const QUuid& uid, const Info& info, Mlt::Playlist& playlist);
     void startAudioLevels(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
 
-    QMap<QUuid, Info> m_state;
+    QHash<QUuid, Info> m_state;
     QList<QUuid> m_addedEntries;
-    QList<QUuid> m_beforeOrder;
+    QVector<QUuid> m_beforeOrder;
+    // The tracks whose entries the edit moved, resized, changed, removed or
+    // added: the only ones undo needs to visit.
+    QSet<int> m_changedTracks;
+    int m_walk = 0;
+    // The track playlists of one undo, made once rather than per entry.
+    std::vector<std::unique_ptr<Mlt::Playlist>> m_playlists;
     MultitrackModel& m_model;
     OptimizationHints m_hints = NoHints;
 };

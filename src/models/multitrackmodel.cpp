@@ -1917,6 +1917,8 @@ void MultitrackModel::audioLevelsReady(const QModelIndex& index)
 
 void MultitrackModel::debugPrintState()
 {
+    if (!Logger::isEnabled(Logger::Debug))
+        return;
     LOG_DEBUG() << "timeline state: {";
     for (int row = 0; row < m_trackList.size(); ++row) {
         QString line = QStringLiteral("   track %1 (mlt-idx %2):")

@@ -186,6 +186,8 @@ private slots:
     void clipCommands_data();
     void clipCommands();
     void moveAcrossTracksFollowsCurrentTrack();
+    void contentChangedBetweenEditsComesBack_data();
+    void contentChangedBetweenEditsComesBack();
     void trimsMerge_data();
     void trimsMerge();
     void mergeRefused_data();
@@ -671,6 +673,56 @@ void TestCommands::clipCommands()
     const QString before = projectXml(m);
     VERIFY_UNDO_REDO_CYCLE(m, *m_stack, command);
     QVERIFY2(projectXml(m) != before, "the command changed nothing");
+}
+
+void TestCommands::contentChangedBetweenEditsComesBack_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("producer property") << "property";
+    QTest::newRow("filter attached") << "attach";
+    QTest::newRow("filter property") << "filter";
+    QTest::newRow("filter animated") << "animate";
+    QTest::newRow("filter removed") << "detach";
+}
+
+// The undo record keeps each producer's XML while the producer is unchanged;
+// a change made to it outside the timeline commands (a filter panel, the
+// properties of a clip) between two edits must reach the next record, or
+// undoing a removal would bring the clip back as it was before the change.
+void TestCommands::contentChangedBetweenEditsComesBack()
+{
+    QFETCH(QString, change);
+    MultitrackModel& m = *m_model;
+    const int clip = 1;
+    std::unique_ptr<Mlt::Playlist> playlist = m.trackPlaylist(kV1);
+    QVERIFY(playlist);
+    std::unique_ptr<Mlt::Producer> cut(playlist->get_clip(clip));
+    QVERIFY(cut && cut->is_valid());
+    Mlt::Producer producer(cut->parent());
+    Mlt::Filter filter(Mlt::Controller::singleton()->profile(), "brightness");
+    QVERIFY(filter.is_valid());
+    if (change != QLatin1String("property") && change != QLatin1String("attach"))
+        producer.attach(filter);
+
+    // An edit elsewhere records the clip's content as it is now.
+    m_stack->push(new Timeline::RemoveClipCommand(m, kA1, 0, QString()));
+    m_stack->undo();
+    m_stack->clear();
+    const QString unchanged = projectXml(m);
+
+    if (change == QLatin1String("property"))
+        producer.set("orvanta:comment", "changed after the first edit");
+    else if (change == QLatin1String("attach"))
+        producer.attach(filter);
+    else if (change == QLatin1String("filter"))
+        filter.set("level", 0.25);
+    else if (change == QLatin1String("animate"))
+        filter.anim_set("level", 0.5, 10, 100);
+    else if (change == QLatin1String("detach"))
+        producer.detach(filter);
+    QVERIFY2(projectXml(m) != unchanged, "the change is not part of the project");
+
+    VERIFY_UNDO_REDO_CYCLE(m, *m_stack, new Timeline::RemoveClipCommand(m, kV1, clip, QString()));
 }
 
 void TestCommands::moveAcrossTracksFollowsCurrentTrack()

@@ -201,6 +201,8 @@ private slots:
     void loggingInsideLoggedExpression_data();
     void loggingInsideLoggedExpression();
     void recordsOfSeveralThreadsNeverMix();
+    void discardedRecordIsNeverBuilt_data();
+    void discardedRecordIsNeverBuilt();
 
     void qtMessagesRouted_data();
     void qtMessagesRouted();
@@ -550,3 +552,67 @@ void TestLogger::loggingAfterApplicationUsesFallback()
 
 ORVANTA_TEST_CORE_MAIN(TestLogger)
 #include "tst_logger.moc"
+
+void TestLogger::discardedRecordIsNeverBuilt_data()
+{
+    QTest::addColumn<Logger::LogLevel>("appenderLevel");
+    QTest::addColumn<Logger::LogLevel>("recordLevel");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("debug below info") << Logger::Info << Logger::Debug << false;
+    QTest::newRow("trace below debug") << Logger::Debug << Logger::Trace << false;
+    QTest::newRow("info below error") << Logger::Error << Logger::Info << false;
+    QTest::newRow("debug at debug") << Logger::Debug << Logger::Debug << true;
+    QTest::newRow("warning above info") << Logger::Info << Logger::Warning << true;
+    QTest::newRow("trace at trace") << Logger::Trace << Logger::Trace << true;
+}
+
+// A record nobody takes must not evaluate its operands (which may be a
+// costly text such as a dump of the timeline), and lowering the level later
+// must bring the records back.
+void TestLogger::discardedRecordIsNeverBuilt()
+{
+    QFETCH(Logger::LogLevel, appenderLevel);
+    QFETCH(Logger::LogLevel, recordLevel);
+    QFETCH(bool, taken);
+
+    LogCapture* capture = LogCapture::instance();
+    struct RestoreTrace
+    {
+        LogCapture* capture;
+        ~RestoreTrace() { capture->setDetailsLevel(Logger::Trace); }
+    } restore{capture};
+    capture->setDetailsLevel(appenderLevel);
+
+    int built = 0;
+    const auto operand = [&built] {
+        ++built;
+        return QStringLiteral("text");
+    };
+    const auto record = [&operand](Logger::LogLevel level) {
+        switch (level) {
+        case Logger::Trace:
+            LOG_TRACE() << operand();
+            break;
+        case Logger::Debug:
+            LOG_DEBUG() << operand();
+            break;
+        case Logger::Info:
+            LOG_INFO() << operand();
+            break;
+        default:
+            LOG_WARNING() << operand();
+            break;
+        }
+    };
+    record(recordLevel);
+    QCOMPARE(Logger::isEnabled(recordLevel), taken);
+    QCOMPARE(built, taken ? 1 : 0);
+    QCOMPARE(recordsFromHere().size(), taken ? 1 : 0);
+
+    // The same statement after the level is lowered is made and taken.
+    capture->setDetailsLevel(recordLevel);
+    QVERIFY(Logger::isEnabled(recordLevel));
+    record(recordLevel);
+    QCOMPARE(built, taken ? 2 : 1);
+}
