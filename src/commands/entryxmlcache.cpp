@@ -1,8 +1,13 @@
 #include "entryxmlcache.h"
 
+#include "trackwatch.h"
+
 #include <mltcontroller.h>
 
 #include <Mlt.h>
+
+#include <QMutex>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -38,7 +43,20 @@ struct Slot
     quint64 xmlVersion = 0;
     QString xml;
     ProfileKey profile;
+    // The tracks the producer was seen on: a change of it is a change of
+    // each. Guarded by g_tracksLock, as a change may come from any thread.
+    QVarLengthArray<int, 2> tracks;
 };
+
+QMutex g_tracksLock;
+
+void bumpVersion(Slot* slot)
+{
+    slot->version.store(g_nextVersion.fetch_add(1));
+    QMutexLocker locker(&g_tracksLock);
+    for (int token : qAsConst(slot->tracks))
+        TrackWatch::bump(token);
+}
 
 void deleteSlot(void* slot)
 {
@@ -52,14 +70,14 @@ void changed(mlt_properties, void* data, mlt_event_data event)
     const char* name = mlt_event_data_to_string(event);
     if (name && name[0] == '_')
         return;
-    static_cast<Slot*>(data)->version.store(g_nextVersion.fetch_add(1));
+    bumpVersion(static_cast<Slot*>(data));
 }
 
 void serviceChanged(mlt_properties, void* data, mlt_event_data)
 {
     if (t_writing)
         return;
-    static_cast<Slot*>(data)->version.store(g_nextVersion.fetch_add(1));
+    bumpVersion(static_cast<Slot*>(data));
 }
 
 bool followable(Mlt::Producer& producer)
@@ -127,9 +145,26 @@ QString EntryXmlCache::xml(Mlt::Producer& producer)
     return slot->xml;
 }
 
+QByteArray EntryXmlCache::profileStamp()
+{
+    const ProfileKey key = profileKey();
+    return QByteArray(reinterpret_cast<const char*>(key.values), sizeof(key.values));
+}
+
 quint64 EntryXmlCache::version(Mlt::Producer& producer)
 {
     if (!followable(producer))
         return 0;
     return slotOf(producer)->version.load();
+}
+
+bool EntryXmlCache::noteTrack(Mlt::Producer& producer, int token)
+{
+    if (!followable(producer))
+        return false;
+    Slot* slot = slotOf(producer);
+    QMutexLocker locker(&g_tracksLock);
+    if (!slot->tracks.contains(token))
+        slot->tracks.append(token);
+    return true;
 }

@@ -1,6 +1,7 @@
 #ifndef ENTRYXMLCACHE_H
 #define ENTRYXMLCACHE_H
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -26,9 +27,16 @@ class EntryXmlCache
 public:
     // The producer's XML, written again only when it changed.
     static QString xml(Mlt::Producer& producer);
+    // The project's profile as the XML names it; XML written for another is
+    // stale.
+    static QByteArray profileStamp();
     // A number that changes whenever the producer's XML may have; 0 for a
     // producer whose changes cannot be followed (its XML must be compared).
     static quint64 version(Mlt::Producer& producer);
+    // From now on a change of the producer also counts as a change of the
+    // track with this token (see TrackWatch). False for a producer whose
+    // changes cannot be followed.
+    static bool noteTrack(Mlt::Producer& producer, int token);
 
     EntryXmlCache() = delete;
 };

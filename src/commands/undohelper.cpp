@@ -2,6 +2,7 @@
 
 #include "audiolevelstask.h"
 #include "entryxmlcache.h"
+#include "trackwatch.h"
 #include "multitrackmodel.h"
 
 #include <logger.h>
@@ -102,64 +103,162 @@ void UndoHelper::setHints(OptimizationHints hints)
     m_hints = hints;
 }
 
+namespace {
+
+struct CachedWalk
+{
+    quint64 changes = 0;
+    QByteArray profile;
+    QVector<UndoHelper::EntryRecord> entries;
+};
+
+// The last walk of each track, by track token. Tokens are never reused: the
+// walk of a track that is gone is never asked for again; the table is
+// emptied when it grows past any real timeline's number of tracks.
+QHash<int, CachedWalk>& cachedWalks()
+{
+    static QHash<int, CachedWalk> walks;
+    return walks;
+}
+
+} // namespace
+
 // Entries are read through get_clip: clip_info adds up every earlier entry
 // for its start, which made a walk over a long track quadratic.
+QVector<UndoHelper::EntryRecord> UndoHelper::walk(Mlt::Playlist& playlist, int token,
+                                                  bool* followable)
+{
+    QVector<EntryRecord> result;
+    const int count = playlist.count();
+    result.reserve(count);
+    *followable = true;
+    for (int i = 0; i < count; ++i) {
+        QScopedPointer<Mlt::Producer> cut(playlist.get_clip(i));
+        if (!cut || !cut->is_valid())
+            continue;
+        EntryRecord record;
+        record.uid = controller().ensureHasUuid(*cut);
+        TrackWatch::watchEntry(*cut, token);
+        record.index = i;
+        record.blank = playlist.is_blank(i);
+        record.inFrame = cut->get_in();
+        record.outFrame = cut->get_out();
+        // A blank is re-made from its length alone; its content is never
+        // needed.
+        if (!record.blank) {
+            Mlt::Producer parent(cut->parent());
+            if (!EntryXmlCache::noteTrack(parent, token))
+                *followable = false;
+            record.version = EntryXmlCache::version(parent);
+            record.xml = EntryXmlCache::xml(parent);
+        }
+        result.append(record);
+    }
+    return result;
+}
+
+QVector<UndoHelper::EntryRecord> UndoHelper::entries(Mlt::Playlist& playlist, int token,
+                                                     const QByteArray& profile, bool* followable)
+{
+    QHash<int, CachedWalk>& walks = cachedWalks();
+    const quint64 changes = TrackWatch::changes(token);
+    const auto it = walks.constFind(token);
+    *followable = true;
+    if (it != walks.cend() && it->changes == changes && it->profile == profile)
+        return it->entries;
+    const QVector<EntryRecord> result = walk(playlist, token, followable);
+    // A track holding what the watch cannot follow (a transition's
+    // tractor) is walked every time.
+    if (!*followable) {
+        walks.remove(token);
+        return result;
+    }
+    if (walks.size() > 4096)
+        walks.clear();
+    walks.insert(token, CachedWalk{changes, profile, result});
+    return result;
+}
+
 void UndoHelper::recordBeforeState()
 {
     debugPrintState();
+    m_before.clear();
     m_state.clear();
     m_addedEntries.clear();
     m_beforeOrder.clear();
     m_changedTracks.clear();
+    const QByteArray profile = EntryXmlCache::profileStamp();
     for (int t = 0; t < m_model.trackList().size(); ++t) {
+        TrackBefore track;
         const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
-        if (!playlist)
-            continue;
-        const int count = playlist->count();
-        m_beforeOrder.reserve(m_beforeOrder.size() + count);
-        for (int i = 0; i < count; ++i) {
-            QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
-            if (!cut || !cut->is_valid())
-                continue;
-            const QUuid uid = controller().ensureHasUuid(*cut);
-            m_beforeOrder.append(uid);
-            Info& record = m_state[uid];
-            record.blank = playlist->is_blank(i);
-            // A blank is re-made from its length alone; its content is never
-            // needed.
-            if (!(m_hints & OmitXmlHint) && !record.blank) {
-                Mlt::Producer parent(cut->parent());
-                record.version = EntryXmlCache::version(parent);
-                record.xml = EntryXmlCache::xml(parent);
-            }
-            record.inFrame = cut->get_in();
-            record.outFrame = cut->get_out();
-            record.trackBefore = t;
-            record.indexBefore = i;
+        if (playlist) {
+            track.token = TrackWatch::token(*playlist);
+            track.changes = TrackWatch::changes(track.token);
+            track.entries = entries(*playlist, track.token, profile, &track.followable);
         }
+        m_before.append(track);
     }
 }
 
+// Only the tracks whose change count moved are walked again and compared;
+// an entry can only have left a track that changed.
 void UndoHelper::recordAfterState()
 {
     debugPrintState();
     ++m_walk;
     m_addedEntries.clear();
     m_changedTracks.clear();
-    int seen = 0;
-    for (int t = 0; t < m_model.trackList().size(); ++t) {
-        const std::unique_ptr<Mlt::Playlist> playlist = m_model.trackPlaylist(t);
-        if (!playlist)
+    m_state.clear();
+    m_beforeOrder.clear();
+    const int trackCount = m_model.trackList().size();
+    std::vector<std::unique_ptr<Mlt::Playlist>> playlists(trackCount);
+    QVector<int> tokens(trackCount, 0);
+    bool sameTracks = trackCount == m_before.size();
+    for (int t = 0; t < trackCount; ++t) {
+        playlists[t] = m_model.trackPlaylist(t);
+        if (playlists[t])
+            tokens[t] = TrackWatch::token(*playlists[t]);
+        if (sameTracks && tokens[t] != m_before.at(t).token)
+            sameTracks = false;
+    }
+    const auto trackChanged = [&](int t) {
+        if (!sameTracks || t >= m_before.size())
+            return true;
+        const TrackBefore& before = m_before.at(t);
+        return before.token == 0 || !before.followable
+               || TrackWatch::changes(before.token) != before.changes;
+    };
+
+    for (int t = 0; t < m_before.size(); ++t) {
+        if (!trackChanged(t))
             continue;
-        const int count = playlist->count();
-        for (int i = 0; i < count; ++i) {
-            QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
-            if (!cut || !cut->is_valid())
-                continue;
-            const QUuid uid = controller().ensureHasUuid(*cut);
-            auto it = m_state.find(uid);
+        for (const EntryRecord& entry : m_before.at(t).entries) {
+            m_beforeOrder.append(entry.uid);
+            Info& record = m_state[entry.uid];
+            record.trackBefore = t;
+            record.indexBefore = entry.index;
+            record.blank = entry.blank;
+            record.inFrame = entry.inFrame;
+            record.outFrame = entry.outFrame;
+            // Content a hint said would not change is never restored.
+            if (!(m_hints & OmitXmlHint)) {
+                record.xml = entry.xml;
+                record.version = entry.version;
+            }
+        }
+    }
+
+    const QByteArray profile = EntryXmlCache::profileStamp();
+    int seen = 0;
+    for (int t = 0; t < trackCount; ++t) {
+        if (!playlists[t] || !trackChanged(t))
+            continue;
+        bool followable = false;
+        const QVector<EntryRecord> now = entries(*playlists[t], tokens[t], profile, &followable);
+        for (const EntryRecord& entry : now) {
+            auto it = m_state.find(entry.uid);
             if (it == m_state.end()) {
-                m_addedEntries.append(uid);
+                m_addedEntries.append(entry.uid);
                 m_changedTracks << t;
                 continue;
             }
@@ -170,19 +269,16 @@ void UndoHelper::recordAfterState()
             }
             record.changes = NoChange;
             record.trackAfter = t;
-            record.indexAfter = i;
-            if (t != record.trackBefore || i != record.indexBefore)
+            record.indexAfter = entry.index;
+            if (t != record.trackBefore || entry.index != record.indexBefore)
                 record.changes |= PositionChanged;
-            if (cut->get_in() != record.inFrame || cut->get_out() != record.outFrame)
+            if (entry.inFrame != record.inFrame || entry.outFrame != record.outFrame)
                 record.changes |= InOutChanged;
-            if (!(m_hints & OmitXmlHint) && !record.blank) {
-                // A producer nothing was done to has the XML it had.
-                Mlt::Producer parent(cut->parent());
-                const quint64 version = EntryXmlCache::version(parent);
-                if ((version == 0 || version != record.version)
-                    && EntryXmlCache::xml(parent) != record.xml)
-                    record.changes |= XmlChanged;
-            }
+            // A producer nothing was done to has the XML it had.
+            if (!(m_hints & OmitXmlHint) && !record.blank
+                && (entry.version == 0 || entry.version != record.version)
+                && entry.xml != record.xml)
+                record.changes |= XmlChanged;
             if (record.changes != NoChange)
                 m_changedTracks << record.trackBefore << t;
         }

@@ -31,6 +31,18 @@ class Playlist;
 class UndoHelper
 {
 public:
+    // What a track's entry is, as one walk over the track found it.
+    struct EntryRecord
+    {
+        QUuid uid;
+        QString xml;
+        quint64 version = 0;
+        int index = -1;
+        int inFrame = -1;
+        int outFrame = -1;
+        bool blank = false;
+    };
+
     enum OptimizationHints
     {
         NoHints = 0,
@@ -77,6 +89,22 @@ private:
         int seenInWalk = 0;
     };
 
+    struct TrackBefore
+    {
+        int token = 0;
+        quint64 changes = 0;
+        // False when the track holds what its count does not follow (a
+        // transition's tractor): it is then compared after every edit.
+        bool followable = false;
+        QVector<EntryRecord> entries;
+    };
+
+    // The track's entries: those of the last walk while nothing about the
+    // track changed since, else a new walk.
+    static QVector<EntryRecord> entries(Mlt::Playlist& playlist, int token,
+                                        const QByteArray& profile, bool* followable);
+    static QVector<EntryRecord> walk(Mlt::Playlist& playlist, int token, bool* followable);
+
     int findEntry(Mlt::Playlist& playlist, const QUuid& uid) const;
     // The entry's index: expected when the entry is there, else the nearest
     // place holding it, searched after the expected index first (undo puts
@@ -91,6 +119,8 @@ private:
     void replaceContent(const QUuid& uid, const Info& info, Mlt::Playlist& playlist);
     void startAudioLevels(Mlt::Playlist& playlist, int trackIndex, int clipIndex);
 
+    QVector<TrackBefore> m_before;
+    // The entries of the tracks the edit changed, by identity.
     QHash<QUuid, Info> m_state;
     QList<QUuid> m_addedEntries;
     QVector<QUuid> m_beforeOrder;
