@@ -683,12 +683,16 @@ void TestCommands::contentChangedBetweenEditsComesBack_data()
     QTest::newRow("filter property") << "filter";
     QTest::newRow("filter animated") << "animate";
     QTest::newRow("filter removed") << "detach";
+    QTest::newRow("entry resized on the engine") << "resize";
+    QTest::newRow("entry moved on the engine") << "move";
 }
 
-// The undo record keeps each producer's XML while the producer is unchanged;
-// a change made to it outside the timeline commands (a filter panel, the
-// properties of a clip) between two edits must reach the next record, or
-// undoing a removal would bring the clip back as it was before the change.
+// The undo record keeps each producer's XML while the producer is unchanged,
+// and each track's entries while the track is; a change made outside the
+// timeline commands (a filter panel, the properties of a clip, the engine
+// itself) between two edits must reach the next record, or undoing a
+// removal would bring the clip back as it was before the change, or put
+// the track's other entries back as they were.
 void TestCommands::contentChangedBetweenEditsComesBack()
 {
     QFETCH(QString, change);
@@ -720,6 +724,12 @@ void TestCommands::contentChangedBetweenEditsComesBack()
         filter.anim_set("level", 0.5, 10, 100);
     else if (change == QLatin1String("detach"))
         producer.detach(filter);
+    else if (change == QLatin1String("resize")) {
+        playlist->resize_clip(clip, cut->get_in() + 2, cut->get_out());
+        m.adjustBackgroundDuration();
+    }
+    else if (change == QLatin1String("move"))
+        playlist->move(clip, clip + 1);
     QVERIFY2(projectXml(m) != unchanged, "the change is not part of the project");
 
     VERIFY_UNDO_REDO_CYCLE(m, *m_stack, new Timeline::RemoveClipCommand(m, kV1, clip, QString()));
