@@ -83,7 +83,6 @@ RemoveTrackCommand::RemoveTrackCommand(MultitrackModel& model, int trackIndex,
         return;
     m_valid = true;
     m_mltIndex = mltIndex;
-    m_xml = controller().XML(track.data());
     m_trackName = QString::fromUtf8(track->get("orvanta:name"));
 
     const QModelIndex index = model.index(trackIndex, 0);
@@ -189,20 +188,13 @@ void RemoveTrackCommand::undo_impl()
 
 void RemoveTrackCommand::restoreEntries(int row)
 {
-    std::unique_ptr<Mlt::Producer> producer;
-    std::unique_ptr<Mlt::Playlist> fromXml;
-    Mlt::Playlist* source = m_playlist.get();
-    if (!source || !source->is_valid()) {
-        producer.reset(
-            new Mlt::Producer(controller().profile(), "xml-string", m_xml.toUtf8().constData()));
-        fromXml.reset(new Mlt::Playlist(*producer));
-        source = fromXml.get();
-    }
-    Mlt::Playlist& playlist = *source;
-    if (!playlist.is_valid()) {
+    // The command holds the removed playlist itself, entries and all, for as
+    // long as it lives: nothing needs to be written out and read back.
+    if (!m_playlist || !m_playlist->is_valid()) {
         LOG_WARNING() << "the removed track's entries could not be read back";
         return;
     }
+    Mlt::Playlist& playlist = *m_playlist;
     m_model.appendFromPlaylist(&playlist, row, true);
 
     const std::unique_ptr<Mlt::Playlist> track = m_model.trackPlaylist(row);

@@ -60,11 +60,9 @@ private:
     // The track's own transitions, put back by undo.
     std::unique_ptr<Mlt::Transition> m_mix;
     std::unique_ptr<Mlt::Transition> m_ownComposite;
-    // MLT XML of the track's playlist.
-    QString m_xml;
     TrackType m_trackType;
     QString m_trackName;
-    // What the XML alone does not give back.
+    // What the playlist alone does not give back.
     bool m_valid = false;
     bool m_mute = false;
     bool m_hidden = false;

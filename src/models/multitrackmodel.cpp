@@ -2284,13 +2284,16 @@ void MultitrackModel::appendFromPlaylist(Mlt::Playlist* source, int trackIndex, 
 
     beginInsertRows(index(trackIndex, 0), k, k + n - 1);
     for (int i = 0; i < n; ++i) {
-        QScopedPointer<Mlt::ClipInfo> info(source->clip_info(i));
-        // Read, not changed: the source is the user's playlist, whose
-        // entries must go on playing what they played.
-        if (!info || !info->producer || source->is_blank(i))
-            playlist->blank(qMax(info ? info->frame_count : 1, 1) - 1);
+        // The entry itself, not its clip_info, which adds up every earlier
+        // entry for a start this does not need: a long track would take
+        // time growing with the square of its length. Read, not changed:
+        // the source is the user's playlist, whose entries must go on
+        // playing what they played.
+        QScopedPointer<Mlt::Producer> cut(source->get_clip(i));
+        if (!cut || !cut->is_valid() || source->is_blank(i))
+            playlist->blank(qMax(source->clip_length(i), 1) - 1);
         else
-            playlist->append(*info->producer, info->frame_in, info->frame_out);
+            playlist->append(cut->parent(), cut->get_in(), cut->get_out());
     }
     endInsertRows();
     for (int i = k; i < k + n; ++i)
