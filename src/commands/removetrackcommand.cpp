@@ -143,7 +143,11 @@ void RemoveTrackCommand::undo_impl()
     // Back at its row and at its place among the tractor's tracks, so the
     // timeline is the one it was.
     const int row = m_trackIndex;
-    m_model.restoreTrack(row, m_trackType, m_mltIndex, m_mix.get(), m_ownComposite.get());
+    // The very playlist the removal took, entries, filters and all: making
+    // a new one would append the entries one by one, and MLT adds up the
+    // whole playlist again on every append.
+    m_model.restoreTrack(row, m_trackType, m_mltIndex, m_mix.get(), m_ownComposite.get(),
+                         m_playlist.get());
     if (!m_model.isValidTrackRow(row) || m_model.getTrackType(row) != m_trackType
         || m_model.trackList().at(row).mlt_index != m_mltIndex) {
         LOG_WARNING() << "the removed track could not be put back at" << m_trackIndex;
@@ -195,9 +199,20 @@ void RemoveTrackCommand::restoreEntries(int row)
         return;
     }
     Mlt::Playlist& playlist = *m_playlist;
+    std::unique_ptr<Mlt::Playlist> track = m_model.trackPlaylist(row);
+    if (!track)
+        return;
+    // Put back whole, it holds its entries and filters already; only the
+    // transitions' links to their neighbours are made again.
+    if (track->get_playlist() == playlist.get_playlist()) {
+        for (int i = 0; i < track->count(); ++i) {
+            if (m_model.isTransition(*track, i))
+                m_model.addMixReferences(row, i);
+        }
+        return;
+    }
     m_model.appendFromPlaylist(&playlist, row, true);
-
-    const std::unique_ptr<Mlt::Playlist> track = m_model.trackPlaylist(row);
+    track = m_model.trackPlaylist(row);
     if (!track)
         return;
     if (track->count() == m_entryUuids.size()) {

@@ -983,7 +983,7 @@ void MultitrackModel::insertTrack(int trackIndex, TrackType type)
 }
 
 void MultitrackModel::restoreTrack(int row, TrackType type, int mltIndex, Mlt::Transition* mix,
-                                   Mlt::Transition* composite)
+                                   Mlt::Transition* composite, Mlt::Playlist* removed)
 {
     if (!m_tractor || type < TrackTypeAudio || type > TrackTypeText || mltIndex < 1
         || mltIndex > m_tractor->count() || row < 0 || row > m_trackList.size())
@@ -998,12 +998,12 @@ void MultitrackModel::restoreTrack(int row, TrackType type, int mltIndex, Mlt::T
         if (t.type == TrackTypeVideo && t.mlt_index < mltIndex)
             lowestVideo = false;
     }
-    placeNewTrack(row, type, number, mltIndex, lowestVideo, mix, composite);
+    placeNewTrack(row, type, number, mltIndex, lowestVideo, mix, composite, removed);
 }
 
 void MultitrackModel::placeNewTrack(int row, TrackType type, int number, int mltIndex,
                                     bool newBottom, Mlt::Transition* mix,
-                                    Mlt::Transition* existingComposite)
+                                    Mlt::Transition* existingComposite, Mlt::Playlist* removed)
 {
     for (int j = 0; j < m_trackList.size(); ++j) {
         Track& t = m_trackList[j];
@@ -1023,24 +1023,30 @@ void MultitrackModel::placeNewTrack(int row, TrackType type, int number, int mlt
             ++t.mlt_index;
     }
 
-    Mlt::Playlist playlist(controller().profile());
-    switch (type) {
-    case TrackTypeAudio:
-        playlist.set(kAudioTrackProperty, 1);
-        playlist.set("hide", 1);
-        break;
-    case TrackTypeVideo:
-        playlist.set(kVideoTrackProperty, 1);
-        break;
-    case TrackTypeText:
-        playlist.set(kTextTrackProperty, 1);
-        Q_FALLTHROUGH();
-    case TrackTypeFilter:
-        playlist.set(kFilterTrackProperty, 1);
-        playlist.set("hide", 0);
-        break;
+    const bool reusing = removed && removed->is_valid();
+    std::unique_ptr<Mlt::Playlist> made;
+    if (!reusing)
+        made.reset(new Mlt::Playlist(controller().profile()));
+    Mlt::Playlist& playlist = reusing ? *removed : *made;
+    if (!reusing) {
+        switch (type) {
+        case TrackTypeAudio:
+            playlist.set(kAudioTrackProperty, 1);
+            playlist.set("hide", 1);
+            break;
+        case TrackTypeVideo:
+            playlist.set(kVideoTrackProperty, 1);
+            break;
+        case TrackTypeText:
+            playlist.set(kTextTrackProperty, 1);
+            Q_FALLTHROUGH();
+        case TrackTypeFilter:
+            playlist.set(kFilterTrackProperty, 1);
+            playlist.set("hide", 0);
+            break;
+        }
+        playlist.blank(0);
     }
-    playlist.blank(0);
     m_tractor->insert_track(playlist, mltIndex);
 
     if (type == TrackTypeVideo || type == TrackTypeAudio) {
@@ -2282,6 +2288,14 @@ void MultitrackModel::appendFromPlaylist(Mlt::Playlist* source, int trackIndex, 
     const int k = playlist->count();
     const int n = source->count();
 
+    // Each append makes the tractor add up every track's length again: a
+    // long playlist would pay that once per entry. The tractor hears of the
+    // whole change once, at the end.
+    QScopedPointer<Mlt::Multitrack> multitrack(m_tractor ? m_tractor->multitrack() : nullptr);
+    void* const tractorListener =
+        multitrack && multitrack->is_valid() ? multitrack->get_multitrack() : nullptr;
+    if (tractorListener)
+        mlt_events_block(playlist->get_properties(), tractorListener);
     beginInsertRows(index(trackIndex, 0), k, k + n - 1);
     for (int i = 0; i < n; ++i) {
         // The entry itself, not its clip_info, which adds up every earlier
@@ -2294,6 +2308,10 @@ void MultitrackModel::appendFromPlaylist(Mlt::Playlist* source, int trackIndex, 
             playlist->blank(qMax(source->clip_length(i), 1) - 1);
         else
             playlist->append(cut->parent(), cut->get_in(), cut->get_out());
+    }
+    if (tractorListener) {
+        mlt_events_unblock(playlist->get_properties(), tractorListener);
+        multitrack->refresh();
     }
     endInsertRows();
     for (int i = k; i < k + n; ++i)

@@ -188,9 +188,11 @@ public:
     // before it was removed (which keep the layout's order when nothing
     // else changed since), empty. The track's own mix and compositing
     // transitions go back with it when given: edits in the history hold
-    // them, and would change ones no longer planted otherwise.
+    // them, and would change ones no longer planted otherwise. Given the
+    // removed playlist itself, the track comes back with it, entries and
+    // all, rather than empty.
     void restoreTrack(int row, TrackType type, int mltIndex, Mlt::Transition* mix = nullptr,
-                      Mlt::Transition* composite = nullptr);
+                      Mlt::Transition* composite = nullptr, Mlt::Playlist* removed = nullptr);
     void removeTrack(int trackIndex);
     TrackType getTrackType(int trackIndex) const;
 
@@ -446,7 +448,8 @@ private:
     // Makes a new empty track of the kind at the row and tractor index,
     // numbered among its kind, with its transitions (new ones unless given).
     void placeNewTrack(int row, TrackType type, int number, int mltIndex, bool newBottom,
-                       Mlt::Transition* mix = nullptr, Mlt::Transition* composite = nullptr);
+                       Mlt::Transition* mix = nullptr, Mlt::Transition* composite = nullptr,
+                       Mlt::Playlist* removed = nullptr);
     void plantMixTransition(int mltIndex, Mlt::Transition* existing = nullptr);
     void plantAgain(Mlt::Transition& transition, int aTrack, int bTrack);
     Mlt::Transition* newCompositeTransition();
