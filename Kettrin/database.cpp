@@ -40,6 +40,17 @@ QVariant keyValue(const QString& key)
     return key.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(key);
 }
 
+// A null image gives no bytes; its row then fetches as a null image.
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    buffer.close();
+    return bytes;
+}
+
 } // namespace
 
 Database::Database(QWidget* parent)
@@ -79,14 +90,22 @@ QImage Database::getThumbnail(const QString& key)
     job.kind = DatabaseJob::FetchJob;
     job.key = key;
     submitAndWaitForJob(&job);
-    return job.image;
+    if (job.bytes.isEmpty())
+        return QImage();
+    return QImage::fromData(job.bytes, "PNG");
 }
 
 bool Database::putThumbnail(const QString& key, const QImage& image)
 {
+    // Spares a caller the encoding once nothing would store the bytes.
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_accepting)
+            return false;
+    }
     DatabaseJob job;
     job.kind = DatabaseJob::StoreJob;
-    job.image = image;
+    job.bytes = encodePng(image);
     job.key = key;
     submitAndWaitForJob(&job);
     return job.result;
@@ -119,7 +138,7 @@ void Database::submitAndWaitForJob(DatabaseJob* job)
     job->completed = false;
     QMutexLocker locker(&m_mutex);
     if (!m_accepting) {
-        job->image = QImage();
+        job->bytes.clear();
         job->result = false;
         job->completed = true;
         return;
@@ -205,7 +224,7 @@ void Database::completeUnservedJobs()
     m_accepting = false;
     while (!m_jobs.isEmpty()) {
         DatabaseJob* job = m_jobs.dequeue();
-        job->image = QImage();
+        job->bytes.clear();
         job->result = false;
         job->completed = true;
     }
@@ -255,12 +274,11 @@ void Database::doJob(DatabaseJob* job)
 
     switch (job->kind) {
     case DatabaseJob::FetchJob: {
-        QImage image;
         QSqlQuery query(m_connection);
         query.prepare(QStringLiteral("SELECT image FROM thumbnails WHERE hash = :hash;"));
         query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
         if (query.exec() && query.next()) {
-            image = QImage::fromData(query.value(0).toByteArray(), "PNG");
+            job->bytes = query.value(0).toByteArray();
             query.finish();
             QSqlQuery update(m_connection);
             update.prepare(QStringLiteral(
@@ -269,16 +287,9 @@ void Database::doJob(DatabaseJob* job)
             if (!update.exec())
                 LOG_ERROR() << update.lastError();
         }
-        job->image = image;
         break;
     }
     case DatabaseJob::StoreJob: {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        job->image.save(&buffer, "PNG");
-        buffer.close();
-
         QSqlQuery query(m_connection);
         query.prepare(QStringLiteral("DELETE FROM thumbnails WHERE hash = :hash;"));
         query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
@@ -286,7 +297,7 @@ void Database::doJob(DatabaseJob* job)
 
         query.prepare(QStringLiteral("INSERT INTO thumbnails VALUES (:hash, datetime('now'), :image);"));
         query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        query.bindValue(QStringLiteral(":image"), bytes);
+        query.bindValue(QStringLiteral(":image"), job->bytes);
         job->result = query.exec();
         if (!job->result)
             LOG_ERROR() << query.lastError();

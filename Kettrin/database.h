@@ -20,8 +20,11 @@ struct DatabaseJob;
 //
 // One worker thread owns the SQL connection and serves the jobs one at a
 // time, in the order they were handed in; every other thread blocks in
-// getThumbnail() or putThumbnail() until its own job is done. Writes are
-// batched in one transaction that is committed 5000 ms after the last job.
+// getThumbnail() or putThumbnail() until its own job is done. The callers
+// encode and decode the PNG bytes on their own threads: the worker does only
+// SQL, and callers on several threads encode side by side instead of
+// queueing behind each other's images. Writes are batched in one transaction
+// that is committed 5000 ms after the last job.
 // The 10000 most recently used images are kept.
 class KETTRIN_EXPORT Database : public QThread
 {

@@ -1,7 +1,7 @@
 #ifndef DATABASEJOB_H
 #define DATABASEJOB_H
 
-#include <QImage>
+#include <QByteArray>
 #include <QString>
 
 // One request to the thumbnail cache. The caller builds it on its own stack
@@ -16,9 +16,9 @@ struct DatabaseJob
     };
 
     Kind kind = StoreJob;
-    // Store job: the image to store. Fetch job: the fetched image, null when
-    // there is none.
-    QImage image;
+    // Store job: the PNG bytes to store, encoded by the caller. Fetch job:
+    // the stored bytes, empty when there are none; the caller decodes them.
+    QByteArray bytes;
     // Opaque text, compared exactly; it is only ever bound as a parameter.
     QString key;
     // Store job: whether the image was stored. A fetch job leaves it false.

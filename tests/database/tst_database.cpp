@@ -569,7 +569,8 @@ int shutdownWithCallers(int, char**)
     const int threads = 6;
     Database* cache = Database::singleton(nullptr);
 
-    // A large noisy image keeps the worker busy while the queue fills.
+    // A large noisy image makes slow jobs, its encoding on the caller and its
+    // megabytes on the worker, so that the queue fills.
     QImage large(1600, 1600, QImage::Format_ARGB32);
     quint32 state = 12345;
     for (int y = 0; y < large.height(); ++y) {
