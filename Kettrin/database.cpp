@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -279,17 +280,17 @@ void Database::doJob(DatabaseJob* job)
         query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
         if (query.exec() && query.next()) {
             job->bytes = query.value(0).toByteArray();
-            query.finish();
-            QSqlQuery update(m_connection);
-            update.prepare(QStringLiteral(
-                "UPDATE thumbnails SET accessed = datetime('now') WHERE hash = :hash ;"));
-            update.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-            if (!update.exec())
-                LOG_ERROR() << update.lastError();
+            // Written later with the others; a later fetch of the same row
+            // only moves its time on.
+            m_accessTimes.insert(keyValue(job->key).toString(), QDateTime::currentSecsSinceEpoch());
         }
         break;
     }
     case DatabaseJob::StoreJob: {
+        // In the order they happened: a fetch before this store must not
+        // overwrite the time the store gives its row.
+        writeAccessTimes();
+
         QSqlQuery query(m_connection);
         query.prepare(QStringLiteral("DELETE FROM thumbnails WHERE hash = :hash;"));
         query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
@@ -320,13 +321,37 @@ void Database::deleteOldThumbnails()
         && query.value(0).toInt() <= kMaxThumbnails)
         return;
     query.finish();
+    // The oldest rows are chosen by the access times, the unwritten ones
+    // too.
+    writeAccessTimes();
     if (!query.exec(QStringLiteral("DELETE FROM thumbnails WHERE hash IN (SELECT hash FROM thumbnails "
                                    "ORDER BY accessed DESC LIMIT -1 OFFSET 10000);")))
         LOG_ERROR() << query.lastError();
 }
 
+void Database::writeAccessTimes()
+{
+    if (m_accessTimes.isEmpty())
+        return;
+    QSqlQuery query(m_connection);
+    // datetime() of the moment of the fetch is the text datetime('now')
+    // gave it then.
+    query.prepare(QStringLiteral(
+        "UPDATE thumbnails SET accessed = datetime(:time, 'unixepoch') WHERE hash = :hash;"));
+    for (auto it = m_accessTimes.cbegin(); it != m_accessTimes.cend(); ++it) {
+        query.bindValue(QStringLiteral(":time"), it.value());
+        query.bindValue(QStringLiteral(":hash"), it.key());
+        if (!query.exec())
+            LOG_ERROR() << query.lastError();
+    }
+    // A failed update is not tried again: the row ages as if it had not been
+    // fetched, which costs at most a thumbnail made anew.
+    m_accessTimes.clear();
+}
+
 void Database::commitTransaction()
 {
+    writeAccessTimes();
     // A failed commit leaves the transaction open; the next burst of jobs
     // joins it and its commit tries again.
     if (!m_connection.commit())

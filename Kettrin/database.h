@@ -3,6 +3,7 @@
 
 #include "kettrin_global.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QQueue>
@@ -25,7 +26,11 @@ struct DatabaseJob;
 // SQL, and callers on several threads encode side by side instead of
 // queueing behind each other's images. Writes are batched in one transaction
 // that is committed 5000 ms after the last job.
-// The 10000 most recently used images are kept.
+// The 10000 most recently used images are kept. A fetch does not write its
+// row's new access time at once: the time is kept in memory and written
+// before anything else is written, before the oldest rows are removed, and
+// with the commit. So a fetch alone writes nothing, and the rows age as if
+// every fetch had written its time.
 class KETTRIN_EXPORT Database : public QThread
 {
     Q_OBJECT
@@ -59,6 +64,7 @@ private:
     void doJob(DatabaseJob* job);
     bool upgradeVersion1();
     void deleteOldThumbnails();
+    void writeAccessTimes();
     void checkSchema();
     void stop();
     void completeUnservedJobs();
@@ -79,6 +85,9 @@ private:
     // Used on the worker thread only.
     const QString m_connectionName;
     QSqlDatabase m_connection;
+    // Used on the worker thread only. The access time, in seconds since the
+    // epoch, of each row fetched since the access times were last written.
+    QHash<QString, qint64> m_accessTimes;
 };
 
 #endif // DATABASE_H
