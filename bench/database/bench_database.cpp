@@ -6,6 +6,13 @@
 // as the plain SQLite benchmarks pay their COMMIT. The plain benchmarks store
 // and fetch the already encoded PNG bytes; the PNG benchmarks show how much
 // of the difference is encoding and decoding.
+//
+// The cache's callers encode and decode on their own threads, as the
+// program's do. A put is measured from one caller, as the timeline's image
+// loader stores one thumbnail after another, and from one caller per core,
+// as the pool of audio level tasks and the loader store side by side; each
+// runs until every image is committed, so the encoding spread over the
+// callers is counted by the wall clock.
 
 #include "benchsupport.h"
 #include "database.h"
@@ -23,6 +30,8 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <map>
@@ -111,6 +120,36 @@ void BM_DatabasePut(benchmark::State& state)
                 state.SkipWithError("store failed");
                 return;
             }
+        }
+        restartCache();
+    }
+    setRate(state);
+}
+
+// state.range(0) callers share the images; each takes the next one not yet
+// taken, so a slow image does not leave the others idle.
+void BM_DatabasePutParallel(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    const int callers = int(state.range(0));
+    QThreadPool pool;
+    pool.setMaxThreadCount(callers);
+    for (auto _ : state) {
+        Database* cache = Database::singleton();
+        QAtomicInt next;
+        QAtomicInt failed;
+        for (int c = 0; c < callers; ++c) {
+            pool.start([&] {
+                for (int i = next.fetchAndAddRelaxed(1); i < kImageCount; i = next.fetchAndAddRelaxed(1)) {
+                    if (!cache->putThumbnail(t.keys[i], t.images[i]))
+                        failed.ref();
+                }
+            });
+        }
+        pool.waitForDone();
+        if (failed.loadRelaxed() != 0) {
+            state.SkipWithError("store failed");
+            return;
         }
         restartCache();
     }
@@ -298,6 +337,11 @@ void BM_PngDecode(benchmark::State& state)
 // The order matters: the fetch benchmarks read what the store benchmarks
 // wrote.
 BENCHMARK(BM_DatabasePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DatabasePutParallel)
+    ->Arg(QThread::idealThreadCount())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_PlainSqlitePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DatabaseGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlainSqliteGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -372,7 +416,9 @@ int main(int argc, char** argv)
                         total += png.size();
                     return total / kImageCount / 1024.0;
                 }());
-    printRatio(reporter, "put", "BM_DatabasePut", "BM_PlainSqlitePut");
+    printRatio(reporter, "put, one caller", "BM_DatabasePut", "BM_PlainSqlitePut");
+    const std::string parallel = "put, " + std::to_string(QThread::idealThreadCount()) + " callers";
+    printRatio(reporter, parallel.c_str(), "BM_DatabasePutParallel", "BM_PlainSqlitePut");
     printRatio(reporter, "get", "BM_DatabaseGet", "BM_PlainSqliteGet");
     printRatio(reporter, "get, 10000 rows cached", "BM_DatabaseGetFullCache", "BM_PlainSqliteGet");
     for (const char* name : {"BM_PngEncode", "BM_PngDecode"}) {
