@@ -72,7 +72,7 @@ Database::~Database()
     // the mutex and the conditions must outlive them.
     QMutexLocker locker(&m_mutex);
     while (m_submitters > 0)
-        m_finishedCondition.wait(&m_mutex);
+        m_submittersLeftCondition.wait(&m_mutex);
 }
 
 Database* Database::singleton(QWidget* parent)
@@ -150,9 +150,9 @@ void Database::submitAndWaitForJob(DatabaseJob* job)
     if (m_jobs.size() == 1)
         m_newJobCondition.wakeAll();
     while (!job->completed)
-        m_finishedCondition.wait(&m_mutex);
+        job->completedCondition.wait(&m_mutex);
     if (--m_submitters == 0)
-        m_finishedCondition.wakeAll();
+        m_submittersLeftCondition.wakeAll();
 }
 
 void Database::run()
@@ -198,7 +198,7 @@ void Database::run()
             doJob(job);
             QMutexLocker locker(&m_mutex);
             job->completed = true;
-            m_finishedCondition.wakeAll();
+            job->completedCondition.wakeOne();
         }
 
         if (isInterruptionRequested())
@@ -228,8 +228,8 @@ void Database::completeUnservedJobs()
         job->bytes.clear();
         job->result = false;
         job->completed = true;
+        job->completedCondition.wakeOne();
     }
-    m_finishedCondition.wakeAll();
 }
 
 void Database::checkSchema()

@@ -71,7 +71,8 @@ private:
 
     QQueue<DatabaseJob*> m_jobs;
     QMutex m_mutex;
-    QWaitCondition m_finishedCondition;
+    // Signalled when the last caller leaves submitAndWaitForJob().
+    QWaitCondition m_submittersLeftCondition;
     QWaitCondition m_newJobCondition;
     QTimer* m_commitTimer = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QWaitCondition>
 
 // One request to the thumbnail cache. The caller builds it on its own stack
 // and blocks until the worker thread has completed it, so the worker may read
@@ -25,6 +26,10 @@ struct DatabaseJob
     bool result = false;
     // Guarded by the database's mutex.
     bool completed = false;
+    // Wakes this job's caller alone: waking every waiting caller on each
+    // completion made them fight the worker for the mutex, which cost more
+    // than the job itself when several threads store at once.
+    QWaitCondition completedCondition;
 };
 
 #endif // DATABASEJOB_H
