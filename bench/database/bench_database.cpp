@@ -239,6 +239,29 @@ QString plainPath()
         + QStringLiteral("/plain.sqlite3");
 }
 
+// The size of the PNG bytes the cache stored for the benchmark's images,
+// which it encodes at another level than the bytes the plain benchmarks
+// store; 0 when none are stored.
+double cachedPngKiB()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/db.sqlite3");
+    sqlite3* db = nullptr;
+    double average = 0;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT avg(length(image)) FROM thumbnails WHERE hash NOT LIKE 'filler %';",
+                               -1, &query, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(query) == SQLITE_ROW)
+            average = sqlite3_column_double(query, 0) / 1024.0;
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return average;
+}
+
 void BM_PlainSqlitePut(benchmark::State& state)
 {
     const Thumbnails& t = thumbnails();
@@ -307,7 +330,7 @@ void BM_DatabaseGetFullCache(benchmark::State& state)
     fetchAllThroughCache(state, t);
 }
 
-void BM_PngEncode(benchmark::State& state)
+void encodeAll(benchmark::State& state, int quality)
 {
     const Thumbnails& t = thumbnails();
     for (auto _ : state) {
@@ -315,11 +338,23 @@ void BM_PngEncode(benchmark::State& state)
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            t.images[i].save(&buffer, "PNG");
+            t.images[i].save(&buffer, "PNG", quality);
             benchmark::DoNotOptimize(png.constData());
         }
     }
     setRate(state);
+}
+
+// Qt's default level, as the bytes the plain benchmarks store were made.
+void BM_PngEncode(benchmark::State& state)
+{
+    encodeAll(state, -1);
+}
+
+// The quality the cache encodes at (zlib's fastest level).
+void BM_PngEncodeFast(benchmark::State& state)
+{
+    encodeAll(state, 80);
 }
 
 void BM_PngDecode(benchmark::State& state)
@@ -347,6 +382,7 @@ BENCHMARK(BM_DatabaseGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 BENCHMARK(BM_PlainSqliteGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DatabaseGetFullCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncodeFast)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints as usual and keeps the operations per second of every run for the
@@ -409,19 +445,22 @@ int main(int argc, char** argv)
     cache->shutdown();
     delete cache;
 
-    std::printf("\n%d thumbnails of %dx%d, PNG %.1f KiB on average\n", kImageCount, kWidth,
-                kHeight, [] {
+    std::printf("\n%d thumbnails of %dx%d, PNG %.1f KiB on average as plain SQLite stores them, "
+                "%.1f KiB as the cache stores them\n",
+                kImageCount, kWidth, kHeight,
+                [] {
                     double total = 0;
                     for (const QByteArray& png : thumbnails().pngs)
                         total += png.size();
                     return total / kImageCount / 1024.0;
-                }());
+                }(),
+                cachedPngKiB());
     printRatio(reporter, "put, one caller", "BM_DatabasePut", "BM_PlainSqlitePut");
     const std::string parallel = "put, " + std::to_string(QThread::idealThreadCount()) + " callers";
     printRatio(reporter, parallel.c_str(), "BM_DatabasePutParallel", "BM_PlainSqlitePut");
     printRatio(reporter, "get", "BM_DatabaseGet", "BM_PlainSqliteGet");
     printRatio(reporter, "get, 10000 rows cached", "BM_DatabaseGetFullCache", "BM_PlainSqliteGet");
-    for (const char* name : {"BM_PngEncode", "BM_PngDecode"}) {
+    for (const char* name : {"BM_PngEncode", "BM_PngEncodeFast", "BM_PngDecode"}) {
         const auto rate = reporter.rates.find(name);
         if (rate != reporter.rates.end())
             std::printf("%s alone: %.0f ops/s (%.3f ms per image)\n", name + 3, rate->second,
