@@ -185,6 +185,7 @@ void Database::run()
             Qt::DirectConnection);
 
     checkSchema();
+    prepareQueries();
 
     forever {
         DatabaseJob* job = nullptr;
@@ -219,6 +220,10 @@ void Database::run()
     delete m_commitTimer;
     m_commitTimer = nullptr;
 
+    m_fetchQuery = QSqlQuery();
+    m_deleteQuery = QSqlQuery();
+    m_insertQuery = QSqlQuery();
+    m_countQuery = QSqlQuery();
     m_connection.close();
     m_connection = QSqlDatabase();
     // The connection belongs to this thread: remove it here, once no handle
@@ -274,6 +279,21 @@ bool Database::upgradeVersion1()
     return success;
 }
 
+void Database::prepareQueries()
+{
+    // When a table is missing (a later version's file) the queries stay
+    // unprepared; each job then fails and reports it, as a statement made
+    // for it would.
+    m_fetchQuery = QSqlQuery(m_connection);
+    m_fetchQuery.prepare(QStringLiteral("SELECT image FROM thumbnails WHERE hash = :hash;"));
+    m_deleteQuery = QSqlQuery(m_connection);
+    m_deleteQuery.prepare(QStringLiteral("DELETE FROM thumbnails WHERE hash = :hash;"));
+    m_insertQuery = QSqlQuery(m_connection);
+    m_insertQuery.prepare(QStringLiteral("INSERT INTO thumbnails VALUES (:hash, datetime('now'), :image);"));
+    m_countQuery = QSqlQuery(m_connection);
+    m_countQuery.prepare(QStringLiteral("SELECT COUNT(*) FROM thumbnails;"));
+}
+
 void Database::doJob(DatabaseJob* job)
 {
     if (!m_commitTimer->isActive())
@@ -282,15 +302,14 @@ void Database::doJob(DatabaseJob* job)
 
     switch (job->kind) {
     case DatabaseJob::FetchJob: {
-        QSqlQuery query(m_connection);
-        query.prepare(QStringLiteral("SELECT image FROM thumbnails WHERE hash = :hash;"));
-        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        if (query.exec() && query.next()) {
-            job->bytes = query.value(0).toByteArray();
+        m_fetchQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        if (m_fetchQuery.exec() && m_fetchQuery.next()) {
+            job->bytes = m_fetchQuery.value(0).toByteArray();
             // Written later with the others; a later fetch of the same row
             // only moves its time on.
             m_accessTimes.insert(keyValue(job->key).toString(), QDateTime::currentSecsSinceEpoch());
         }
+        m_fetchQuery.finish();
         break;
     }
     case DatabaseJob::StoreJob: {
@@ -298,17 +317,14 @@ void Database::doJob(DatabaseJob* job)
         // overwrite the time the store gives its row.
         writeAccessTimes();
 
-        QSqlQuery query(m_connection);
-        query.prepare(QStringLiteral("DELETE FROM thumbnails WHERE hash = :hash;"));
-        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        query.exec();
+        m_deleteQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        m_deleteQuery.exec();
 
-        query.prepare(QStringLiteral("INSERT INTO thumbnails VALUES (:hash, datetime('now'), :image);"));
-        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        query.bindValue(QStringLiteral(":image"), job->bytes);
-        job->result = query.exec();
+        m_insertQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        m_insertQuery.bindValue(QStringLiteral(":image"), job->bytes);
+        job->result = m_insertQuery.exec();
         if (!job->result)
-            LOG_ERROR() << query.lastError();
+            LOG_ERROR() << m_insertQuery.lastError();
         break;
     }
     }
@@ -318,19 +334,20 @@ void Database::doJob(DatabaseJob* job)
 
 void Database::deleteOldThumbnails()
 {
-    QSqlQuery query(m_connection);
     // The aging delete sorts every row by its access time, which has no
     // index, so it reads every row with its image: milliseconds per job in a
     // full cache. Counting walks only the small key index. Skip the delete
     // while nothing is over the limit; when even the count fails, the delete
     // runs and reports the failure.
-    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM thumbnails")) && query.next()
-        && query.value(0).toInt() <= kMaxThumbnails)
+    const bool overLimit = !m_countQuery.exec() || !m_countQuery.next()
+        || m_countQuery.value(0).toInt() > kMaxThumbnails;
+    m_countQuery.finish();
+    if (!overLimit)
         return;
-    query.finish();
     // The oldest rows are chosen by the access times, the unwritten ones
     // too.
     writeAccessTimes();
+    QSqlQuery query(m_connection);
     if (!query.exec(QStringLiteral("DELETE FROM thumbnails WHERE hash IN (SELECT hash FROM thumbnails "
                                    "ORDER BY accessed DESC LIMIT -1 OFFSET 10000);")))
         LOG_ERROR() << query.lastError();

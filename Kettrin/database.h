@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QQueue>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
@@ -66,6 +67,7 @@ private:
     void deleteOldThumbnails();
     void writeAccessTimes();
     void checkSchema();
+    void prepareQueries();
     void stop();
     void completeUnservedJobs();
 
@@ -86,6 +88,12 @@ private:
     // Used on the worker thread only.
     const QString m_connectionName;
     QSqlDatabase m_connection;
+    // Used on the worker thread only. Prepared once: preparing a statement
+    // took as long as running it.
+    QSqlQuery m_fetchQuery;
+    QSqlQuery m_deleteQuery;
+    QSqlQuery m_insertQuery;
+    QSqlQuery m_countQuery;
     // Used on the worker thread only. The access time, in seconds since the
     // epoch, of each row fetched since the access times were last written.
     QHash<QString, qint64> m_accessTimes;
