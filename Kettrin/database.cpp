@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -40,6 +41,24 @@ QVariant keyValue(const QString& key)
     return key.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(key);
 }
 
+// Qt's PNG writer turns quality 80 into zlib's fastest level 1 instead of
+// its default 6. On video frames that encodes two to three times as fast
+// for files 5 to 10% larger, on noisy pictures five times as fast for 40%
+// more. Thumbnails are made while the user waits for them, and the cache
+// holds a fixed number of rows: the time is worth more than the bytes.
+const int kPngQuality = 80;
+
+// A null image gives no bytes; its row then fetches as a null image.
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", kPngQuality);
+    buffer.close();
+    return bytes;
+}
+
 } // namespace
 
 Database::Database(QWidget* parent)
@@ -60,7 +79,7 @@ Database::~Database()
     // the mutex and the conditions must outlive them.
     QMutexLocker locker(&m_mutex);
     while (m_submitters > 0)
-        m_finishedCondition.wait(&m_mutex);
+        m_submittersLeftCondition.wait(&m_mutex);
 }
 
 Database* Database::singleton(QWidget* parent)
@@ -79,14 +98,22 @@ QImage Database::getThumbnail(const QString& key)
     job.kind = DatabaseJob::FetchJob;
     job.key = key;
     submitAndWaitForJob(&job);
-    return job.image;
+    if (job.bytes.isEmpty())
+        return QImage();
+    return QImage::fromData(job.bytes, "PNG");
 }
 
 bool Database::putThumbnail(const QString& key, const QImage& image)
 {
+    // Spares a caller the encoding once nothing would store the bytes.
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_accepting)
+            return false;
+    }
     DatabaseJob job;
     job.kind = DatabaseJob::StoreJob;
-    job.image = image;
+    job.bytes = encodePng(image);
     job.key = key;
     submitAndWaitForJob(&job);
     return job.result;
@@ -119,7 +146,7 @@ void Database::submitAndWaitForJob(DatabaseJob* job)
     job->completed = false;
     QMutexLocker locker(&m_mutex);
     if (!m_accepting) {
-        job->image = QImage();
+        job->bytes.clear();
         job->result = false;
         job->completed = true;
         return;
@@ -130,9 +157,9 @@ void Database::submitAndWaitForJob(DatabaseJob* job)
     if (m_jobs.size() == 1)
         m_newJobCondition.wakeAll();
     while (!job->completed)
-        m_finishedCondition.wait(&m_mutex);
+        job->completedCondition.wait(&m_mutex);
     if (--m_submitters == 0)
-        m_finishedCondition.wakeAll();
+        m_submittersLeftCondition.wakeAll();
 }
 
 void Database::run()
@@ -158,6 +185,7 @@ void Database::run()
             Qt::DirectConnection);
 
     checkSchema();
+    prepareQueries();
 
     forever {
         DatabaseJob* job = nullptr;
@@ -178,7 +206,7 @@ void Database::run()
             doJob(job);
             QMutexLocker locker(&m_mutex);
             job->completed = true;
-            m_finishedCondition.wakeAll();
+            job->completedCondition.wakeOne();
         }
 
         if (isInterruptionRequested())
@@ -192,6 +220,10 @@ void Database::run()
     delete m_commitTimer;
     m_commitTimer = nullptr;
 
+    m_fetchQuery = QSqlQuery();
+    m_deleteQuery = QSqlQuery();
+    m_insertQuery = QSqlQuery();
+    m_countQuery = QSqlQuery();
     m_connection.close();
     m_connection = QSqlDatabase();
     // The connection belongs to this thread: remove it here, once no handle
@@ -205,11 +237,11 @@ void Database::completeUnservedJobs()
     m_accepting = false;
     while (!m_jobs.isEmpty()) {
         DatabaseJob* job = m_jobs.dequeue();
-        job->image = QImage();
+        job->bytes.clear();
         job->result = false;
         job->completed = true;
+        job->completedCondition.wakeOne();
     }
-    m_finishedCondition.wakeAll();
 }
 
 void Database::checkSchema()
@@ -247,6 +279,21 @@ bool Database::upgradeVersion1()
     return success;
 }
 
+void Database::prepareQueries()
+{
+    // When a table is missing (a later version's file) the queries stay
+    // unprepared; each job then fails and reports it, as a statement made
+    // for it would.
+    m_fetchQuery = QSqlQuery(m_connection);
+    m_fetchQuery.prepare(QStringLiteral("SELECT image FROM thumbnails WHERE hash = :hash;"));
+    m_deleteQuery = QSqlQuery(m_connection);
+    m_deleteQuery.prepare(QStringLiteral("DELETE FROM thumbnails WHERE hash = :hash;"));
+    m_insertQuery = QSqlQuery(m_connection);
+    m_insertQuery.prepare(QStringLiteral("INSERT INTO thumbnails VALUES (:hash, datetime('now'), :image);"));
+    m_countQuery = QSqlQuery(m_connection);
+    m_countQuery.prepare(QStringLiteral("SELECT COUNT(*) FROM thumbnails;"));
+}
+
 void Database::doJob(DatabaseJob* job)
 {
     if (!m_commitTimer->isActive())
@@ -255,41 +302,29 @@ void Database::doJob(DatabaseJob* job)
 
     switch (job->kind) {
     case DatabaseJob::FetchJob: {
-        QImage image;
-        QSqlQuery query(m_connection);
-        query.prepare(QStringLiteral("SELECT image FROM thumbnails WHERE hash = :hash;"));
-        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        if (query.exec() && query.next()) {
-            image = QImage::fromData(query.value(0).toByteArray(), "PNG");
-            query.finish();
-            QSqlQuery update(m_connection);
-            update.prepare(QStringLiteral(
-                "UPDATE thumbnails SET accessed = datetime('now') WHERE hash = :hash ;"));
-            update.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-            if (!update.exec())
-                LOG_ERROR() << update.lastError();
+        m_fetchQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        if (m_fetchQuery.exec() && m_fetchQuery.next()) {
+            job->bytes = m_fetchQuery.value(0).toByteArray();
+            // Written later with the others; a later fetch of the same row
+            // only moves its time on.
+            m_accessTimes.insert(keyValue(job->key).toString(), QDateTime::currentSecsSinceEpoch());
         }
-        job->image = image;
+        m_fetchQuery.finish();
         break;
     }
     case DatabaseJob::StoreJob: {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        job->image.save(&buffer, "PNG");
-        buffer.close();
+        // In the order they happened: a fetch before this store must not
+        // overwrite the time the store gives its row.
+        writeAccessTimes();
 
-        QSqlQuery query(m_connection);
-        query.prepare(QStringLiteral("DELETE FROM thumbnails WHERE hash = :hash;"));
-        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        query.exec();
+        m_deleteQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        m_deleteQuery.exec();
 
-        query.prepare(QStringLiteral("INSERT INTO thumbnails VALUES (:hash, datetime('now'), :image);"));
-        query.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        query.bindValue(QStringLiteral(":image"), bytes);
-        job->result = query.exec();
+        m_insertQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
+        m_insertQuery.bindValue(QStringLiteral(":image"), job->bytes);
+        job->result = m_insertQuery.exec();
         if (!job->result)
-            LOG_ERROR() << query.lastError();
+            LOG_ERROR() << m_insertQuery.lastError();
         break;
     }
     }
@@ -299,23 +334,48 @@ void Database::doJob(DatabaseJob* job)
 
 void Database::deleteOldThumbnails()
 {
-    QSqlQuery query(m_connection);
     // The aging delete sorts every row by its access time, which has no
     // index, so it reads every row with its image: milliseconds per job in a
     // full cache. Counting walks only the small key index. Skip the delete
     // while nothing is over the limit; when even the count fails, the delete
     // runs and reports the failure.
-    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM thumbnails")) && query.next()
-        && query.value(0).toInt() <= kMaxThumbnails)
+    const bool overLimit = !m_countQuery.exec() || !m_countQuery.next()
+        || m_countQuery.value(0).toInt() > kMaxThumbnails;
+    m_countQuery.finish();
+    if (!overLimit)
         return;
-    query.finish();
+    // The oldest rows are chosen by the access times, the unwritten ones
+    // too.
+    writeAccessTimes();
+    QSqlQuery query(m_connection);
     if (!query.exec(QStringLiteral("DELETE FROM thumbnails WHERE hash IN (SELECT hash FROM thumbnails "
                                    "ORDER BY accessed DESC LIMIT -1 OFFSET 10000);")))
         LOG_ERROR() << query.lastError();
 }
 
+void Database::writeAccessTimes()
+{
+    if (m_accessTimes.isEmpty())
+        return;
+    QSqlQuery query(m_connection);
+    // datetime() of the moment of the fetch is the text datetime('now')
+    // gave it then.
+    query.prepare(QStringLiteral(
+        "UPDATE thumbnails SET accessed = datetime(:time, 'unixepoch') WHERE hash = :hash;"));
+    for (auto it = m_accessTimes.cbegin(); it != m_accessTimes.cend(); ++it) {
+        query.bindValue(QStringLiteral(":time"), it.value());
+        query.bindValue(QStringLiteral(":hash"), it.key());
+        if (!query.exec())
+            LOG_ERROR() << query.lastError();
+    }
+    // A failed update is not tried again: the row ages as if it had not been
+    // fetched, which costs at most a thumbnail made anew.
+    m_accessTimes.clear();
+}
+
 void Database::commitTransaction()
 {
+    writeAccessTimes();
     // A failed commit leaves the transaction open; the next burst of jobs
     // joins it and its commit tries again.
     if (!m_connection.commit())

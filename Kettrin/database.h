@@ -3,10 +3,12 @@
 
 #include "kettrin_global.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QQueue>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
@@ -20,9 +22,16 @@ struct DatabaseJob;
 //
 // One worker thread owns the SQL connection and serves the jobs one at a
 // time, in the order they were handed in; every other thread blocks in
-// getThumbnail() or putThumbnail() until its own job is done. Writes are
-// batched in one transaction that is committed 5000 ms after the last job.
-// The 10000 most recently used images are kept.
+// getThumbnail() or putThumbnail() until its own job is done. The callers
+// encode and decode the PNG bytes on their own threads: the worker does only
+// SQL, and callers on several threads encode side by side instead of
+// queueing behind each other's images. Writes are batched in one transaction
+// that is committed 5000 ms after the last job.
+// The 10000 most recently used images are kept. A fetch does not write its
+// row's new access time at once: the time is kept in memory and written
+// before anything else is written, before the oldest rows are removed, and
+// with the commit. So a fetch alone writes nothing, and the rows age as if
+// every fetch had written its time.
 class KETTRIN_EXPORT Database : public QThread
 {
     Q_OBJECT
@@ -56,13 +65,16 @@ private:
     void doJob(DatabaseJob* job);
     bool upgradeVersion1();
     void deleteOldThumbnails();
+    void writeAccessTimes();
     void checkSchema();
+    void prepareQueries();
     void stop();
     void completeUnservedJobs();
 
     QQueue<DatabaseJob*> m_jobs;
     QMutex m_mutex;
-    QWaitCondition m_finishedCondition;
+    // Signalled when the last caller leaves submitAndWaitForJob().
+    QWaitCondition m_submittersLeftCondition;
     QWaitCondition m_newJobCondition;
     QTimer* m_commitTimer = nullptr;
 
@@ -76,6 +88,15 @@ private:
     // Used on the worker thread only.
     const QString m_connectionName;
     QSqlDatabase m_connection;
+    // Used on the worker thread only. Prepared once: preparing a statement
+    // took as long as running it.
+    QSqlQuery m_fetchQuery;
+    QSqlQuery m_deleteQuery;
+    QSqlQuery m_insertQuery;
+    QSqlQuery m_countQuery;
+    // Used on the worker thread only. The access time, in seconds since the
+    // epoch, of each row fetched since the access times were last written.
+    QHash<QString, qint64> m_accessTimes;
 };
 
 #endif // DATABASE_H

@@ -6,6 +6,13 @@
 // as the plain SQLite benchmarks pay their COMMIT. The plain benchmarks store
 // and fetch the already encoded PNG bytes; the PNG benchmarks show how much
 // of the difference is encoding and decoding.
+//
+// The cache's callers encode and decode on their own threads, as the
+// program's do. A put is measured from one caller, as the timeline's image
+// loader stores one thumbnail after another, and from one caller per core,
+// as the pool of audio level tasks and the loader store side by side; each
+// runs until every image is committed, so the encoding spread over the
+// callers is counted by the wall clock.
 
 #include "benchsupport.h"
 #include "database.h"
@@ -23,6 +30,8 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <map>
@@ -117,6 +126,36 @@ void BM_DatabasePut(benchmark::State& state)
     setRate(state);
 }
 
+// state.range(0) callers share the images; each takes the next one not yet
+// taken, so a slow image does not leave the others idle.
+void BM_DatabasePutParallel(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    const int callers = int(state.range(0));
+    QThreadPool pool;
+    pool.setMaxThreadCount(callers);
+    for (auto _ : state) {
+        Database* cache = Database::singleton();
+        QAtomicInt next;
+        QAtomicInt failed;
+        for (int c = 0; c < callers; ++c) {
+            pool.start([&] {
+                for (int i = next.fetchAndAddRelaxed(1); i < kImageCount; i = next.fetchAndAddRelaxed(1)) {
+                    if (!cache->putThumbnail(t.keys[i], t.images[i]))
+                        failed.ref();
+                }
+            });
+        }
+        pool.waitForDone();
+        if (failed.loadRelaxed() != 0) {
+            state.SkipWithError("store failed");
+            return;
+        }
+        restartCache();
+    }
+    setRate(state);
+}
+
 // Fetches every thumbnail through the cache once per iteration.
 void fetchAllThroughCache(benchmark::State& state, const Thumbnails& t)
 {
@@ -200,6 +239,29 @@ QString plainPath()
         + QStringLiteral("/plain.sqlite3");
 }
 
+// The size of the PNG bytes the cache stored for the benchmark's images,
+// which it encodes at another level than the bytes the plain benchmarks
+// store; 0 when none are stored.
+double cachedPngKiB()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/db.sqlite3");
+    sqlite3* db = nullptr;
+    double average = 0;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT avg(length(image)) FROM thumbnails WHERE hash NOT LIKE 'filler %';",
+                               -1, &query, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(query) == SQLITE_ROW)
+            average = sqlite3_column_double(query, 0) / 1024.0;
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return average;
+}
+
 void BM_PlainSqlitePut(benchmark::State& state)
 {
     const Thumbnails& t = thumbnails();
@@ -268,7 +330,7 @@ void BM_DatabaseGetFullCache(benchmark::State& state)
     fetchAllThroughCache(state, t);
 }
 
-void BM_PngEncode(benchmark::State& state)
+void encodeAll(benchmark::State& state, int quality)
 {
     const Thumbnails& t = thumbnails();
     for (auto _ : state) {
@@ -276,11 +338,23 @@ void BM_PngEncode(benchmark::State& state)
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            t.images[i].save(&buffer, "PNG");
+            t.images[i].save(&buffer, "PNG", quality);
             benchmark::DoNotOptimize(png.constData());
         }
     }
     setRate(state);
+}
+
+// Qt's default level, as the bytes the plain benchmarks store were made.
+void BM_PngEncode(benchmark::State& state)
+{
+    encodeAll(state, -1);
+}
+
+// The quality the cache encodes at (zlib's fastest level).
+void BM_PngEncodeFast(benchmark::State& state)
+{
+    encodeAll(state, 80);
 }
 
 void BM_PngDecode(benchmark::State& state)
@@ -298,11 +372,17 @@ void BM_PngDecode(benchmark::State& state)
 // The order matters: the fetch benchmarks read what the store benchmarks
 // wrote.
 BENCHMARK(BM_DatabasePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DatabasePutParallel)
+    ->Arg(QThread::idealThreadCount())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_PlainSqlitePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DatabaseGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlainSqliteGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DatabaseGetFullCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncodeFast)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints as usual and keeps the operations per second of every run for the
@@ -365,17 +445,22 @@ int main(int argc, char** argv)
     cache->shutdown();
     delete cache;
 
-    std::printf("\n%d thumbnails of %dx%d, PNG %.1f KiB on average\n", kImageCount, kWidth,
-                kHeight, [] {
+    std::printf("\n%d thumbnails of %dx%d, PNG %.1f KiB on average as plain SQLite stores them, "
+                "%.1f KiB as the cache stores them\n",
+                kImageCount, kWidth, kHeight,
+                [] {
                     double total = 0;
                     for (const QByteArray& png : thumbnails().pngs)
                         total += png.size();
                     return total / kImageCount / 1024.0;
-                }());
-    printRatio(reporter, "put", "BM_DatabasePut", "BM_PlainSqlitePut");
+                }(),
+                cachedPngKiB());
+    printRatio(reporter, "put, one caller", "BM_DatabasePut", "BM_PlainSqlitePut");
+    const std::string parallel = "put, " + std::to_string(QThread::idealThreadCount()) + " callers";
+    printRatio(reporter, parallel.c_str(), "BM_DatabasePutParallel", "BM_PlainSqlitePut");
     printRatio(reporter, "get", "BM_DatabaseGet", "BM_PlainSqliteGet");
     printRatio(reporter, "get, 10000 rows cached", "BM_DatabaseGetFullCache", "BM_PlainSqliteGet");
-    for (const char* name : {"BM_PngEncode", "BM_PngDecode"}) {
+    for (const char* name : {"BM_PngEncode", "BM_PngEncodeFast", "BM_PngDecode"}) {
         const auto rate = reporter.rates.find(name);
         if (rate != reporter.rates.end())
             std::printf("%s alone: %.0f ops/s (%.3f ms per image)\n", name + 3, rate->second,

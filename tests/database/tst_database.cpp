@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -386,29 +387,41 @@ private slots:
 
     // The cache keeps the 10000 rows used last: a new key pushes out exactly
     // the oldest row, a fetch makes a row the newest, and a cache found over
-    // the limit is trimmed after any job.
+    // the limit is trimmed after any job. A fetch's access time counts the
+    // same when the cache is shut down and started again before the next
+    // store.
     void leastRecentlyUsedLimit_data()
     {
         QTest::addColumn<int>("prefilled");
-        QTest::addColumn<QString>("fetched");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("fetched");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("gone");
 
-        QTest::newRow("new key evicts the oldest") << 10000 << QString() << "new" << QStringList {"key-00000"};
+        QTest::newRow("new key evicts the oldest")
+            << 10000 << QStringList() << false << QStringList {"new"} << QStringList {"key-00000"};
         QTest::newRow("fetch protects the oldest")
-            << 10000 << "key-00000" << "new" << QStringList {"key-00001"};
-        QTest::newRow("replacing a key evicts nothing") << 10000 << QString() << "key-04321" << QStringList();
-        QTest::newRow("fetch alone evicts nothing") << 10000 << "key-00000" << QString() << QStringList();
-        QTest::newRow("below the limit nothing goes") << 9999 << QString() << "new" << QStringList();
+            << 10000 << QStringList {"key-00000"} << false << QStringList {"new"} << QStringList {"key-00001"};
+        QTest::newRow("fetches protect the oldest across a restart")
+            << 10000 << QStringList {"key-00000", "key-00002", "key-00004"} << true
+            << QStringList {"new-1", "new-2", "new-3"} << QStringList {"key-00001", "key-00003", "key-00005"};
+        QTest::newRow("replacing a key evicts nothing")
+            << 10000 << QStringList() << false << QStringList {"key-04321"} << QStringList();
+        QTest::newRow("fetch alone evicts nothing")
+            << 10000 << QStringList {"key-00000"} << false << QStringList() << QStringList();
+        QTest::newRow("below the limit nothing goes")
+            << 9999 << QStringList() << false << QStringList {"new"} << QStringList();
         QTest::newRow("over the limit a fetch trims")
-            << 10003 << "key-00001" << QString() << QStringList {"key-00000", "key-00002", "key-00003"};
+            << 10003 << QStringList {"key-00001"} << false << QStringList()
+            << QStringList {"key-00000", "key-00002", "key-00003"};
     }
 
     void leastRecentlyUsedLimit()
     {
         QFETCH(int, prefilled);
-        QFETCH(QString, fetched);
-        QFETCH(QString, stored);
+        QFETCH(QStringList, fetched);
+        QFETCH(bool, restart);
+        QFETCH(QStringList, stored);
         QFETCH(QStringList, gone);
 
         {
@@ -428,23 +441,27 @@ private slots:
         }
 
         Database* cache = startCache();
-        if (!fetched.isEmpty())
-            QVERIFY(!cache->getThumbnail(fetched).isNull());
-        if (!stored.isEmpty())
-            QVERIFY(cache->putThumbnail(stored, testImage(2)));
+        for (const QString& key : fetched)
+            QVERIFY(!cache->getThumbnail(key).isNull());
+        if (restart) {
+            stopCache();
+            cache = startCache();
+        }
+        for (const QString& key : stored)
+            QVERIFY(cache->putThumbnail(key, testImage(2)));
         stopCache();
 
-        const bool storedNew = !stored.isEmpty() && !stored.startsWith(QLatin1String("key-"));
+        int storedNew = 0;
+        for (const QString& key : stored)
+            storedNew += key.startsWith(QLatin1String("key-")) ? 0 : 1;
         DatabaseFile file;
-        QCOMPARE(file.count(), qMin(10000, prefilled + (storedNew ? 1 : 0)));
+        QCOMPARE(file.count(), qMin(10000, prefilled + storedNew));
         QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash LIKE 'key-%'")),
                  prefilled - gone.size());
         for (const QString& key : gone)
             QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = ?"), {key}), 0);
-        for (const QString& kept : {fetched, stored}) {
-            if (!kept.isEmpty())
-                QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = ?"), {kept}), 1);
-        }
+        for (const QString& key : fetched + stored)
+            QCOMPARE(file.count(QStringLiteral("SELECT COUNT(*) FROM thumbnails WHERE hash = ?"), {key}), 1);
     }
 
     // Callers on several threads at once each get the answer to their own
@@ -515,6 +532,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(file.count(), 1, 20000);
     }
 
+    // A fetch writes nothing when it is served: the file gets no rollback
+    // journal, which any write makes and keeps until its commit. The time of
+    // the fetch is written with the commit after the quiet period.
+    void fetchWritesItsTimeWithTheCommit()
+    {
+        Database* cache = startCache();
+        QVERIFY(cache->putThumbnail(QStringLiteral("read"), testImage(9)));
+        stopCache();
+        const QString longAgo = QStringLiteral("2001-02-03 04:05:06");
+        DatabaseFile file;
+        QVERIFY(file.exec(QStringLiteral("UPDATE thumbnails SET accessed = ?"), {longAgo}));
+
+        cache = startCache();
+        const auto now = [] {
+            return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        };
+        const QString before = now();
+        QVERIFY(sameImage(cache->getThumbnail(QStringLiteral("read")), testImage(9)));
+        const QString after = now();
+        QVERIFY2(!QFile::exists(databasePath() + QStringLiteral("-journal")), "the fetch wrote");
+
+        const QString accessedSql = QStringLiteral("SELECT accessed FROM thumbnails");
+        QTRY_VERIFY_WITH_TIMEOUT(file.rows(accessedSql) != QStringList {longAgo}, 20000);
+        const QString accessed = file.rows(accessedSql).value(0);
+        QVERIFY2(before <= accessed && accessed <= after, qPrintable(accessed));
+    }
+
     // shutdown() commits at once; a later singleton() opens the same file
     // again.
     void shutdownCommitsAndRestarts()
@@ -569,7 +613,8 @@ int shutdownWithCallers(int, char**)
     const int threads = 6;
     Database* cache = Database::singleton(nullptr);
 
-    // A large noisy image keeps the worker busy while the queue fills.
+    // A large noisy image makes slow jobs, its encoding on the caller and its
+    // megabytes on the worker, so that the queue fills.
     QImage large(1600, 1600, QImage::Format_ARGB32);
     quint32 state = 12345;
     for (int y = 0; y < large.height(); ++y) {
