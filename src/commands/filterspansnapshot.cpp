@@ -85,11 +85,17 @@ void FilterSpanSnapshot::restore()
         apply(record, *record.filter);
 }
 
+// Only what differs is set: every set is an engine event that marks the
+// clip as changed, and its undo record would then be written anew.
 void FilterSpanSnapshot::apply(const Entry& record, Mlt::Filter& filter)
 {
-    filter.set_in_and_out(record.in, record.out);
-    for (const auto& property : record.properties)
-        filter.set(property.first.constData(), property.second.constData());
+    if (filter.get_in() != record.in || filter.get_out() != record.out)
+        filter.set_in_and_out(record.in, record.out);
+    for (const auto& property : record.properties) {
+        const char* now = filter.get(property.first.constData());
+        if (!now || property.second != now)
+            filter.set(property.first.constData(), property.second.constData());
+    }
 }
 
 FilterSpanSnapshot::Entry* FilterSpanSnapshot::counterpart(Mlt::Filter& filter,
