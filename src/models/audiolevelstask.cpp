@@ -3,7 +3,9 @@
 #include "multitrackmodel.h"
 
 #include <database.h>
+#include <filehashcache.h>
 #include <logger.h>
+#include <mltcontroller.h>
 #include <tamselsettings.h>
 
 #include <QCoreApplication>
@@ -178,7 +180,12 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
 QString AudioLevelsTask::cacheKey()
 {
     Mlt::Producer producer = firstProducer();
-    const QString hash = QString::fromUtf8(producer.get("orvanta:hash"));
+    QString hash = QString::fromUtf8(producer.get("orvanta:hash"));
+    // The clips of a project just opened have no hash yet. The levels are
+    // kept under the file's identity all the same, where later runs look
+    // for them: this worker may read the file for it (once for everyone).
+    if (hash.isEmpty() && producer.is_valid())
+        hash = FileHashCache::singleton().hash(Mlt::Controller::hashPath(producer));
     if (!hash.isEmpty())
         return QStringLiteral("%1 audiolevels").arg(hash);
     const QString key =
