@@ -210,6 +210,7 @@ private slots:
     void noTask();
     void sameMediaSharesOneTask();
     void levelsFollowTheSound();
+    void mediaWithoutSound_data();
     void mediaWithoutSound();
     void cachedLevels_data();
     void cachedLevels();
@@ -440,9 +441,31 @@ void TestAudioLevels::levelsFollowTheSound()
     }
 }
 
+void TestAudioLevels::mediaWithoutSound_data()
+{
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QString>("service");
+
+    QTest::newRow("video without sound") << "silent" << "avformat";
+    // As a project names its clips: the file is first opened for the
+    // levels, and cannot be.
+    QTest::newRow("no media at all") << "text" << "avformat-novalidate";
+}
+
 void TestAudioLevels::mediaWithoutSound()
 {
-    Timeline timeline({copyOf(m_silentVideo)});
+    QFETCH(QString, media);
+    QFETCH(QString, service);
+
+    QString file;
+    if (media == "text") {
+        file = m_dir.filePath("text.wav");
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("no sound in here\n") > 0);
+    } else {
+        file = copyOf(m_silentVideo);
+    }
+    Timeline timeline({file}, service.toUtf8().constData());
     QSignalSpy changes(&timeline.model, &QAbstractItemModel::dataChanged);
     timeline.start(0);
     settle();
