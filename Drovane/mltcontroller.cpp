@@ -5,9 +5,9 @@
 
 #include "headlessdisplay.h"
 
+#include <filehashcache.h>
 #include <logger.h>
 #include <tamselsettings.h>
-#include <util.h>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -1023,21 +1023,27 @@ QUuid Controller::ensureHasUuid(Mlt::Properties& properties) const
     return newUid;
 }
 
+QString Controller::hashPath(Mlt::Properties& properties)
+{
+    const QString service = text(properties, "mlt_service");
+    if (service == QLatin1String("timewarp"))
+        return text(properties, "warp_resource");
+    if (service == QLatin1String("vidstab"))
+        return text(properties, "filename");
+    return text(properties, "resource");
+}
+
 QString Controller::getHash(Mlt::Properties& properties) const
 {
-    QString hash = QString::fromLatin1(properties.get(kHashProperty));
-    if (!hash.isEmpty())
-        return hash;
-    const QString service = text(properties, "mlt_service");
-    QString path = text(properties, "resource");
-    if (service == QLatin1String("timewarp"))
-        path = text(properties, "warp_resource");
-    else if (service == QLatin1String("vidstab"))
-        path = text(properties, "filename");
-    hash = Util::getFileHash(path);
-    // An unreadable file stores nothing, so a later call tries again.
-    if (!hash.isEmpty())
-        properties.set(kHashProperty, hash.toLatin1().constData());
+    const QString stored = QString::fromLatin1(properties.get(kHashProperty));
+    if (!stored.isEmpty())
+        return stored;
+    // Reading the file here would hold up the GUI thread for every clip of
+    // a project opened; the cache reads it elsewhere, once.
+    const QString hash = FileHashCache::singleton().announcedOrRequest(hashPath(properties));
+    if (hash.isEmpty())
+        return QString();
+    properties.set(kHashProperty, hash.toLatin1().constData());
     return hash;
 }
 

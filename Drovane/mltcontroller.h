@@ -165,7 +165,15 @@ public:
     QUuid uuid(Mlt::Properties& properties) const;
     void setUuid(Mlt::Properties& properties, QUuid uid) const;
     QUuid ensureHasUuid(Mlt::Properties& properties) const;
+    // The hash that identifies the clip's file (Util::getFileHash), kept
+    // in the property "orvanta:hash" once known. Reads no file: until the
+    // file's hash has been announced by FileHashCache::hashReady() this
+    // asks the cache for it and gives an empty string; a later call then
+    // has it. Empty for what is no readable file.
     QString getHash(Mlt::Properties& properties) const;
+    // The file whose hash identifies the clip: the media of a speed clip,
+    // the data file of a stabiliser, else the resource.
+    static QString hashPath(Mlt::Properties& properties);
     static void copyFilters(Mlt::Producer& from, Mlt::Producer& to);
 
     // Frame images. A null or invalid frame gives a red image of the asked

@@ -76,31 +76,40 @@ QString Util::getFileHash(const QString& path)
     if (!QFileInfo(path).isFile())
         return QString();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QString();
 
-    const qint64 size = file.size();
-    QByteArray data;
+    // Read in pieces: the reads run side by side on worker threads, and a
+    // buffer of a whole part for each would be fresh memory every time.
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    char buffer[64 * 1024];
     // A digest of what happened to be read before an error would pass for
     // the identity of the file, so a failed read gives no hash at all.
+    auto addPart = [&](qint64 length) {
+        while (length > 0) {
+            const qint64 read = file.read(buffer, qMin(length, qint64(sizeof buffer)));
+            if (read < 0)
+                return false;
+            if (read == 0)
+                break;
+            md5.addData(buffer, int(read));
+            length -= read;
+        }
+        return true;
+    };
+    const qint64 size = file.size();
     if (size <= kWholeFileLimit) {
-        data = file.read(kWholeFileLimit);
-        if (file.error() != QFileDevice::NoError)
+        if (!addPart(kWholeFileLimit))
             return QString();
     } else {
-        data = file.read(kPartSize);
-        if (file.error() != QFileDevice::NoError)
+        if (!addPart(kPartSize))
             return QString();
         // When the tail cannot be reached the head alone is hashed, as
         // cached entries made that way expect.
-        if (file.seek(size - kPartSize)) {
-            data.append(file.read(kPartSize));
-            if (file.error() != QFileDevice::NoError)
-                return QString();
-        }
+        if (file.seek(size - kPartSize) && !addPart(kPartSize))
+            return QString();
     }
-    file.close();
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+    return QString::fromLatin1(md5.result().toHex());
 }
 
 QString Util::templatePath()

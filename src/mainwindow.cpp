@@ -7,6 +7,7 @@
 #include "encodedock.h"
 #include "encodetaskdock.h"
 #include "encodetaskqueue.h"
+#include "filehashcache.h"
 #include "filtercontroller.h"
 #include "filtersdock.h"
 #include "glwidget.h"
@@ -656,6 +657,15 @@ void MainWindow::setupExportDocks()
     connect(this, &MainWindow::profileChanged, this, &MainWindow::onProfileChanged);
 
     connect(m_timelineDock, &TimelineDock::clipCopied, m_encodeDock, &EncodeDock::onProducerOpened);
+    // The clip opened asked for its file's hash; it keeps it once read.
+    connect(&FileHashCache::singleton(), &FileHashCache::hashReady, this,
+            [](const QString& path) {
+                Mlt::Controller* engine = Mlt::Controller::singleton();
+                Mlt::Producer* producer = engine->producer();
+                if (producer && producer->is_valid() && engine->isClip()
+                    && Mlt::Controller::hashPath(*producer) == path)
+                    engine->getHash(*producer);
+            });
 
     connect(m_encodeDock, &EncodeDock::captureStateChanged, m_player,
             &Player::onCaptureStateChanged);

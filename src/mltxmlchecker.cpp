@@ -328,16 +328,17 @@ bool MltXmlChecker::check(const QString& fileName)
 
 void MltXmlChecker::readMlt()
 {
+    // Nothing is logged per element or property: a project of a thousand
+    // clips has tens of thousands of them, and writing a log line for each
+    // took most of the check.
     bool lastWasProperty = false;
     while (!m_reader.atEnd()) {
         switch (m_reader.readNext()) {
         case QXmlStreamReader::EndDocument:
-            LOG_DEBUG() << "end document";
             m_writer.writeEndDocument();
             break;
         case QXmlStreamReader::StartElement: {
             const QString name = m_reader.name().toString();
-            LOG_DEBUG() << "start element" << name;
             if (m_open.size() >= MaxDepth) {
                 m_reader.raiseError(
                     QObject::tr("The project nests its elements more than %1 levels deep.")
@@ -378,7 +379,6 @@ void MltXmlChecker::readMlt()
         }
         case QXmlStreamReader::EndElement: {
             const QString name = m_reader.name().toString();
-            LOG_DEBUG() << "end element" << name;
             processProperties();
             if (m_reader.hasError())
                 return;
@@ -389,7 +389,6 @@ void MltXmlChecker::readMlt()
             break;
         }
         case QXmlStreamReader::Characters:
-            LOG_DEBUG() << "characters" << m_reader.text();
             // Indentation between elements is left to the writer's own.
             if (lastWasProperty || m_reader.isWhitespace())
                 break;
@@ -399,19 +398,15 @@ void MltXmlChecker::readMlt()
                 m_writer.writeCharacters(m_reader.text().toString());
             break;
         case QXmlStreamReader::Comment:
-            LOG_DEBUG() << "comment" << m_reader.text();
             m_writer.writeComment(m_reader.text().toString());
             break;
         case QXmlStreamReader::DTD:
-            LOG_DEBUG() << "DTD" << m_reader.text();
             m_writer.writeDTD(m_reader.text().toString());
             break;
         case QXmlStreamReader::EntityReference:
-            LOG_DEBUG() << "entity reference" << m_reader.name();
             m_writer.writeEntityReference(m_reader.name().toString());
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            LOG_DEBUG() << "processing instruction" << m_reader.processingInstructionTarget();
             m_writer.writeProcessingInstruction(m_reader.processingInstructionTarget().toString(),
                                                 m_reader.processingInstructionData().toString());
             break;
@@ -865,7 +860,6 @@ void MltXmlChecker::checkUnlinkedFile(const QString& service)
             m_unlinkedFilesModel.appendRow({missing, new QStandardItem()});
         }
     }
-    LOG_DEBUG() << "file name:" << fileName;
 }
 
 bool MltXmlChecker::fixWebVfxPath(QString& value)

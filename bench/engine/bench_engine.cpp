@@ -1,5 +1,19 @@
 // Opening and saving a 1 000-clip project through the engine controller,
 // against MLT's own renderer loading the same file with the null consumer.
+//
+// And opening a 1 000-clip project in the program's window: the built
+// program started on the project as a process, quitting as soon as its
+// window shows the project (ORVANTA_QUIT_AFTER_SHOWN), against MLT's
+// renderer started on the same file. Each clip of that project is a
+// producer of its own, as clips appended to the timeline are, on one of
+// kMediaFiles media files made by ffmpeg, so that every file the program
+// reads is real. Wall time and peak memory of each process are measured
+// (wait4), and their ratios printed. The program runs on a private X
+// server started here, with a home of its own for every run: no hash,
+// waveform or thumbnail of an earlier run is there, as for a project
+// opened for the first time; the caches of compiled QML and shaders are
+// kept across runs, as a machine keeps them, and filled by one run before
+// the timed ones.
 
 #include "mltcontroller.h"
 
@@ -8,21 +22,40 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int kClips = 1000;
+constexpr int kMediaFiles = 20;
+// Longer than any open of the project takes; a run past it failed.
+constexpr int kProcessTimeoutMs = 180000;
 
 QTemporaryDir* g_dir = nullptr;
 QString g_project;
+QString g_windowProject;
 std::map<std::string, double> g_seconds; // mean seconds per iteration, by benchmark
+std::map<std::string, double> g_peakMegabytes; // mean peak memory of a process, by benchmark
 
 QString makeMedia()
 {
@@ -69,6 +102,206 @@ bool makeProject()
     g_project = g_dir->filePath("big.ovp");
     return controller->saveXML(g_project, &tractor, false);
 }
+
+// Short clips of colour bars and a tone of their own pitch, each file
+// different from the others.
+QStringList makeMediaSet()
+{
+    QStringList files;
+    for (int i = 0; i < kMediaFiles; ++i) {
+        const QString path = g_dir->filePath(QString("media-%1.mkv").arg(i, 2, 10, QChar('0')));
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg",
+                     {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                      "testsrc=size=320x180:rate=25:duration=4", "-f", "lavfi", "-i",
+                      QString("sine=frequency=%1:sample_rate=48000:duration=4").arg(200 + 37 * i),
+                      "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest", path});
+        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+            return QStringList();
+        files << path;
+    }
+    return files;
+}
+
+// A project as the timeline writes one: the background, V1 and A1, kClips
+// clips in all, each a producer of its own made from the XML of its media
+// as an appended clip is, with the service the player gives media.
+bool makeWindowProject()
+{
+    const QStringList media = makeMediaSet();
+    if (media.isEmpty())
+        return false;
+    Mlt::Controller* controller = Mlt::Controller::singleton();
+    Mlt::Profile& profile = controller->profile();
+    QStringList sources;
+    for (const QString& path : media) {
+        Mlt::Producer probed(profile, "avformat", path.toUtf8().constData());
+        if (!probed.is_valid())
+            return false;
+        probed.set("mlt_service", "avformat-novalidate");
+        sources << controller->XML(&probed);
+    }
+    Mlt::Playlist video(profile);
+    video.set("orvanta:video", 1);
+    Mlt::Playlist audio(profile);
+    audio.set("orvanta:audio", 1);
+    audio.set("hide", 1);
+    for (int i = 0; i < kClips; ++i) {
+        Mlt::Producer clip(profile, "xml-string",
+                           sources.at(i % kMediaFiles).toUtf8().constData());
+        if (!clip.is_valid())
+            return false;
+        const int in = (i * 7) % 60;
+        (i % 2 ? audio : video).append(clip, in, in + 30);
+    }
+    Mlt::Playlist background(profile);
+    background.set("id", "background");
+    Mlt::Producer black(profile, "color:black");
+    black.set("id", "black");
+    black.set("set.test_audio", 0);
+    const int length = qMax(video.get_playtime(), audio.get_playtime());
+    black.set("length", length);
+    background.append(black, 0, length - 1);
+    Mlt::Tractor tractor(profile);
+    tractor.set("orvanta", 1);
+    tractor.set_track(background, 0);
+    tractor.set_track(video, 1);
+    tractor.set_track(audio, 2);
+    g_windowProject = g_dir->filePath("window.ovp");
+    return controller->saveXML(g_windowProject, &tractor, false);
+}
+
+// How a child process went: its wall time and its own peak resident memory.
+struct ProcessRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs the program with the environment, output to nowhere, and waits for
+// it. Started with posix_spawn and reaped with wait4, which gives this
+// child's own peak memory; QProcess keeps that to itself.
+ProcessRun runProcess(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment)
+{
+    ProcessRun run;
+    std::vector<QByteArray> storage;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    for (const QString& entry : environment.toStringList())
+        storage.push_back(entry.toLocal8Bit());
+    for (size_t i = 0; i < storage.size(); ++i)
+        (i <= size_t(arguments.size()) ? argv : envp).push_back(storage[i].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+
+    int status = 0;
+    struct rusage usage = {};
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return run;
+        if (timer.elapsed() > kProcessTimeoutMs) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            return run;
+        }
+        // Fine enough for runs of seconds.
+        QThread::msleep(2);
+    }
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.finished = WIFEXITED(status);
+    run.exitCode = run.finished ? WEXITSTATUS(status) : -1;
+    // Linux gives kilobytes.
+    run.peakMegabytes = usage.ru_maxrss / 1024.0;
+    return run;
+}
+
+// An X server of the benchmark's own, which picks a free display number
+// itself (-displayfd), so that it meets no other server and takes no
+// window from anyone's desktop.
+class PrivateDisplay
+{
+public:
+    ~PrivateDisplay() { stop(); }
+
+    bool start()
+    {
+        if (m_pid > 0)
+            return true;
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"),
+                        const_cast<char*>("3"), const_cast<char*>("-screen"),
+                        const_cast<char*>("0"), const_cast<char*>("1920x1080x24"),
+                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+                        const_cast<char*>("-noreset"), nullptr};
+        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        if (spawned != 0) {
+            m_pid = 0;
+            close(pipeEnds[0]);
+            return false;
+        }
+        // The server writes its display number once it takes connections.
+        QByteArray number;
+        struct pollfd ready = {pipeEnds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 30000) > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+            number.append(c);
+        close(pipeEnds[0]);
+        if (number.isEmpty()) {
+            stop();
+            return false;
+        }
+        m_name = ":" + QString::fromLatin1(number);
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+    QString name() const { return m_name; }
+
+private:
+    pid_t m_pid = 0;
+    QString m_name;
+};
+
+PrivateDisplay* g_display = nullptr;
 
 void record(benchmark::State& state, const char* name, double total)
 {
@@ -146,9 +379,106 @@ void BM_MeltLoad(benchmark::State& state)
     record(state, "melt", total);
 }
 
+// What the program is told to show and where: a home of its own for the
+// run, the caches of compiled QML and shaders shared.
+QProcessEnvironment programEnvironment(const QString& home, const QString& caches)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    environment.insert("XDG_CACHE_HOME", caches);
+    environment.insert("XDG_RUNTIME_DIR", home);
+    environment.insert("DISPLAY", g_display->name());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    environment.insert("SDL_AUDIODRIVER", "dummy");
+    environment.insert("ORVANTA_QUIT_AFTER_SHOWN", home + "/shown.json");
+    // The program takes MLT's folders from where it is installed.
+    environment.remove("MLT_DATA");
+    environment.remove("MLT_REPOSITORY");
+    environment.remove("XAUTHORITY");
+    return environment;
+}
+
+// The window showed the project: its name in the title and its two tracks.
+bool showedProject(const QString& home)
+{
+    QFile file(home + "/shown.json");
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject shown = QJsonDocument::fromJson(file.readAll()).object();
+    return shown.value("title").toString().startsWith("window.ovp")
+           && shown.value("tracks").toArray() == QJsonArray({"V1", "A1"});
+}
+
+void recordProcess(benchmark::State& state, const char* name, double seconds, double megabytes)
+{
+    state.counters["clips"] = kClips;
+    state.counters["peak_MB"] = megabytes / state.iterations();
+    g_seconds[name] = seconds / state.iterations();
+    g_peakMegabytes[name] = megabytes / state.iterations();
+}
+
+void BM_WindowOpen(benchmark::State& state)
+{
+    if (!g_display->start()) {
+        state.SkipWithError("no private X server (Xvfb)");
+        return;
+    }
+    QTemporaryDir caches;
+    auto openOnce = [&](ProcessRun* run) {
+        QTemporaryDir home;
+        *run = runProcess(ORVANTA_PROGRAM, {g_windowProject},
+                          programEnvironment(home.path(), caches.path()));
+        return run->finished && run->exitCode == 0 && showedProject(home.path());
+    };
+    ProcessRun run;
+    // Untimed: fills the caches that any machine the program ran on has.
+    if (!openOnce(&run)) {
+        state.SkipWithError("the program did not show the project");
+        return;
+    }
+    double seconds = 0;
+    double megabytes = 0;
+    for (auto _ : state) {
+        if (!openOnce(&run)) {
+            state.SkipWithError("the program did not show the project");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+        megabytes += run.peakMegabytes;
+    }
+    recordProcess(state, "window", seconds, megabytes);
+}
+
+// MLT's renderer on the same project, as BM_MeltLoad runs it.
+void BM_MeltWindowProject(benchmark::State& state)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QStringList arguments = {g_windowProject, "out=0", "-consumer", "null",
+                                   "terminate_on_pause=1"};
+    double seconds = 0;
+    double megabytes = 0;
+    for (auto _ : state) {
+        const ProcessRun run = runProcess("melt", arguments, environment);
+        if (!run.finished || run.exitCode != 0) {
+            state.SkipWithError("melt could not load the project");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+        megabytes += run.peakMegabytes;
+    }
+    recordProcess(state, "melt window", seconds, megabytes);
+}
+
 BENCHMARK(BM_ControllerOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ControllerSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MeltLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_MeltWindowProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
@@ -172,11 +502,14 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("ORVANTA_BENCH_KEEP"));
     g_dir = &dir;
-    if (!makeProject()) {
-        std::fprintf(stderr, "could not make the %d-clip project\n", kClips);
+    if (!makeProject() || !makeWindowProject()) {
+        std::fprintf(stderr, "could not make the %d-clip projects\n", kClips);
         return 1;
     }
-    std::printf("project: %s\n", qPrintable(g_project));
+    std::printf("projects: %s, %s\n", qPrintable(g_project), qPrintable(g_windowProject));
+    // Started by the first benchmark that needs it, stopped at the end.
+    PrivateDisplay display;
+    g_display = &display;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -187,6 +520,17 @@ int main(int argc, char** argv)
                     g_seconds["open"], g_seconds["save"], melt);
         std::printf("ratio to melt loading with the null consumer: open %.2f, save %.2f\n",
                     g_seconds["open"] / melt, g_seconds["save"] / melt);
+    }
+    if (g_seconds.count("window") && g_seconds.count("melt window")
+        && g_seconds["melt window"] > 0 && g_peakMegabytes["melt window"] > 0) {
+        const double wall = g_seconds["window"] / g_seconds["melt window"];
+        const double memory = g_peakMegabytes["window"] / g_peakMegabytes["melt window"];
+        std::printf("\n%d-clip project on %d media files, opened as a process (mean of the runs):\n"
+                    "  program window: %.2f s, peak %.0f MB\n"
+                    "  melt:           %.2f s, peak %.0f MB\n"
+                    "  program/melt:   wall time %.2f, peak memory %.2f (target: at most 1.30)\n",
+                    kClips, kMediaFiles, g_seconds["window"], g_peakMegabytes["window"],
+                    g_seconds["melt window"], g_peakMegabytes["melt window"], wall, memory);
     }
     Mlt::Controller::destroy();
     return 0;

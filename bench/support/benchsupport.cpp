@@ -11,6 +11,9 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
 
 namespace BenchSupport {
 
@@ -45,6 +48,28 @@ void useOffscreenDisplay()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool usePrivateXDisplay(int argc, char** argv)
+{
+    const char* const started = "ORVANTA_BENCH_PRIVATE_DISPLAY";
+    if (qEnvironmentVariableIsEmpty(started)) {
+        setenv(started, "1", 1);
+        std::vector<char*> arguments {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                      const_cast<char*>("-s"),
+                                      const_cast<char*>("-screen 0 1920x1080x24 -nolisten tcp")};
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(argv[i]);
+        arguments.push_back(nullptr);
+        execvp("xvfb-run", arguments.data());
+        std::fprintf(stderr, "%s: cannot start xvfb-run\n", argc > 0 ? argv[0] : "benchmark");
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "%s: needs an X display for OpenGL\n", argc > 0 ? argv[0] : "benchmark");
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
 }
 
 void useBuildTreeEngine()

@@ -12,7 +12,7 @@
 // Thumbnails and waveforms are off: their pictures come from other threads
 // and the cache, which is not what this measures.
 //
-// Needs a display with OpenGL, e.g. xvfb-run -a bench_timelineview.
+// The view needs OpenGL: the benchmark runs on an X server of its own.
 
 #include "benchsupport.h"
 #include "maincontroller.h"
@@ -207,6 +207,10 @@ void printSummary(const SummaryReporter& reporter)
 
 int main(int argc, char** argv)
 {
+    // Not on the offscreen platform `make bench` chooses, where the view
+    // gets no OpenGL context and Qt ends the program.
+    if (!BenchSupport::usePrivateXDisplay(argc, argv))
+        return 1;
     // A home of its own: the settings and the cache must not be the user's.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
     if (!BenchSupport::useHome(home))

@@ -187,7 +187,13 @@ TimelineDock::TimelineDock(QWidget* parent)
         connect(display, SIGNAL(frameDisplayed(SharedFrame)), this,
                 SLOT(onShowFrame(SharedFrame)));
     }
-    connect(this, &QDockWidget::visibilityChanged, this, &TimelineDock::load);
+    // The document is made anew when the dock comes into view. Going out of
+    // view changes nothing in it: reloading the model then, as closing the
+    // window does, would make every clip's item again for no one to see.
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            load(true);
+    });
     connect(&m_model, &MultitrackModel::selectionChanged, this, &TimelineDock::onSelectionChanged);
     LOG_DEBUG() << "end";
 }

@@ -3,7 +3,9 @@
 #include "multitrackmodel.h"
 
 #include <database.h>
+#include <filehashcache.h>
 #include <logger.h>
+#include <mltcontroller.h>
 #include <tamselsettings.h>
 
 #include <QCoreApplication>
@@ -157,8 +159,11 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
     Mlt::Producer producer = firstProducer();
     QString service = QString::fromUtf8(producer.get("mlt_service"));
     const QByteArray resource = producer.get("resource");
-    if (service == QLatin1String("avformat-novalidate"))
-        service = QStringLiteral("avformat");
+    // MLT's check of a media file opens and probes it, and closes it again
+    // until the first frame opens it anew: the levels read the file once,
+    // from its first frame on, which also tells its length.
+    if (service == QLatin1String("avformat"))
+        service = QStringLiteral("avformat-novalidate");
     else if (service.startsWith(QLatin1String("xml")))
         service = QStringLiteral("xml-nogl");
 
@@ -178,7 +183,12 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
 QString AudioLevelsTask::cacheKey()
 {
     Mlt::Producer producer = firstProducer();
-    const QString hash = QString::fromUtf8(producer.get("orvanta:hash"));
+    QString hash = QString::fromUtf8(producer.get("orvanta:hash"));
+    // The clips of a project just opened have no hash yet. The levels are
+    // kept under the file's identity all the same, where later runs look
+    // for them: this worker may read the file for it (once for everyone).
+    if (hash.isEmpty() && producer.is_valid())
+        hash = FileHashCache::singleton().hash(Mlt::Controller::hashPath(producer));
     if (!hash.isEmpty())
         return QStringLiteral("%1 audiolevels").arg(hash);
     const QString key =
@@ -201,10 +211,14 @@ void AudioLevelsTask::run()
         QElapsedTimer timer;
         timer.start();
         Mlt::Producer* producer = tempProducer();
-        const int n = producer->is_valid() ? producer->get_playtime() : 0;
+        // A media file is opened by its first frame; a file that could not
+        // be opened has no length then.
+        QScopedPointer<Mlt::Frame> first(producer->is_valid() ? producer->get_frame() : nullptr);
+        const int n = producer->is_valid() && producer->get_length() > 0 ? producer->get_playtime()
+                                                                          : 0;
         const double fps = firstProducer().get_fps();
         for (int i = 0; i < n && !m_isCanceled; ++i) {
-            QScopedPointer<Mlt::Frame> frame(producer->get_frame());
+            QScopedPointer<Mlt::Frame> frame(i == 0 ? first.take() : producer->get_frame());
             if (frame && frame->is_valid() && !frame->get_int("test_audio")) {
                 mlt_audio_format format = mlt_audio_s16;
                 int frequency = kFrequency;

@@ -4,6 +4,7 @@
 #include "timelinehost.h"
 
 #include <enginecriticalsection.h>
+#include <filehashcache.h>
 #include <logger.h>
 #include <mltcontroller.h>
 #include <tamselsettings.h>
@@ -153,6 +154,11 @@ MultitrackModel::MultitrackModel(QObject* parent)
                     noteStartsMoved(topLeft.parent(), topLeft.row() + 1);
             });
     connect(this, &MultitrackModel::modified, this, &MultitrackModel::announceStarts);
+
+    // A clip's hash is read off the GUI thread and comes after the clip was
+    // shown without it (Mlt::Controller::getHash).
+    connect(&FileHashCache::singleton(), &FileHashCache::hashReady, this,
+            [this](const QString& path) { noteHashReady(path); });
 }
 
 void MultitrackModel::noteStartsMoved(const QModelIndex& track, int first)
@@ -360,8 +366,15 @@ QVariant MultitrackModel::data(const QModelIndex& index, int role) const
     }
     case IsTransitionRole:
         return valid && producer->property_exists(kTransitionProperty);
-    case HashRole:
-        return valid ? QVariant(controller().getHash(*producer)) : QVariant();
+    case HashRole: {
+        if (!valid)
+            return QVariant();
+        const QString hash = controller().getHash(*producer);
+        // The views that were told "no hash" are told when it comes.
+        if (hash.isEmpty())
+            m_awaitingHash.insert(producer->get_producer());
+        return hash;
+    }
     case SpeedRole:
         if (valid && text(*producer, "mlt_service") == QLatin1String("timewarp"))
             return producer->get_double("warp_speed");
@@ -1267,6 +1280,7 @@ void MultitrackModel::refreshTrackList()
 
 void MultitrackModel::load()
 {
+    m_awaitingHash.clear();
     if (m_tractor) {
         beginResetModel();
         delete m_tractor;
@@ -1321,6 +1335,7 @@ void MultitrackModel::reload(bool asynchronous)
 
 void MultitrackModel::close()
 {
+    m_awaitingHash.clear();
     if (!m_tractor)
         return;
     if (!m_trackList.isEmpty()) {
@@ -1919,6 +1934,44 @@ void MultitrackModel::audioLevelsReady(const QModelIndex& index)
         || index.row() >= rowCount(parent(index)))
         return;
     emit dataChanged(index, index, QVector<int>() << AudioLevelsRole);
+}
+
+void MultitrackModel::noteHashReady(const QString& path)
+{
+    // The files of a project come in quick succession: the clips of all
+    // that came meanwhile are looked up in one pass over the timeline.
+    if (m_arrivedHashes.isEmpty())
+        QMetaObject::invokeMethod(this, &MultitrackModel::announceHashes, Qt::QueuedConnection);
+    m_arrivedHashes.insert(path);
+}
+
+void MultitrackModel::announceHashes()
+{
+    const QSet<QString> arrived = m_arrivedHashes;
+    m_arrivedHashes.clear();
+    if (!m_tractor || m_awaitingHash.isEmpty())
+        return;
+    // Every clip of a media producer that answered without its hash, not
+    // only the first that stores it on the producer.
+    QSet<mlt_producer> given;
+    for (int row = 0; row < m_trackList.size(); ++row) {
+        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+        if (!playlist)
+            continue;
+        for (int i = 0; i < playlist->count(); ++i) {
+            QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(i));
+            if (!info || !info->producer || !info->producer->is_valid())
+                continue;
+            Mlt::Producer& producer = *info->producer;
+            if (!m_awaitingHash.contains(producer.get_producer())
+                || !arrived.contains(Mlt::Controller::hashPath(producer))
+                || controller().getHash(producer).isEmpty())
+                continue;
+            given.insert(producer.get_producer());
+            emitClipDataChanged(row, i, QVector<int>() << HashRole);
+        }
+    }
+    m_awaitingHash.subtract(given);
 }
 
 void MultitrackModel::debugPrintState()

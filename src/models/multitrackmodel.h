@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QPair>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -461,6 +462,10 @@ private:
     void noteStartsMoved(const QModelIndex& track, int first);
     void announceStarts();
     void startAudioLevels(Mlt::Producer& producer, int trackIndex, int clipIndex);
+    // The hash of the file has been read: announceHashes() gives it to its
+    // clips and tells the views, for every file that came meanwhile.
+    void noteHashReady(const QString& path);
+    void announceHashes();
     bool isTrackRowIndex(const QModelIndex& index) const;
     int countTracks(TrackType type) const;
     int bottomVideoTrack() const;
@@ -479,6 +484,11 @@ private:
     // Tracks whose entries moved in the edit under way, each with the first
     // entry that moved.
     QList<QPair<QPersistentModelIndex, int>> m_startsMoved;
+    // Files whose hash was read since the clips were last told.
+    QSet<QString> m_arrivedHashes;
+    // Media producers whose clips answered the hash role without a hash.
+    // A producer freed since is at most told once too often.
+    mutable QSet<mlt_producer> m_awaitingHash;
 
     Q_DISABLE_COPY(MultitrackModel)
 };

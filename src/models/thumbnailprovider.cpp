@@ -167,6 +167,17 @@ QImage ThumbnailProvider::requestImage(const QString& id, QSize* size, const QSi
         properties.set("_profile", m_profile.get_profile(), 0);
         const QString key = cacheKey(properties, service, resource, hash, frame);
         result = Database::singleton()->getThumbnail(key);
+        if (result.isNull() && !hash.isEmpty()) {
+            // The timeline asks for a clip's pictures before the hash of its
+            // file has been read, and again once it has: the picture made
+            // for the first request serves the second, and is kept under
+            // the hash for later runs, instead of the media being opened
+            // again for the same frame.
+            result = Database::singleton()->getThumbnail(
+                cacheKey(properties, service, resource, QString(), frame));
+            if (!result.isNull())
+                Database::singleton()->putThumbnail(key, result);
+        }
 
         if (result.isNull()) {
             QString openService = service;

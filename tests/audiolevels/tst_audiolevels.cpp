@@ -8,6 +8,7 @@
 #include <database.h>
 #include <mltcontroller.h>
 #include <tamselsettings.h>
+#include <util.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -120,6 +121,25 @@ QString resourceKey(Mlt::Producer& producer)
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex());
 }
 
+// Levels are kept under the identity of the clip's file, also when the
+// clip has not been given its hash yet.
+QString fileKey(Mlt::Producer& producer)
+{
+    return Util::getFileHash(QString::fromUtf8(producer.get("resource"))) + " audiolevels";
+}
+
+// The levels announced; the hash a task reads for its key is announced
+// too, when it is read.
+int levelChanges(const QSignalSpy& changes)
+{
+    int count = 0;
+    for (const QList<QVariant>& arguments : changes) {
+        if (arguments.at(2).value<QVector<int>>() != QVector<int>({MultitrackModel::HashRole}))
+            ++count;
+    }
+    return count;
+}
+
 QList<QVariant> levelsOf(Mlt::Producer& producer)
 {
     auto* list = static_cast<QList<QVariant>*>(producer.get_data(kLevelsProperty));
@@ -190,6 +210,7 @@ private slots:
     void noTask();
     void sameMediaSharesOneTask();
     void levelsFollowTheSound();
+    void mediaWithoutSound_data();
     void mediaWithoutSound();
     void cachedLevels_data();
     void cachedLevels();
@@ -199,7 +220,8 @@ private slots:
 
 private:
     // A fresh copy of a media file, so that no test finds another's cache
-    // entry under the same resource.
+    // entry under the same file: the copy ends with bytes of its own, after
+    // the media, which give it an identity of its own.
     QString copyOf(const QString& path);
 
     QTemporaryDir m_dir;
@@ -260,7 +282,10 @@ QString TestAudioLevels::copyOf(const QString& path)
 {
     const QString name = QString("copy%1-%2").arg(++m_copies).arg(QFileInfo(path).fileName());
     const QString copy = m_dir.filePath(name);
-    return QFile::copy(path, copy) ? copy : QString();
+    QFile file(copy);
+    if (!QFile::copy(path, copy) || !file.open(QIODevice::Append))
+        return QString();
+    return file.write(name.toUtf8()) > 0 ? copy : QString();
 }
 
 void TestAudioLevels::packing_data()
@@ -355,6 +380,8 @@ void TestAudioLevels::sameMediaSharesOneTask()
     connect(&timeline.model, &QAbstractItemModel::dataChanged, this,
             [&](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
                 onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+                if (roles == QVector<int>({MultitrackModel::HashRole}))
+                    return;
                 QCOMPARE(topLeft, bottomRight);
                 QCOMPARE(roles, QVector<int>({MultitrackModel::AudioLevelsRole}));
                 changed << topLeft;
@@ -383,7 +410,7 @@ void TestAudioLevels::sameMediaSharesOneTask()
                  levels);
     }
     // 50 values keep 48 in the cache.
-    const QImage cached = Database::singleton()->getThumbnail(resourceKey(*timeline.clips[0]));
+    const QImage cached = Database::singleton()->getThumbnail(fileKey(*timeline.clips[0]));
     QCOMPARE(AudioLevelsTask::levelsFromImage(cached).size(), 48);
 }
 
@@ -414,40 +441,72 @@ void TestAudioLevels::levelsFollowTheSound()
     }
 }
 
+void TestAudioLevels::mediaWithoutSound_data()
+{
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QString>("service");
+
+    QTest::newRow("video without sound") << "silent" << "avformat";
+    // As a project names its clips: the file is first opened for the
+    // levels, and cannot be.
+    QTest::newRow("no media at all") << "text" << "avformat-novalidate";
+}
+
 void TestAudioLevels::mediaWithoutSound()
 {
-    Timeline timeline({copyOf(m_silentVideo)});
+    QFETCH(QString, media);
+    QFETCH(QString, service);
+
+    QString file;
+    if (media == "text") {
+        file = m_dir.filePath("text.wav");
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("no sound in here\n") > 0);
+    } else {
+        file = copyOf(m_silentVideo);
+    }
+    Timeline timeline({file}, service.toUtf8().constData());
     QSignalSpy changes(&timeline.model, &QAbstractItemModel::dataChanged);
     timeline.start(0);
     settle();
 
     QCOMPARE(logCount(kGenerating), 1);
-    const QImage cached = Database::singleton()->getThumbnail(resourceKey(*timeline.clips[0]));
+    const QImage cached = Database::singleton()->getThumbnail(fileKey(*timeline.clips[0]));
     QCOMPARE(cached.size(), QSize(1, 1));
     QVERIFY(!timeline.clips[0]->get_data(kLevelsProperty));
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(levelChanges(changes), 0);
 }
 
 void TestAudioLevels::cachedLevels_data()
 {
     QTest::addColumn<QString>("hash");
+    QTest::addColumn<bool>("fileGone");
     QTest::addColumn<bool>("force");
 
-    QTest::newRow("keyed by hash") << "4f1c6a0b2d" << false;
-    QTest::newRow("keyed by resource") << QString() << false;
-    QTest::newRow("forced") << QString() << true;
+    QTest::newRow("keyed by the clip's hash") << "4f1c6a0b2d" << false << false;
+    // A project just opened: its clips get their hashes later.
+    QTest::newRow("keyed by the file's hash") << QString() << false << false;
+    QTest::newRow("keyed by resource without the file") << QString() << true << false;
+    QTest::newRow("forced") << QString() << false << true;
 }
 
 void TestAudioLevels::cachedLevels()
 {
     QFETCH(QString, hash);
+    QFETCH(bool, fileGone);
     QFETCH(bool, force);
 
     Timeline timeline({copyOf(m_tone)});
     Mlt::Producer& clip = *timeline.clips[0];
     if (!hash.isEmpty())
         clip.set("orvanta:hash", hash.toUtf8().constData());
-    const QString key = hash.isEmpty() ? resourceKey(clip) : hash + " audiolevels";
+    QString key = hash + " audiolevels";
+    if (fileGone) {
+        key = resourceKey(clip);
+        QVERIFY(QFile::remove(QString::fromUtf8(clip.get("resource"))));
+    } else if (hash.isEmpty()) {
+        key = fileKey(clip);
+    }
     const QList<QVariant> stored = ints({9, 8, 7, 6, 5, 4, 3, 2, 10, 20, 30, 40, 50, 60, 70, 80});
     QVERIFY(Database::singleton()->putThumbnail(key, AudioLevelsTask::levelsToImage(stored)));
 
@@ -455,7 +514,7 @@ void TestAudioLevels::cachedLevels()
     timeline.start(0, force);
     settle();
 
-    QCOMPARE(changes.count(), 1);
+    QCOMPARE(levelChanges(changes), 1);
     const QList<QVariant> levels = levelsOf(clip);
     if (force) {
         QCOMPARE(logCount(kGenerating), 1);
@@ -483,9 +542,9 @@ void TestAudioLevels::closeAllStopsRunningTask()
     settle();
 
     QCOMPARE(logCount(kGenerating), 1);
-    QVERIFY(Database::singleton()->getThumbnail(resourceKey(*timeline.clips[0])).isNull());
+    QVERIFY(Database::singleton()->getThumbnail(fileKey(*timeline.clips[0])).isNull());
     QVERIFY(!timeline.clips[0]->get_data(kLevelsProperty));
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(levelChanges(changes), 0);
 }
 
 void TestAudioLevels::clearedPoolLeavesNoDeadTask()

@@ -3,6 +3,8 @@
 
 #include "mltcontroller.h"
 
+#include <filehashcache.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopedPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -521,6 +524,19 @@ void TestProjectXml::getHash()
         QVERIFY(!properties.get("orvanta:hash"));
         return;
     }
+    // The file is read elsewhere: the first answer is empty, and the hash
+    // is announced for the file the clip is identified by.
+    QSignalSpy ready(&FileHashCache::singleton(), &FileHashCache::hashReady);
+    QCOMPARE(controller().getHash(properties), QString());
+    QVERIFY(!properties.get("orvanta:hash"));
+    auto announced = [&] {
+        for (const QVariantList& arguments : qAsConst(ready)) {
+            if (arguments.at(0).toString() == file)
+                return arguments.at(1).toString();
+        }
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(announced(), expected, 10000);
     QCOMPARE(controller().getHash(properties), expected);
     QCOMPARE(QString(properties.get("orvanta:hash")), expected);
     // Stored: the file is not read again.

@@ -8,8 +8,10 @@
 #include "audiolevelstask.h"
 #include "multitrackmodel.h"
 
+#include <filehashcache.h>
 #include <mltcontroller.h>
 #include <tamselsettings.h>
+#include <util.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,6 +168,7 @@ private slots:
     void convertOldDocument();
     void audioLevelsOnLoad();
     void audioLevelsAfterSplit();
+    void hashesComeAfterLoad();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -631,6 +634,91 @@ void TestTimelineLoadSave::audioLevelsAfterSplit()
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     VERIFY_EDIT(watch, model);
+}
+
+void TestTimelineLoadSave::hashesComeAfterLoad()
+{
+    // Many clips of few files, each clip a producer of its own as the
+    // timeline appends them, without hashes (a project made elsewhere);
+    // one clip carries the hash recorded with it.
+    const QStringList files = {
+        OrvantaTest::Media::toneWav(m_dir.path(), "hashed-low.wav", 1.0, 330),
+        OrvantaTest::Media::toneWav(m_dir.path(), "hashed-high.wav", 1.0, 660)};
+    QVERIFY(!files.at(0).isEmpty() && !files.at(1).isEmpty());
+    QStringList sources;
+    for (const QString& file : files) {
+        Mlt::Producer probed(profile(), "avformat", file.toUtf8().constData());
+        QVERIFY(probed.is_valid());
+        probed.set("mlt_service", "avformat-novalidate");
+        sources << controller().XML(&probed);
+    }
+    const int clipsPerTrack = 12;
+    MultitrackModel model;
+    makeDefaultTimeline(model);
+    for (int row : {1, 2}) {
+        const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(row);
+        playlist->clear();
+        for (int i = 0; i < clipsPerTrack; ++i) {
+            Mlt::Producer clip(profile(), "xml-string", sources.at(i % 3 == 0).toUtf8().constData());
+            QVERIFY(clip.is_valid());
+            if (row == 2 && i == clipsPerTrack - 1)
+                clip.set("orvanta:hash", "recorded");
+            playlist->append(clip, 0, 9);
+        }
+    }
+    model.reload();
+    const QString project = path("hashes.ovp");
+    QVERIFY(controller().saveXML(project, model.tractor(), false));
+
+    QSignalSpy ready(&FileHashCache::singleton(), &FileHashCache::hashReady);
+    MultitrackModel loaded;
+    EditWatch watch(loaded);
+    QVERIFY(openAndLoad(project, loaded));
+    QList<QPersistentModelIndex> clips;
+    for (int row : {1, 2}) {
+        for (int i = 0; i < clipsPerTrack; ++i)
+            clips << loaded.index(i, 0, loaded.index(row, 0));
+    }
+    const QPersistentModelIndex recorded = clips.takeLast();
+
+    // The view asks for every clip's hash as it shows the timeline: no file
+    // is read for it on this thread, a recorded hash is answered at once.
+    for (const QPersistentModelIndex& clip : qAsConst(clips))
+        QCOMPARE(loaded.data(clip, MultitrackModel::HashRole).toString(), QString());
+    QCOMPARE(loaded.data(recorded, MultitrackModel::HashRole).toString(), QString("recorded"));
+
+    // Each clip's hash is announced once its file has been read.
+    auto announced = [&](const QModelIndex& index) {
+        for (const QList<QVariant>& arguments : qAsConst(watch.dataChanged)) {
+            if (arguments.at(0).toModelIndex() == index
+                && arguments.at(2).value<QVector<int>>()
+                       == QVector<int>({MultitrackModel::HashRole}))
+                return true;
+        }
+        return false;
+    };
+    for (const QPersistentModelIndex& clip : qAsConst(clips))
+        QTRY_VERIFY_WITH_TIMEOUT(announced(clip), 10000);
+    for (int i = 0; i < clips.size(); ++i) {
+        const QString file = files.at(i % clipsPerTrack % 3 == 0);
+        QCOMPARE(loaded.data(clips.at(i), MultitrackModel::HashRole).toString(),
+                 Util::getFileHash(file));
+    }
+    QVERIFY(!announced(recorded));
+    QCOMPARE(loaded.data(recorded, MultitrackModel::HashRole).toString(), QString("recorded"));
+    // Each file was read once, for all its clips.
+    for (const QString& file : files) {
+        int reads = 0;
+        for (const QList<QVariant>& arguments : qAsConst(ready))
+            reads += arguments.at(0).toString() == file ? 1 : 0;
+        QCOMPARE(reads, 1);
+    }
+    // The hashes are kept by the clips, to be saved with them.
+    const std::unique_ptr<Mlt::Playlist> a1 = loaded.trackPlaylist(2);
+    QScopedPointer<Mlt::Producer> first(a1->get_clip(0));
+    QCOMPARE(QString(first->parent().get("orvanta:hash")), Util::getFileHash(files.at(1)));
+    // Showing them is no edit.
+    QCOMPARE(watch.modified.count(), 0);
 }
 
 ORVANTA_TEST_CORE_MAIN(TestTimelineLoadSave)

@@ -14,6 +14,7 @@
 #include "timelinedock.h"
 
 #include <mltcontroller.h>
+#include <tamselsettings.h>
 
 #include <QApplication>
 #include <QQmlContext>
@@ -182,6 +183,28 @@ private slots:
         f->root()->setProperty("oldRoot", true);
         dock().load(false);
         QVERIFY(f->root()->property("oldRoot").toBool());
+    }
+
+    // Coming into view makes the document anew; going out of view, as when
+    // the window closes, leaves the document and the model as they are.
+    void visibility()
+    {
+        QVERIFY(f->reset({"", "A:0-99", "", ""}));
+        TamselSettings::singleton().setTimelineShowWaveforms(true);
+        dock().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock()));
+        QVERIFY(f->root());
+        f->root()->setProperty("oldRoot", true);
+        QSignalSpy resets(&model(), &QAbstractItemModel::modelReset);
+        dock().hide();
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(f->root()->property("oldRoot").toBool());
+        dock().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock()));
+        QVERIFY(!f->root()->property("oldRoot").isValid());
+        dock().hide();
+        TamselSettings::singleton().setTimelineShowWaveforms(false);
+        VERIFY_TIMELINE(model());
     }
 
     // Without a document the relays do nothing, the selection reads empty,

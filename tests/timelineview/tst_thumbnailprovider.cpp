@@ -92,6 +92,7 @@ private slots:
     void defaultSize();
     void servedFromCacheWithoutMedia_data();
     void servedFromCacheWithoutMedia();
+    void pictureMadeBeforeTheHashServesIt();
     void failuresAreNotCached();
     void throughQmlImage();
 
@@ -366,6 +367,28 @@ void TestThumbnailProvider::servedFromCacheWithoutMedia()
     QCOMPARE(provider.requestImage(id, &size, QSize(40, 30)), first);
     QCOMPARE(size, QSize(40, 30));
     QVERIFY(provider.openedServices.isEmpty());
+}
+
+void TestThumbnailProvider::pictureMadeBeforeTheHashServesIt()
+{
+    // The timeline asks for a clip's frame before the hash of its file has
+    // been read, and again with the hash once it has.
+    const QString media = m_dir.filePath("beforehash.avi");
+    QVERIFY(QFile::copy(m_video, media));
+    RecordingProvider provider;
+    const QImage first = provider.requestImage("/avformat/" + media + "#15", nullptr, QSize(40, 30));
+    QCOMPARE(first.size(), QSize(40, 30));
+    QCOMPARE(provider.openedServices.size(), 1);
+
+    QCOMPARE(provider.requestImage("arrived/avformat/" + media + "#15", nullptr, QSize(40, 30)),
+             first);
+    QCOMPARE(provider.openedServices.size(), 1);
+    // Kept under the hash too, where later runs ask first.
+    QCOMPARE(Database::singleton()->getThumbnail("arrived 00:00:00.60"), first);
+    // Another frame is still made from the media.
+    QVERIFY(!provider.requestImage("arrived/avformat/" + media + "#20", nullptr, QSize(40, 30))
+                 .isNull());
+    QCOMPARE(provider.openedServices.size(), 2);
 }
 
 void TestThumbnailProvider::failuresAreNotCached()
