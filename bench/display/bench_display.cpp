@@ -10,10 +10,8 @@
 // painted: a frame uploaded but replaced by the next before the widget drew
 // it was never seen.
 //
-// The display needs OpenGL on an X display: unless it is already running
-// under one of its own, the benchmark starts itself again under xvfb-run,
-// so that `make bench` works on a headless machine and no window appears
-// on the desktop.
+// The display needs OpenGL on an X display: the benchmark runs on a
+// virtual X server of its own (BenchSupport::usePrivateXDisplay).
 
 #include "benchsupport.h"
 #include "framerenderer.h"
@@ -43,8 +41,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -53,7 +49,6 @@ const int kWidth = 1920;
 const int kHeight = 1080;
 const int kFps = 25;
 const int kSeconds = 5;
-const char* const kUnderXvfb = "ORVANTA_BENCH_DISPLAY_XVFB";
 
 QString g_clip;
 std::map<std::string, double> g_fps;
@@ -191,21 +186,6 @@ void BM_Display(benchmark::State& state)
 BENCHMARK(BM_NullConsumer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Display)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Starts this program again under a virtual X server of its own. Returns
-// only when that cannot be done.
-void runUnderXvfb(int argc, char** argv)
-{
-    setenv(kUnderXvfb, "1", 1);
-    std::vector<char*> args {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                             const_cast<char*>("-s"),
-                             const_cast<char*>("-screen 0 1920x1080x24 -nolisten tcp")};
-    for (int i = 0; i < argc; ++i)
-        args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::fprintf(stderr, "bench_display: cannot start xvfb-run\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,14 +195,9 @@ int main(int argc, char** argv)
     console->setDetailsLevel(Logger::Warning);
     Logger::registerAppender(console);
 
-    if (qEnvironmentVariableIsEmpty(kUnderXvfb))
-        runUnderXvfb(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_display: needs an X display for OpenGL\n");
+    // OpenGL through an X display, whatever platform the caller chose.
+    if (!BenchSupport::usePrivateXDisplay())
         return 1;
-    }
-    // OpenGL through the X display, whatever platform the caller chose.
-    qputenv("QT_QPA_PLATFORM", "xcb");
     BenchSupport::useBuildTreeEngine();
 
     // Settings and data of its own: the benchmark must not touch real ones.
