@@ -42,9 +42,9 @@ Item {
     x: start * pixelsPerFrame
     width: Math.max(1, duration * pixelsPerFrame)
     height: parent ? parent.height : 0
-    // Blanks are the gaps between clips; clips far outside the view are
-    // not drawn at all.
-    visible: !isBlank && view !== null && x + width >= view.cullLeft && x <= view.cullRight
+    // Blanks are the gaps between clips. The track makes items only near
+    // what the view shows.
+    visible: !isBlank
 
     function thumbnailSource(frame) {
         return "image://thumbnail/" + hash + "/" + service + "/" + resource + "#" + frame
@@ -54,13 +54,12 @@ Item {
         return area.mapToItem(view.tracksContent, mouse.x, mouse.y)
     }
 
-    // What the clip shows and the mouse areas of its gestures exist only
-    // while the clip is near the view: a long timeline then costs little
-    // more than its visible part when it scrolls or zooms.
+    // What the clip shows and the mouse areas of its gestures; a blank has
+    // neither.
     Loader {
         id: content
         anchors.fill: parent
-        active: clipItem.visible
+        active: !clipItem.isBlank
         sourceComponent: Component {
             Item {
                 Rectangle {
@@ -87,7 +86,7 @@ Item {
                         asynchronous: true
                         sourceSize.width: clipItem.thumbWidth
                         sourceSize.height: clipItem.thumbHeight
-                        source: visible && clipItem.visible ? clipItem.thumbnailSource(clipItem.inPoint) : ""
+                        source: visible ? clipItem.thumbnailSource(clipItem.inPoint) : ""
                     }
                     Image {
                         id: outThumbnail
@@ -100,7 +99,7 @@ Item {
                         asynchronous: true
                         sourceSize.width: clipItem.thumbWidth
                         sourceSize.height: clipItem.thumbHeight
-                        source: visible && clipItem.visible ? clipItem.thumbnailSource(clipItem.outPoint) : ""
+                        source: visible ? clipItem.thumbnailSource(clipItem.outPoint) : ""
                     }
 
                     // The waveform of the part of the clip near the view only, so that

@@ -1,5 +1,5 @@
 import QtQuick 2.12
-import QtQml.Models 2.12
+import Orvanta.Controls 1.0
 
 // One track's row: its entries (clips, blanks, transitions) laid out by
 // their start and length. Pressing the empty part of the row makes the
@@ -36,35 +36,40 @@ Rectangle {
         }
     }
 
+    // Items for the entries near the view only: a long track costs what
+    // its visible part costs.
     Repeater {
         id: clips
-        model: DelegateModel {
+        model: TrackEntryWindow {
             model: multitrack
-            rootIndex: multitrack.index(track.trackIndex, 0)
-            delegate: Clip {
-                view: track.view
-                trackIndex: track.trackIndex
-                trackType: track.trackType
-                trackLocked: track.locked
-                clipIndex: index
-                clipName: model.name !== undefined ? model.name : ""
-                resource: model.resource !== undefined ? model.resource : ""
-                service: model.mlt_service !== undefined ? model.mlt_service : ""
-                hash: model.hash !== undefined ? model.hash : ""
-                // Roles read undefined while the model takes the entry away.
-                start: model.start !== undefined ? model.start : 0
-                duration: model.duration !== undefined ? model.duration : 0
-                inPoint: model["in"] !== undefined ? model["in"] : 0
-                outPoint: model.out !== undefined ? model.out : 0
-                isBlank: !!model.blank
-                isTransition: !!model.isTransition
-                isAudio: !!model.audio
-                levels: model.audioLevels
-                fadeIn: model.fadeIn !== undefined ? model.fadeIn : 0
-                fadeOut: model.fadeOut !== undefined ? model.fadeOut : 0
-                hasFilter: !!model.hasFilter
-                selected: track.view.selectedTrack === track.trackIndex && track.view.selectedClip === index
-            }
+            track: track.trackIndex
+            view: track.view ? track.view.shownFrames : Qt.point(0, 0)
+        }
+        delegate: Clip {
+            view: track.view
+            trackIndex: track.trackIndex
+            trackType: track.trackType
+            trackLocked: track.locked
+            // The window hands an item from entry to entry as the view
+            // moves.
+            clipIndex: model.entry
+            clipName: model.name !== undefined ? model.name : ""
+            resource: model.resource !== undefined ? model.resource : ""
+            service: model.mlt_service !== undefined ? model.mlt_service : ""
+            hash: model.hash !== undefined ? model.hash : ""
+            // Roles read undefined while the model takes the entry away.
+            start: model.start !== undefined ? model.start : 0
+            duration: model.duration !== undefined ? model.duration : 0
+            inPoint: model["in"] !== undefined ? model["in"] : 0
+            outPoint: model.out !== undefined ? model.out : 0
+            isBlank: !!model.blank
+            isTransition: !!model.isTransition
+            isAudio: !!model.audio
+            levels: model.audioLevels
+            fadeIn: model.fadeIn !== undefined ? model.fadeIn : 0
+            fadeOut: model.fadeOut !== undefined ? model.fadeOut : 0
+            hasFilter: !!model.hasFilter
+            selected: track.view.selectedTrack === track.trackIndex && track.view.selectedClip === clipIndex
         }
     }
 
