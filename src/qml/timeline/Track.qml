@@ -13,6 +13,7 @@ Rectangle {
     property bool isCurrent: false
     // The timeline view (its root item): gestures and zoom live there.
     property var view: null
+    readonly property bool showsThumbnails: trackType === 4 && settings.timelineShowThumbnails
 
     color: isCurrent ? Qt.tint(Qt.darker(palette.window, 1.04), "#203a6aa8")
                      : (trackIndex % 2 ? Qt.darker(palette.window, 1.06) : Qt.darker(palette.window, 1.1))
@@ -53,21 +54,26 @@ Rectangle {
             // The window hands an item from entry to entry as the view
             // moves.
             clipIndex: model.entry
-            clipName: model.name !== undefined ? model.name : ""
-            resource: model.resource !== undefined ? model.resource : ""
-            service: model.mlt_service !== undefined ? model.mlt_service : ""
-            hash: model.hash !== undefined ? model.hash : ""
-            // Roles read undefined while the model takes the entry away.
-            start: model.start !== undefined ? model.start : 0
-            duration: model.duration !== undefined ? model.duration : 0
-            inPoint: model["in"] !== undefined ? model["in"] : 0
-            outPoint: model.out !== undefined ? model.out : 0
+            // Each role is read once, and those of thumbnails and waveforms
+            // only where they are shown: every read looks the entry up in
+            // MLT, and an item handed to another entry reads them all
+            // again. Roles read undefined while the model takes the entry
+            // away.
+            clipName: model.name || ""
+            resource: track.showsThumbnails ? model.resource || "" : ""
+            service: track.showsThumbnails ? model.mlt_service || "" : ""
+            hash: track.showsThumbnails ? model.hash || "" : ""
+            start: model.start || 0
+            duration: model.duration || 0
+            inPoint: model["in"] || 0
+            outPoint: model.out || 0
             isBlank: !!model.blank
             isTransition: !!model.isTransition
-            isAudio: !!model.audio
-            levels: model.audioLevels
-            fadeIn: model.fadeIn !== undefined ? model.fadeIn : 0
-            fadeOut: model.fadeOut !== undefined ? model.fadeOut : 0
+            // The entries of an audio track are audio.
+            isAudio: track.trackType === 3
+            levels: settings.timelineShowWaveforms ? model.audioLevels : undefined
+            fadeIn: model.fadeIn || 0
+            fadeOut: model.fadeOut || 0
             hasFilter: !!model.hasFilter
             selected: track.view.selectedTrack === track.trackIndex && track.view.selectedClip === clipIndex
         }
