@@ -68,12 +68,18 @@ Item {
                     anchors.fill: parent
                     anchors.topMargin: 1
                     anchors.bottomMargin: 2
-                    radius: 3
+                    // Square and not antialiased, the body is two opaque
+                    // triangles and its border eight: rounded corners make it
+                    // dozens, which a software renderer sets up one by one, and
+                    // antialiasing blends it over the track. Together they cost
+                    // more than the rest of the view. It does not clip either:
+                    // every part keeps within it, and a clipping item is drawn
+                    // apart from the others, each clip by itself.
+                    antialiasing: false
                     color: clipItem.isTransition ? Qt.darker(clipItem.baseColor, 1.3)
                                              : (clipItem.selected ? Qt.lighter(clipItem.baseColor, 1.35) : clipItem.baseColor)
                     border.color: clipItem.selected ? "#ffd040" : Qt.darker(clipItem.baseColor, 1.6)
                     border.width: clipItem.selected ? 2 : 1
-                    clip: true
 
                     Image {
                         id: inThumbnail
@@ -174,16 +180,17 @@ Item {
                     }
 
                     // The name, on a dark band so it reads over any thumbnail.
+                    // Nothing clips it: a band left too narrow between the
+                    // thumbnails is not shown.
                     Rectangle {
-                        visible: !clipItem.isTransition && clipItem.width > 18
+                        visible: !clipItem.isTransition && clipItem.width > 18 && width >= 12
                         x: (inThumbnail.visible ? inThumbnail.width + 4 : 2)
                         y: 2
                         width: Math.min(nameText.implicitWidth + 8,
                                         parent.width - x - (outThumbnail.visible ? outThumbnail.width + 4 : 2))
                         height: nameText.implicitHeight + 2
-                        radius: 2
+                        antialiasing: false
                         color: "#a0101418"
-                        clip: true
                         Text {
                             id: nameText
                             objectName: "clipName"
@@ -192,6 +199,10 @@ Item {
                             width: parent.width - 6
                             text: clipItem.clipName
                             elide: Text.ElideRight
+                            // Glyphs copied from a cache: distance field text is
+                            // worked out pixel by pixel, which costs a software
+                            // renderer much more.
+                            renderType: Text.NativeRendering
                             color: "white"
                             font.pixelSize: 12
                         }
