@@ -564,6 +564,7 @@ void GLWidget::paintGL()
 
     const bool gpu = m_gpuMode;
     GLuint texture[3];
+    bool newFrame = false;
     {
         QMutexLocker locker(&m_mutex);
         if (!gpu && !m_threaded) {
@@ -579,6 +580,10 @@ void GLWidget::paintGL()
         }
         for (int i = 0; i < 3; ++i)
             texture[i] = m_texture[i];
+        if (texture[0] && width > 0 && height > 0) {
+            newFrame = m_frameIsNew;
+            m_frameIsNew = false;
+        }
     }
     if (!texture[0] || width <= 0 || height <= 0) {
         quickWindow()->resetOpenGLState();
@@ -635,6 +640,8 @@ void GLWidget::paintGL()
     m_shader->enableAttributeArray(m_texCoordLocation);
     m_shader->setAttributeArray(m_texCoordLocation, texCoords.constData());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, vertices.size());
+    if (newFrame)
+        ++m_framesPainted;
     m_shader->disableAttributeArray(m_vertexLocation);
     m_shader->disableAttributeArray(m_texCoordLocation);
     m_shader->release();
@@ -657,6 +664,7 @@ void GLWidget::updateTexture(GLuint yName, GLuint uName, GLuint vName)
         m_texture[0] = yName;
         m_texture[1] = uName;
         m_texture[2] = vName;
+        m_frameIsNew = true;
     }
     // From the renderer's thread: the window is asked on its own thread.
     QMetaObject::invokeMethod(quickWindow(), "update", Qt::QueuedConnection);
@@ -668,6 +676,7 @@ void GLWidget::onFrameDisplayed(const SharedFrame& frame)
         QMutexLocker locker(&m_mutex);
         m_sharedFrame = frame;
         m_sharedFrameIsNew = true;
+        m_frameIsNew = true;
     }
     quickWindow()->update();
 }

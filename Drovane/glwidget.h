@@ -82,6 +82,10 @@ public:
     // Null before the scene graph's OpenGL set-up.
     FrameRenderer* frameRenderer() const { return m_frameRenderer; }
     bool isInitialized() const { return m_isInitialized; }
+    // How many frames of video the display has painted so far. A frame
+    // counts once however often the scene is drawn again, and not at all
+    // when a newer one replaced it before it was painted.
+    quint64 framesPainted() const { return m_framesPainted; }
     // GPU processing (MLT's movit) is in use: the setting was on, MLT's
     // "glsl.manager" could be made and the platform has not refused it.
     bool isGpuMode() const { return m_gpuMode; }
@@ -175,6 +179,9 @@ private:
     bool m_shaderIsRgb = false;
     // A frame that paintGL has not uploaded yet (OpenGL without threads).
     bool m_sharedFrameIsNew = false;
+    // A frame arrived that paintGL has not painted yet.
+    bool m_frameIsNew = false;
+    std::atomic<quint64> m_framesPainted {0};
     bool m_threaded = false;
     // Guards the glsl manager between the GUI and the consumer's threads.
     QMutex m_glslMutex;

@@ -6,12 +6,12 @@
 // frame ever dropped, so every frame of the clip is decoded and rendered.
 // The display path then converts each frame to YUV 4:2:0, uploads it on the
 // renderer's thread and draws it in the widget; the three frames in flight
-// let decoding and uploading overlap.
+// let decoding and uploading overlap. Its rate counts the frames the widget
+// painted: a frame uploaded but replaced by the next before the widget drew
+// it was never seen.
 //
-// The display needs OpenGL on an X display: unless it is already running
-// under one of its own, the benchmark starts itself again under xvfb-run,
-// so that `make bench` works on a headless machine and no window appears
-// on the desktop.
+// The display needs OpenGL on an X display: the benchmark runs on a
+// virtual X server of its own (BenchSupport::usePrivateXDisplay).
 
 #include "benchsupport.h"
 #include "framerenderer.h"
@@ -31,7 +31,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QProcess>
-#include <QQuickWindow>
 #include <QScopedPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -39,6 +38,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -142,21 +142,23 @@ void BM_Display(benchmark::State& state)
     consumer->set("terminate_on_pause", 1);
 
     Mlt::FrameRenderer* renderer = widget->frameRenderer();
+    // For comparison, the frames that reached the widget, painted or not:
+    // with threaded OpenGL every frame is an upload; otherwise every frame
+    // comes by frameDisplayed.
     std::atomic<int> uploaded {0};
     std::atomic<int> displayed {0};
-    int paints = 0;
     const auto uploads = QObject::connect(renderer, &Mlt::FrameRenderer::textureReady, renderer,
                                           [&uploaded] { ++uploaded; }, Qt::DirectConnection);
     const auto shown = QObject::connect(renderer, &Mlt::FrameRenderer::frameDisplayed, renderer,
                                         [&displayed] { ++displayed; }, Qt::DirectConnection);
-    const auto painted = QObject::connect(widget->quickWindow(), &QQuickWindow::afterRendering,
-                                          widget, [&paints] { ++paints; }, Qt::DirectConnection);
 
-    int total = 0;
+    quint64 total = 0;
+    int delivered = 0;
     double seconds = 0;
     for (auto _ : state) {
         uploaded = 0;
         displayed = 0;
+        const quint64 paintedBefore = widget->framesPainted();
         producer->seek(0);
         producer->set_speed(1);
         QElapsedTimer timer;
@@ -168,18 +170,16 @@ void BM_Display(benchmark::State& state)
         while (renderer->semaphore()->available() < 3)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         seconds += timer.nsecsElapsed() / 1e9;
+        total += widget->framesPainted() - paintedBefore;
+        delivered += renderer->context() ? uploaded : displayed;
         consumer->stop();
-        // Threaded OpenGL: every frame is an upload; otherwise every frame
-        // goes to the display by frameDisplayed.
-        total += renderer->context() ? uploaded : displayed;
     }
     QObject::disconnect(uploads);
     QObject::disconnect(shown);
-    QObject::disconnect(painted);
     const double fps = total / seconds;
     state.counters["fps"] = fps;
     state.counters["frames"] = double(total) / state.iterations();
-    state.counters["paints/s"] = paints / seconds;
+    state.counters["delivered"] = double(delivered) / state.iterations();
     g_fps["display"] = fps;
 }
 
@@ -195,7 +195,8 @@ int main(int argc, char** argv)
     console->setDetailsLevel(Logger::Warning);
     Logger::registerAppender(console);
 
-    if (!BenchSupport::usePrivateXDisplay(argc, argv))
+    // OpenGL through an X display, whatever platform the caller chose.
+    if (!BenchSupport::usePrivateXDisplay())
         return 1;
     BenchSupport::useBuildTreeEngine();
 
@@ -232,8 +233,8 @@ int main(int argc, char** argv)
     const auto display = g_fps.find("display");
     const auto engine = g_fps.find("null");
     if (display != g_fps.end() && engine != g_fps.end() && engine->second > 0) {
-        std::printf("display %.1f fps, MLT null consumer %.1f fps: the display reaches %.0f%% of "
-                    "the engine's rate\n",
+        std::printf("display %.1f frames painted a second, MLT null consumer %.1f fps: the "
+                    "display reaches %.0f%% of the engine's rate\n",
                     display->second, engine->second, 100.0 * display->second / engine->second);
     }
     Mlt::Controller::destroy();

@@ -9,11 +9,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace BenchSupport {
 
@@ -50,24 +56,73 @@ void useOffscreenDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-bool usePrivateXDisplay(int argc, char** argv)
+namespace {
+
+pid_t g_xServer = 0;
+
+void stopXServer()
 {
-    const char* const started = "ORVANTA_BENCH_PRIVATE_DISPLAY";
-    if (qEnvironmentVariableIsEmpty(started)) {
-        setenv(started, "1", 1);
-        std::vector<char*> arguments {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                      const_cast<char*>("-s"),
-                                      const_cast<char*>("-screen 0 1920x1080x24 -nolisten tcp")};
-        for (int i = 0; i < argc; ++i)
-            arguments.push_back(argv[i]);
-        arguments.push_back(nullptr);
-        execvp("xvfb-run", arguments.data());
-        std::fprintf(stderr, "%s: cannot start xvfb-run\n", argc > 0 ? argv[0] : "benchmark");
+    if (g_xServer > 0) {
+        kill(g_xServer, SIGTERM);
+        waitpid(g_xServer, nullptr, 0);
+        g_xServer = 0;
     }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "%s: needs an X display for OpenGL\n", argc > 0 ? argv[0] : "benchmark");
+}
+
+} // namespace
+
+bool usePrivateXDisplay()
+{
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("cannot start Xvfb");
         return false;
     }
+    const QByteArray fd = QByteArray::number(channel[1]);
+    const pid_t parent = getpid();
+    const pid_t server = fork();
+    if (server < 0) {
+        std::perror("cannot start Xvfb");
+        return false;
+    }
+    if (server == 0) {
+        // The server must not outlive a benchmark that crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        close(channel[0]);
+        // Its own messages would only come between the figures.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+            dup2(quiet, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1920x1080x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    g_xServer = server;
+    std::atexit(stopXServer);
+
+    // The server writes its display number once it takes connections.
+    QByteArray number;
+    pollfd ready {channel[0], POLLIN, 0};
+    char c = 0;
+    while (!number.endsWith('\n')) {
+        const int polled = poll(&ready, 1, 30000);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0 || read(channel[0], &c, 1) != 1)
+            break;
+        number.append(c);
+    }
+    close(channel[0]);
+    if (!number.endsWith('\n')) {
+        std::fprintf(stderr, "Xvfb did not start (is it installed?)\n");
+        stopXServer();
+        return false;
+    }
+    qputenv("DISPLAY", ":" + number.trimmed());
+    qunsetenv("XAUTHORITY");
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
 }

@@ -14,14 +14,14 @@ namespace BenchSupport {
 bool useHome(const QTemporaryDir& home);
 // Renders offscreen unless the caller chose a platform.
 void useOffscreenDisplay();
-// For what needs OpenGL, which the offscreen platform has not: unless this
-// run already is on an X server started for it, starts the program again,
-// with the same arguments, under xvfb-run on a virtual X server of its own
-// (so that `make bench` works without a desktop and shows nothing on one),
-// and returns only when that cannot be done. On that server the program
-// renders through X whatever platform the caller chose. False when there
-// is no X display to use.
-bool usePrivateXDisplay(int argc, char** argv);
+// For a benchmark that needs OpenGL, which the offscreen platform lacks:
+// starts a virtual X server of the program's own (Xvfb, on a free display
+// number it picks itself) and renders there whatever platform the caller
+// chose, so that the run works on a headless machine, never collides with
+// another and shows no window on the desktop. The server stops with the
+// program, also when it dies. False (with a message) when none could be
+// started.
+bool usePrivateXDisplay();
 // MLT's folders of this build tree unless MLT_DATA and MLT_REPOSITORY are
 // set, and no sound device.
 void useBuildTreeEngine();

@@ -12,7 +12,8 @@
 // Thumbnails and waveforms are off: their pictures come from other threads
 // and the cache, which is not what this measures.
 //
-// The view needs OpenGL: the benchmark runs on an X server of its own.
+// The view needs OpenGL on an X display: the benchmark runs on a virtual X
+// server of its own (BenchSupport::usePrivateXDisplay).
 
 #include "benchsupport.h"
 #include "maincontroller.h"
@@ -118,7 +119,17 @@ QQuickItem* tracksFlick()
     return root()->findChild<QQuickItem*>(QStringLiteral("tracksFlick"));
 }
 
+int countClipItems(QQuickItem* item)
+{
+    int count = item->objectName() == QLatin1String("clip") ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        count += countClipItems(child);
+    return count;
+}
+
 // The view showing a timeline of that many clips, scrolled to the start.
+// False when the document did not load, or shows no clip of a timeline
+// that has some: its frames would cost nothing.
 bool showTimeline(int clips)
 {
     if (g_view->clips != clips) {
@@ -130,13 +141,13 @@ bool showTimeline(int clips)
         return false;
     tracksFlick()->setProperty("contentX", 0.0);
     g_view->dock->quickView()->grabFramebuffer();
-    return true;
+    return clips == 0 || countClipItems(root()) > 0;
 }
 
 void BM_Scroll(benchmark::State& state)
 {
     if (!showTimeline(int(state.range(0)))) {
-        state.SkipWithError("the timeline document did not load");
+        state.SkipWithError("the timeline document did not load or shows no clip");
         return;
     }
     QQuickItem* flick = tracksFlick();
@@ -159,7 +170,7 @@ void BM_Scroll(benchmark::State& state)
 void BM_Zoom(benchmark::State& state)
 {
     if (!showTimeline(int(state.range(0)))) {
-        state.SkipWithError("the timeline document did not load");
+        state.SkipWithError("the timeline document did not load or shows no clip");
         return;
     }
     QQuickWidget* view = g_view->dock->quickView();
@@ -180,13 +191,18 @@ class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> times;
+    // A run that could not measure fails the program.
+    bool failed = false;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                failed = true;
+            else
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
     }
 };
 
@@ -207,15 +223,13 @@ void printSummary(const SummaryReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    // Not on the offscreen platform `make bench` chooses, where the view
-    // gets no OpenGL context and Qt ends the program.
-    if (!BenchSupport::usePrivateXDisplay(argc, argv))
-        return 1;
     // A home of its own: the settings and the cache must not be the user's.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
     if (!BenchSupport::useHome(home))
         return 1;
-    // No offscreen default: the view needs OpenGL from a real display.
+    // Not offscreen, whatever the caller chose: the view needs OpenGL.
+    if (!BenchSupport::usePrivateXDisplay())
+        return 1;
     BenchSupport::useBuildTreeEngine();
 
     QApplication app(argc, argv);
@@ -260,6 +274,8 @@ int main(int argc, char** argv)
             benchmark::RunSpecifiedBenchmarks(&reporter);
             benchmark::Shutdown();
             printSummary(reporter);
+            if (reporter.failed)
+                status = 1;
         }
         view.dock.reset();
         g_view = nullptr;

@@ -4,6 +4,7 @@
 #include "timelinetransition.h"
 #include "timelinetriangle.h"
 #include "timelinewaveform.h"
+#include "trackentrywindow.h"
 
 #include <QtQml>
 
@@ -14,4 +15,5 @@ void registerTimelineItems()
     qmlRegisterType<TimelinePlayhead>(uri, 1, 0, "TimelinePlayhead");
     qmlRegisterType<TimelineTriangle>(uri, 1, 0, "TimelineTriangle");
     qmlRegisterType<TimelineWaveform>(uri, 1, 0, "TimelineWaveform");
+    qmlRegisterType<TrackEntryWindow>(uri, 1, 0, "TrackEntryWindow");
 }

@@ -26,6 +26,7 @@
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -393,6 +394,7 @@ private slots:
     void displayRect();
     void rectFollowsWidget();
     void zoomAndOffsetProperties();
+    void framesPainted();
     void colour_data();
     void colour();
     void placement_data();
@@ -466,6 +468,43 @@ void TestGLWidget::displayRect()
     QFETCH(double, dar);
     QFETCH(QRect, expected);
     QCOMPARE(Mlt::GLWidget::displayRect(widget.width(), widget.height(), dar), expected);
+}
+
+// A frame counts once, when the display paints it: drawing the scene again
+// does not count it again, and a frame replaced before the display painted
+// it never counts.
+void TestGLWidget::framesPainted()
+{
+    // Frames come to the GUI thread, which uploads them as it paints.
+    TestDisplay* widget = installTestDisplay(false);
+    widget->setProfile(QStringLiteral("atsc_720p_25"));
+    widget->resize(320, 180);
+    QVERIFY(showAndInitialise(widget));
+    Mlt::Producer colour(widget->profile(), "color:#ff0000");
+    auto frame = [&colour] {
+        std::unique_ptr<Mlt::Frame> made(colour.get_frame());
+        mlt_image_format format = mlt_image_yuv420p;
+        int width = 64;
+        int height = 36;
+        made->get_image(format, width, height);
+        return SharedFrame(*made);
+    };
+
+    widget->grabFramebuffer();
+    QCOMPARE(widget->framesPainted(), quint64(0));
+
+    widget->onFrameDisplayed(frame());
+    widget->grabFramebuffer();
+    QCOMPARE(widget->framesPainted(), quint64(1));
+    widget->quickWindow()->update();
+    widget->grabFramebuffer();
+    QCOMPARE(widget->framesPainted(), quint64(1));
+
+    widget->onFrameDisplayed(frame());
+    widget->onFrameDisplayed(frame());
+    const QImage shown = widget->grabFramebuffer();
+    QCOMPARE(widget->framesPainted(), quint64(2));
+    QVERIFY(near(shown.pixel(shown.width() / 2, shown.height() / 2), Qt::red, 24));
 }
 
 void TestGLWidget::rectFollowsWidget()

@@ -34,6 +34,12 @@ DockFixture::DockFixture()
                              ? QUrl::fromLocalFile(view)
                              : QUrl(QStringLiteral("qrc:/timelinedocktest/timeline.qml")));
     m_dock->load(true);
+    if (m_showsProgramView) {
+        // The view makes items for what it shows, so it needs a size: the
+        // width of a small window.
+        m_dock->resize(1000, 360);
+        m_dock->show();
+    }
 }
 
 DockFixture::~DockFixture()

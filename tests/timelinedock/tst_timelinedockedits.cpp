@@ -27,6 +27,10 @@
 #include <functional>
 
 using Op = std::function<void(TimelineDock&)>;
+// Something a person does to the timeline view, given the dock and the
+// view's root object.
+using ViewStep = std::function<void(TimelineDock&, QQuickItem*)>;
+using ViewSteps = QList<QPair<QString, ViewStep>>;
 
 // The model agrees with MLT, and the timeline view (where the dock shows
 // the program's own) with both.
@@ -36,6 +40,7 @@ using Op = std::function<void(TimelineDock&)>;
         VERIFY_VIEW(dock());                                                                       \
     } while (false)
 Q_DECLARE_METATYPE(Op)
+Q_DECLARE_METATYPE(ViewSteps)
 
 using namespace CommandTest;
 
@@ -70,6 +75,34 @@ private:
         if (!playerClip.isEmpty())
             f->showClip(TimelineFixture::clipOf(playerClip));
         return true;
+    }
+
+    // What is wrong with the view: where it disagrees with the model,
+    // entries in view without an item, items in view of entries not in
+    // view, and items made far from what it shows.
+    QStringList viewAgrees()
+    {
+        QStringList problems = viewProblems(dock());
+        const QSet<ViewEntry> entries = entriesInView(dock());
+        const QSet<ViewEntry> items = itemsInView(dock());
+        for (const ViewEntry& entry : items - entries)
+            problems << QStringLiteral("row %1 entry %2: an item in view, the entry is not")
+                            .arg(entry.first)
+                            .arg(entry.second);
+        if (entries.isEmpty())
+            problems << QStringLiteral("no entry in view: nothing to check");
+        const QPair<qreal, qreal> shown = shownPixels(dock());
+        const qreal near = 4 * (shown.second - shown.first);
+        for (QQuickItem* item : clipItems(dock())) {
+            if (item->x() + item->width() < shown.first - near || item->x() > shown.second + near)
+                problems << QStringLiteral("row %1 entry %2: an item at %3, the view shows %4 to %5")
+                                .arg(item->property("trackIndex").toInt())
+                                .arg(item->property("clipIndex").toInt())
+                                .arg(item->x())
+                                .arg(shown.first)
+                                .arg(shown.second);
+        }
+        return problems;
     }
 
     // After one pushed step: undo gives back before, redo gives back after,
@@ -816,6 +849,100 @@ private slots:
         QCOMPARE(stack().count(), 0);
         dock().onProducerChanged(nullptr);
         QCOMPARE(stack().count(), 0);
+    }
+
+    // A long timeline scrolled, zoomed and edited: after every step the
+    // view has an item for exactly the entries it shows, each where the
+    // model has it, and has made items only near what it shows.
+    void longTimelineInView_data()
+    {
+        QTest::addColumn<ViewSteps>("steps");
+
+        auto scrollTo = [](double x) {
+            return [x](TimelineDock&, QQuickItem* root) {
+                QQuickItem* flick = root->findChild<QQuickItem*>(QStringLiteral("tracksFlick"));
+                const double most = flick->property("contentWidth").toDouble() - flick->width();
+                flick->setProperty("contentX", qBound(0.0, x < 0 ? most : x, most));
+            };
+        };
+        auto call = [](const char* function) {
+            return [function](TimelineDock&, QQuickItem* root) {
+                QVERIFY(QMetaObject::invokeMethod(root, function));
+            };
+        };
+        auto scrollBy = [](double dx) {
+            return [dx](TimelineDock&, QQuickItem* root) {
+                QVERIFY(QMetaObject::invokeMethod(root, "scrollBy", Q_ARG(QVariant, dx),
+                                                  Q_ARG(QVariant, 0)));
+            };
+        };
+
+        ViewSteps scroll;
+        for (int i = 1; i <= 12; ++i)
+            scroll << qMakePair(QStringLiteral("scroll right %1").arg(i), ViewStep(scrollBy(300)));
+        for (int i = 1; i <= 6; ++i)
+            scroll << qMakePair(QStringLiteral("scroll left %1").arg(i), ViewStep(scrollBy(-700)));
+        QTest::newRow("scroll by parts of a view") << scroll;
+
+        QTest::newRow("jump to the end and back")
+            << ViewSteps {{"to the end", scrollTo(-1)},
+                          {"to the middle", scrollTo(20000)},
+                          {"to the start", scrollTo(0)}};
+
+        ViewSteps zoom {{"to the middle", scrollTo(15000)}};
+        for (int i = 1; i <= 8; ++i)
+            zoom << qMakePair(QStringLiteral("zoom out %1").arg(i), ViewStep(call("zoomOut")));
+        zoom << qMakePair(QStringLiteral("fit"), ViewStep(call("zoomToFit")));
+        for (int i = 1; i <= 14; ++i)
+            zoom << qMakePair(QStringLiteral("zoom in %1").arg(i), ViewStep(call("zoomIn")));
+        zoom << qMakePair(QStringLiteral("to the end"), ViewStep(scrollTo(-1)));
+        zoom << qMakePair(QStringLiteral("reset zoom"), ViewStep(call("resetZoom")));
+        QTest::newRow("zoom out, fit, zoom in") << zoom;
+
+        QTest::newRow("the playhead moves the view")
+            << ViewSteps {{"far", [](TimelineDock& dock, QQuickItem*) { dock.onSeeked(18000); }},
+                          {"back", [](TimelineDock& dock, QQuickItem*) { dock.onSeeked(300); }}};
+
+        // Edits far into the timeline move every entry after them.
+        QTest::newRow("edits while scrolled far")
+            << ViewSteps {{"scroll", scrollTo(15000)},
+                          {"remove an early clip",
+                           [](TimelineDock& dock, QQuickItem*) { dock.remove(V1, 2); }},
+                          {"lift an early clip",
+                           [](TimelineDock& dock, QQuickItem*) { dock.lift(A1, 1); }},
+                          {"undo", [](TimelineDock& dock, QQuickItem*) { dock.host().undoStack()->undo(); }},
+                          {"undo again",
+                           [](TimelineDock& dock, QQuickItem*) { dock.host().undoStack()->undo(); }}};
+    }
+
+    void longTimelineInView()
+    {
+        QFETCH(ViewSteps, steps);
+        if (!f->showsProgramView())
+            QSKIP("the recording stand-in shows no clips");
+        // About 23 000 frames: V1 has 400 clips with gaps, A1 200 longer
+        // ones.
+        QStringList v1;
+        QStringList a1;
+        for (int i = 0; i < 400; ++i) {
+            v1 << QStringLiteral("A:0-%1").arg(20 + i % 37);
+            if (i % 5 == 4)
+                v1 << QStringLiteral("_%1").arg(5 + i % 13);
+        }
+        for (int i = 0; i < 200; ++i)
+            a1 << QStringLiteral("B:%1-%2").arg(i % 50).arg(i % 50 + 60 + i % 41);
+        QVERIFY(prepare({"C:0-99", v1.join(' '), a1.join(' '), ""}, V1, 0, ""));
+        model().setScaleFactor(1.0);
+        QQuickItem* root = f->root();
+        QVERIFY(root);
+        QVERIFY2(viewAgrees().isEmpty(), qPrintable(viewAgrees().join('\n')));
+
+        for (const auto& step : steps) {
+            step.second(dock(), root);
+            const QStringList problems = viewAgrees();
+            QVERIFY2(problems.isEmpty(),
+                     qPrintable(step.first + QStringLiteral(":\n") + problems.join('\n')));
+        }
     }
 };
 

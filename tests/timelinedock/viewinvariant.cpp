@@ -26,29 +26,98 @@ QString where(int row, int entry)
     return QStringLiteral("row %1 entry %2: ").arg(row).arg(entry);
 }
 
+QQuickItem* programRoot(TimelineDock& dock)
+{
+    QQuickItem* root = dock.rootObject();
+    return root && root->objectName() == QLatin1String("timelineRoot") ? root : nullptr;
+}
+
+qreal viewScale(TimelineDock& dock)
+{
+    QQuickItem* root = programRoot(dock);
+    return root ? root->property("scaleFactor").toReal() : 0.0;
+}
+
+// Whether something drawn from left to right shows in the pixels.
+bool overlaps(qreal left, qreal right, const QPair<qreal, qreal>& shown)
+{
+    return left < shown.second && right > shown.first;
+}
+
 } // namespace
+
+QList<QQuickItem*> clipItems(TimelineDock& dock)
+{
+    QList<QQuickItem*> items;
+    if (QQuickItem* root = programRoot(dock)) {
+        // Items of entries taken away are deleted later; none may count.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        collectClips(root, items);
+    }
+    return items;
+}
+
+QPair<qreal, qreal> shownPixels(TimelineDock& dock)
+{
+    QQuickItem* root = programRoot(dock);
+    QQuickItem* flick = root ? root->findChild<QQuickItem*>(QStringLiteral("tracksFlick")) : nullptr;
+    if (!flick)
+        return {0.0, 0.0};
+    const qreal left = flick->property("contentX").toReal();
+    return {left, left + qMax<qreal>(0.0, flick->width())};
+}
+
+QSet<ViewEntry> entriesInView(TimelineDock& dock)
+{
+    QSet<ViewEntry> entries;
+    const QPair<qreal, qreal> shown = shownPixels(dock);
+    const qreal scale = viewScale(dock);
+    MultitrackModel& model = dock.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex track = model.index(row, 0);
+        for (int entry = 0; entry < model.rowCount(track); ++entry) {
+            const QModelIndex index = model.index(entry, 0, track);
+            const qreal x = index.data(MultitrackModel::StartRole).toInt() * scale;
+            const qreal width
+                = qMax<qreal>(1.0, index.data(MultitrackModel::DurationRole).toInt() * scale);
+            if (overlaps(x, x + width, shown))
+                entries.insert({row, entry});
+        }
+    }
+    return entries;
+}
+
+QSet<ViewEntry> itemsInView(TimelineDock& dock)
+{
+    QSet<ViewEntry> entries;
+    const QPair<qreal, qreal> shown = shownPixels(dock);
+    for (QQuickItem* item : clipItems(dock)) {
+        if (overlaps(item->x(), item->x() + item->width(), shown))
+            entries.insert({item->property("trackIndex").toInt(), item->property("clipIndex").toInt()});
+    }
+    return entries;
+}
 
 QStringList viewProblems(TimelineDock& dock)
 {
     QStringList problems;
-    QQuickItem* root = dock.rootObject();
-    if (!root || root->objectName() != QLatin1String("timelineRoot"))
+    if (!programRoot(dock))
         return problems;
-    // Items of entries taken away are deleted later; none may be counted.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPair<qreal, qreal> shown = shownPixels(dock);
+    if (shown.second <= shown.first)
+        problems << QStringLiteral("the view shows no part of the tracks");
 
-    QList<QQuickItem*> items;
-    collectClips(root, items);
-    QMap<int, QMap<int, QQuickItem*>> shown;
-    for (QQuickItem* item : qAsConst(items)) {
+    QMap<int, QMap<int, QQuickItem*>> made;
+    for (QQuickItem* item : clipItems(dock)) {
         const int row = item->property("trackIndex").toInt();
         const int entry = item->property("clipIndex").toInt();
-        if (shown[row].contains(entry))
+        if (made[row].contains(entry))
             problems << where(row, entry) + QStringLiteral("two items");
-        shown[row][entry] = item;
+        made[row][entry] = item;
     }
 
     MultitrackModel& model = dock.model();
+    const QSet<ViewEntry> inView = entriesInView(dock);
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex track = model.index(row, 0);
         const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(row);
@@ -62,11 +131,6 @@ QStringList viewProblems(TimelineDock& dock)
                             .arg(row)
                             .arg(entries)
                             .arg(playlist->count());
-        if (shown.value(row).size() != entries)
-            problems << QStringLiteral("row %1: %2 items shown for %3 entries")
-                            .arg(row)
-                            .arg(shown.value(row).size())
-                            .arg(entries);
         for (int entry = 0; entry < entries; ++entry) {
             const QModelIndex index = model.index(entry, 0, track);
             const int start = index.data(MultitrackModel::StartRole).toInt();
@@ -79,9 +143,10 @@ QStringList viewProblems(TimelineDock& dock)
                                       .arg(length)
                                       .arg(playlist->clip_start(entry))
                                       .arg(playlist->clip_length(entry));
-            QQuickItem* item = shown.value(row).value(entry);
+            QQuickItem* item = made.value(row).value(entry);
             if (!item) {
-                problems << where(row, entry) + QStringLiteral("no item");
+                if (inView.contains({row, entry}))
+                    problems << where(row, entry) + QStringLiteral("in view, no item");
                 continue;
             }
             const int shownStart = item->property("start").toInt();
@@ -106,8 +171,14 @@ QStringList viewProblems(TimelineDock& dock)
                                       .arg(length)
                                       .arg(scale);
         }
+        const QList<int> madeEntries = made.value(row).keys();
+        for (int entry : madeEntries) {
+            if (entry < 0 || entry >= entries)
+                problems << where(row, entry)
+                                + QStringLiteral("an item, but the track has %1 entries").arg(entries);
+        }
     }
-    for (auto row = shown.cbegin(); row != shown.cend(); ++row) {
+    for (auto row = made.cbegin(); row != made.cend(); ++row) {
         if (row.key() < 0 || row.key() >= model.rowCount())
             problems << QStringLiteral("items shown on row %1, which is no track").arg(row.key());
     }

@@ -5,6 +5,7 @@
 #include "timelinetransition.h"
 #include "timelinetriangle.h"
 #include "timelinewaveform.h"
+#include "trackentrywindow.h"
 
 #include <mltcontroller.h>
 
@@ -141,6 +142,7 @@ void TestTimelineItems::registeredInQml_data()
     QTest::newRow("TimelinePlayhead") << "TimelinePlayhead";
     QTest::newRow("TimelineTriangle") << "TimelineTriangle";
     QTest::newRow("TimelineWaveform") << "TimelineWaveform";
+    QTest::newRow("TrackEntryWindow") << "TrackEntryWindow";
 }
 
 void TestTimelineItems::registeredInQml()
@@ -160,6 +162,8 @@ void TestTimelineItems::registeredInQml()
         isType = dynamic_cast<TimelinePlayhead*>(object.data());
     else if (type == "TimelineTriangle")
         isType = dynamic_cast<TimelineTriangle*>(object.data());
+    else if (type == "TrackEntryWindow")
+        isType = dynamic_cast<TrackEntryWindow*>(object.data());
     else
         isType = dynamic_cast<TimelineWaveform*>(object.data());
     QVERIFY(isType);

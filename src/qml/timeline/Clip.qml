@@ -42,9 +42,9 @@ Item {
     x: start * pixelsPerFrame
     width: Math.max(1, duration * pixelsPerFrame)
     height: parent ? parent.height : 0
-    // Blanks are the gaps between clips; clips far outside the view are
-    // not drawn at all.
-    visible: !isBlank && view !== null && x + width >= view.cullLeft && x <= view.cullRight
+    // Blanks are the gaps between clips. The track makes items only near
+    // what the view shows.
+    visible: !isBlank
 
     function thumbnailSource(frame) {
         return "image://thumbnail/" + hash + "/" + service + "/" + resource + "#" + frame
@@ -54,13 +54,12 @@ Item {
         return area.mapToItem(view.tracksContent, mouse.x, mouse.y)
     }
 
-    // What the clip shows and the mouse areas of its gestures exist only
-    // while the clip is near the view: a long timeline then costs little
-    // more than its visible part when it scrolls or zooms.
+    // What the clip shows and the mouse areas of its gestures; a blank has
+    // neither.
     Loader {
         id: content
         anchors.fill: parent
-        active: clipItem.visible
+        active: !clipItem.isBlank
         sourceComponent: Component {
             Item {
                 Rectangle {
@@ -69,12 +68,18 @@ Item {
                     anchors.fill: parent
                     anchors.topMargin: 1
                     anchors.bottomMargin: 2
-                    radius: 3
+                    // Square and not antialiased, the body is two opaque
+                    // triangles and its border eight: rounded corners make it
+                    // dozens, which a software renderer sets up one by one, and
+                    // antialiasing blends it over the track. Together they cost
+                    // more than the rest of the view. It does not clip either:
+                    // every part keeps within it, and a clipping item is drawn
+                    // apart from the others, each clip by itself.
+                    antialiasing: false
                     color: clipItem.isTransition ? Qt.darker(clipItem.baseColor, 1.3)
                                              : (clipItem.selected ? Qt.lighter(clipItem.baseColor, 1.35) : clipItem.baseColor)
                     border.color: clipItem.selected ? "#ffd040" : Qt.darker(clipItem.baseColor, 1.6)
                     border.width: clipItem.selected ? 2 : 1
-                    clip: true
 
                     Image {
                         id: inThumbnail
@@ -87,7 +92,7 @@ Item {
                         asynchronous: true
                         sourceSize.width: clipItem.thumbWidth
                         sourceSize.height: clipItem.thumbHeight
-                        source: visible && clipItem.visible ? clipItem.thumbnailSource(clipItem.inPoint) : ""
+                        source: visible ? clipItem.thumbnailSource(clipItem.inPoint) : ""
                     }
                     Image {
                         id: outThumbnail
@@ -100,7 +105,7 @@ Item {
                         asynchronous: true
                         sourceSize.width: clipItem.thumbWidth
                         sourceSize.height: clipItem.thumbHeight
-                        source: visible && clipItem.visible ? clipItem.thumbnailSource(clipItem.outPoint) : ""
+                        source: visible ? clipItem.thumbnailSource(clipItem.outPoint) : ""
                     }
 
                     // The waveform of the part of the clip near the view only, so that
@@ -175,16 +180,17 @@ Item {
                     }
 
                     // The name, on a dark band so it reads over any thumbnail.
+                    // Nothing clips it: a band left too narrow between the
+                    // thumbnails is not shown.
                     Rectangle {
-                        visible: !clipItem.isTransition && clipItem.width > 18
+                        visible: !clipItem.isTransition && clipItem.width > 18 && width >= 12
                         x: (inThumbnail.visible ? inThumbnail.width + 4 : 2)
                         y: 2
                         width: Math.min(nameText.implicitWidth + 8,
                                         parent.width - x - (outThumbnail.visible ? outThumbnail.width + 4 : 2))
                         height: nameText.implicitHeight + 2
-                        radius: 2
+                        antialiasing: false
                         color: "#a0101418"
-                        clip: true
                         Text {
                             id: nameText
                             objectName: "clipName"
@@ -193,6 +199,10 @@ Item {
                             width: parent.width - 6
                             text: clipItem.clipName
                             elide: Text.ElideRight
+                            // Glyphs copied from a cache: distance field text is
+                            // worked out pixel by pixel, which costs a software
+                            // renderer much more.
+                            renderType: Text.NativeRendering
                             color: "white"
                             font.pixelSize: 12
                         }

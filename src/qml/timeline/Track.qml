@@ -1,5 +1,5 @@
 import QtQuick 2.12
-import QtQml.Models 2.12
+import Orvanta.Controls 1.0
 
 // One track's row: its entries (clips, blanks, transitions) laid out by
 // their start and length. Pressing the empty part of the row makes the
@@ -13,6 +13,7 @@ Rectangle {
     property bool isCurrent: false
     // The timeline view (its root item): gestures and zoom live there.
     property var view: null
+    readonly property bool showsThumbnails: trackType === 4 && settings.timelineShowThumbnails
 
     color: isCurrent ? Qt.tint(Qt.darker(palette.window, 1.04), "#203a6aa8")
                      : (trackIndex % 2 ? Qt.darker(palette.window, 1.06) : Qt.darker(palette.window, 1.1))
@@ -36,35 +37,45 @@ Rectangle {
         }
     }
 
+    // Items for the entries near the view only: a long track costs what
+    // its visible part costs.
     Repeater {
         id: clips
-        model: DelegateModel {
+        model: TrackEntryWindow {
             model: multitrack
-            rootIndex: multitrack.index(track.trackIndex, 0)
-            delegate: Clip {
-                view: track.view
-                trackIndex: track.trackIndex
-                trackType: track.trackType
-                trackLocked: track.locked
-                clipIndex: index
-                clipName: model.name !== undefined ? model.name : ""
-                resource: model.resource !== undefined ? model.resource : ""
-                service: model.mlt_service !== undefined ? model.mlt_service : ""
-                hash: model.hash !== undefined ? model.hash : ""
-                // Roles read undefined while the model takes the entry away.
-                start: model.start !== undefined ? model.start : 0
-                duration: model.duration !== undefined ? model.duration : 0
-                inPoint: model["in"] !== undefined ? model["in"] : 0
-                outPoint: model.out !== undefined ? model.out : 0
-                isBlank: !!model.blank
-                isTransition: !!model.isTransition
-                isAudio: !!model.audio
-                levels: model.audioLevels
-                fadeIn: model.fadeIn !== undefined ? model.fadeIn : 0
-                fadeOut: model.fadeOut !== undefined ? model.fadeOut : 0
-                hasFilter: !!model.hasFilter
-                selected: track.view.selectedTrack === track.trackIndex && track.view.selectedClip === index
-            }
+            track: track.trackIndex
+            view: track.view ? track.view.shownFrames : Qt.point(0, 0)
+        }
+        delegate: Clip {
+            view: track.view
+            trackIndex: track.trackIndex
+            trackType: track.trackType
+            trackLocked: track.locked
+            // The window hands an item from entry to entry as the view
+            // moves.
+            clipIndex: model.entry
+            // Each role is read once, and those of thumbnails and waveforms
+            // only where they are shown: every read looks the entry up in
+            // MLT, and an item handed to another entry reads them all
+            // again. Roles read undefined while the model takes the entry
+            // away.
+            clipName: model.name || ""
+            resource: track.showsThumbnails ? model.resource || "" : ""
+            service: track.showsThumbnails ? model.mlt_service || "" : ""
+            hash: track.showsThumbnails ? model.hash || "" : ""
+            start: model.start || 0
+            duration: model.duration || 0
+            inPoint: model["in"] || 0
+            outPoint: model.out || 0
+            isBlank: !!model.blank
+            isTransition: !!model.isTransition
+            // The entries of an audio track are audio.
+            isAudio: track.trackType === 3
+            levels: settings.timelineShowWaveforms ? model.audioLevels : undefined
+            fadeIn: model.fadeIn || 0
+            fadeOut: model.fadeOut || 0
+            hasFilter: !!model.hasFilter
+            selected: track.view.selectedTrack === track.trackIndex && track.view.selectedClip === clipIndex
         }
     }
 

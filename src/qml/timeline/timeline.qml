@@ -73,9 +73,17 @@ Rectangle {
     property bool ripple: false
     property real fps: 0
 
-    // Only clips near the visible part of the timeline are drawn. The
-    // window (the view and half a view on each side) moves in steps of half
-    // a view, so scrolling re-evaluates the clips' visibility once per step
+    // Each track makes items only for its entries near the frames shown
+    // (x up to y; see TrackEntryWindow), so that a long timeline scrolls
+    // and zooms as fast as a short one. Set in one step after the scale
+    // and the scroll position have both changed: a zoom in between would
+    // move the tracks' windows to where the view never is.
+    property point shownFrames: Qt.point(0, 0)
+    property bool zooming: false
+
+    // The part of the tracks that waveforms and the hatching of locked
+    // tracks are drawn for: the view and half a view on each side, moved
+    // in steps of half a view, so that scrolling redraws them once per step
     // instead of on every frame.
     readonly property real cullStep: Math.max(100, Math.round(tracksFlick.width / 2))
     readonly property real cullLeft: Math.floor(tracksFlick.contentX / cullStep) * cullStep - cullStep
@@ -147,10 +155,23 @@ Rectangle {
     function zoomAround(newScale, anchorX) {
         newScale = clamp(newScale, minScale, maxScale)
         var frame = (tracksFlick.contentX + anchorX) / scaleFactor
+        zooming = true
         multitrack.scaleFactor = newScale
         tracksFlick.contentX = clamp(frame * scaleFactor - anchorX, 0,
                                      Math.max(0, tracksFlick.contentWidth - tracksFlick.width))
+        zooming = false
+        updateShownFrames()
     }
+
+    function updateShownFrames() {
+        if (zooming || scaleFactor <= 0)
+            return
+        var first = tracksFlick.contentX / scaleFactor
+        var end = (tracksFlick.contentX + tracksFlick.width) / scaleFactor
+        if (first !== shownFrames.x || end !== shownFrames.y)
+            shownFrames = Qt.point(first, end)
+    }
+    onScaleFactorChanged: updateShownFrames()
 
     function zoomToFit() {
         if (timelineDuration > 0)
@@ -364,6 +385,7 @@ Rectangle {
         refreshDuration()
         refreshSelection()
         refreshFps()
+        updateShownFrames()
     }
 
     Connections {
@@ -557,6 +579,8 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: Math.max(width, root.timelineDuration * root.scaleFactor + width * 0.5)
         contentHeight: Math.max(height, root.trackCount * root.trackHeight + 16)
+        onContentXChanged: root.updateShownFrames()
+        onWidthChanged: root.updateShownFrames()
 
         ScrollBar.horizontal: ScrollBar {
             objectName: "horizontalScrollBar"
