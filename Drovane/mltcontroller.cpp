@@ -869,6 +869,22 @@ QByteArray Controller::serialise(Mlt::Service& service, const QByteArray& target
     Mlt::Consumer consumer(*m_profile, "xml", target.constData());
     if (!consumer.is_valid())
         return QByteArray();
+    // The xml consumer sets properties of what it writes ("mlt_type"),
+    // freeing the values a render thread may be reading: the editing thread
+    // writes with rendering held off, as it edits.
+    const bool editingThread =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (editingThread)
+        EngineCriticalSection::enter();
+    struct Leave
+    {
+        bool held;
+        ~Leave()
+        {
+            if (held)
+                EngineCriticalSection::leave();
+        }
+    } leave{editingThread};
     // In and out points must be written as they are, whatever the caller
     // asks the service to ignore while playing.
     const int ignorePoints = service.get_int("ignore_points");

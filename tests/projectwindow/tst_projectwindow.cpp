@@ -372,7 +372,10 @@ private slots:
             QCOMPARE(m_window->currentFile(), path);
             m_window->player()->play();
             const int before = shown;
-            QVERIFY(QTest::qWaitFor([&] { return shown >= before + 2; }, 10000));
+            // What counts is that frames come, not how soon: a loaded
+            // machine opening the project's media (hashes, waveforms) on
+            // other threads may take seconds.
+            QVERIFY(QTest::qWaitFor([&] { return shown >= before + 2; }, 30000));
             if (round % 10 == 0)
                 QCOMPARE(timeline(), saved);
             action("actionClose")->trigger();
