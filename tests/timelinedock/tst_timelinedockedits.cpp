@@ -1,7 +1,9 @@
 // The timeline dock's edits: each is one undo step with its text whose undo
 // gives back the project exactly; locked tracks refuse every edit; the
 // order in which drags and trims choose their command; the trims and the
-// clip update that come from outside the timeline view.
+// clip update that come from outside the timeline view. With the program's
+// own timeline view: what it shows of a long timeline as it scrolls, zooms
+// and follows edits.
 
 #include "commandtestutil.h"
 #include "dockfixture.h"
@@ -95,7 +97,7 @@ private:
         const qreal near = 4 * (shown.second - shown.first);
         for (QQuickItem* item : clipItems(dock())) {
             if (item->x() + item->width() < shown.first - near || item->x() > shown.second + near)
-                problems << QStringLiteral("row %1 entry %2: an item at %3, the view shows %4 to %5")
+                problems << QStringLiteral("row %1 entry %2: an item at %3, the view shows %4-%5")
                                 .arg(item->property("trackIndex").toInt())
                                 .arg(item->property("clipIndex").toInt())
                                 .arg(item->x())
@@ -903,6 +905,7 @@ private slots:
             << ViewSteps {{"far", [](TimelineDock& dock, QQuickItem*) { dock.onSeeked(18000); }},
                           {"back", [](TimelineDock& dock, QQuickItem*) { dock.onSeeked(300); }}};
 
+        auto undo = [](TimelineDock& dock, QQuickItem*) { dock.host().undoStack()->undo(); };
         // Edits far into the timeline move every entry after them.
         QTest::newRow("edits while scrolled far")
             << ViewSteps {{"scroll", scrollTo(15000)},
@@ -910,9 +913,8 @@ private slots:
                            [](TimelineDock& dock, QQuickItem*) { dock.remove(V1, 2); }},
                           {"lift an early clip",
                            [](TimelineDock& dock, QQuickItem*) { dock.lift(A1, 1); }},
-                          {"undo", [](TimelineDock& dock, QQuickItem*) { dock.host().undoStack()->undo(); }},
-                          {"undo again",
-                           [](TimelineDock& dock, QQuickItem*) { dock.host().undoStack()->undo(); }}};
+                          {"undo", undo},
+                          {"undo again", undo}};
     }
 
     void longTimelineInView()

@@ -60,7 +60,8 @@ QList<QQuickItem*> clipItems(TimelineDock& dock)
 QPair<qreal, qreal> shownPixels(TimelineDock& dock)
 {
     QQuickItem* root = programRoot(dock);
-    QQuickItem* flick = root ? root->findChild<QQuickItem*>(QStringLiteral("tracksFlick")) : nullptr;
+    QQuickItem* flick
+        = root ? root->findChild<QQuickItem*>(QStringLiteral("tracksFlick")) : nullptr;
     if (!flick)
         return {0.0, 0.0};
     const qreal left = flick->property("contentX").toReal();
@@ -93,7 +94,8 @@ QSet<ViewEntry> itemsInView(TimelineDock& dock)
     const QPair<qreal, qreal> shown = shownPixels(dock);
     for (QQuickItem* item : clipItems(dock)) {
         if (overlaps(item->x(), item->x() + item->width(), shown))
-            entries.insert({item->property("trackIndex").toInt(), item->property("clipIndex").toInt()});
+            entries.insert(
+                {item->property("trackIndex").toInt(), item->property("clipIndex").toInt()});
     }
     return entries;
 }
@@ -175,7 +177,8 @@ QStringList viewProblems(TimelineDock& dock)
         for (int entry : madeEntries) {
             if (entry < 0 || entry >= entries)
                 problems << where(row, entry)
-                                + QStringLiteral("an item, but the track has %1 entries").arg(entries);
+                                + QStringLiteral("an item, but the track has %1 entries")
+                                      .arg(entries);
         }
     }
     for (auto row = made.cbegin(); row != made.cend(); ++row) {

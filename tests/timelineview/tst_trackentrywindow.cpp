@@ -474,7 +474,8 @@ private slots:
     void fillsOnceThereIsSomething()
     {
         TrackEntryWindow window;
-        QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&window,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         window.setView(QPointF(0, 100));
         window.setTrack(0);
         QCOMPARE(window.rowCount(), 0);
