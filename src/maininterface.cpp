@@ -228,11 +228,6 @@ void MainInterface::addFilter(int index)
     FilterController* controller = window.filterController();
     if (!controller)
         return;
-    const QList<QmlMetadata*>& catalogue = controller->catalogue();
-    if (index == -1)
-        index = 0;
-    if (index < 0 || index >= catalogue.size())
-        return;
-    controller->addFilter(catalogue.at(index)->uniqueId());
+    controller->addFilter(index);
     window.timelineDock()->setPosition(window.timelineDock()->position());
 }

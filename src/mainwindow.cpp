@@ -520,9 +520,7 @@ void MainWindow::setupFilters()
     m_filterController->setTimelineModel(&m_timelineDock->model());
     m_timelineDock->setFilterController(m_filterController);
 
-    // The catalogue's list model is not handed out by the filter controller
-    // yet; the panels take none until it is.
-    MetadataModel* metadata = nullptr;
+    MetadataModel* metadata = m_filterController->metadataModel();
     m_videoFiltersDock = new FiltersDock(metadata, m_filterController->attachedModel(), true, this);
     m_audioFiltersDock = new FiltersDock(metadata, m_filterController->attachedModel(), false, this);
     for (FiltersDock* panel : {m_videoFiltersDock, m_audioFiltersDock}) {
@@ -590,6 +588,10 @@ void MainWindow::setupFilters()
     if (auto display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget()))
         connect(m_filterController, &FilterController::currentFilterAboutToChange, display,
                 &Mlt::GLWidget::setBlankScene);
+    connect(m_filterController, &FilterController::showVideoFilterPanel, this,
+            &MainWindow::onShowPropertiesVideoFilterDock);
+    connect(m_filterController, &FilterController::showAudioFilterPanel, this,
+            &MainWindow::onShowPropertiesAudioFilterDock);
     connect(m_filterController, &FilterController::statusChanged, this,
             [this](const QString& message) { showStatusMessage(message); });
     connect(m_filterController, &FilterController::filterPropertyValueChanged, m_timelineDock,
@@ -1543,7 +1545,7 @@ void MainWindow::resetCurrentFilterForTimelineDock()
     const int index = m_filterController->currentRow();
     if (index >= 0)
         m_timelineDock->setCurrentFilter(m_filterController->currentFilter(),
-                                         m_filterController->catalogue().value(index), 0);
+                                         m_filterController->attachedModel()->getMetadata(index), 0);
 }
 
 void MainWindow::onShowPropertiesVideoFilterDock()

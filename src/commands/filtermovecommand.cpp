@@ -74,13 +74,11 @@ void FilterMoveCommand::moveFilter(int fromListed, int toListed)
     if (from < 0 || to < 0 || from == to)
         return;
     if (m_address.isShownBy(m_model, list)) {
-        // Through the list's rows, so its rows and views follow.
-        const int fromRow = list->rowOfMltIndex(from);
-        const int toRow = list->rowOfMltIndex(to);
-        if (fromRow >= 0 && toRow >= 0) {
-            list->move(fromRow, toRow, true);
+        // Through the list, so its rows and views follow. MLT's list is put
+        // back exactly: mapped to rows, a move between filters of different
+        // kinds interleaved in MLT's list would land elsewhere.
+        if (list->moveMltFilter(from, to))
             return;
-        }
     }
     producer->move_filter(from, to);
     m_address.notifyTimeline(m_model);

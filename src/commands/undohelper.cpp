@@ -68,11 +68,6 @@ void clearMixData(Mlt::Producer& entry)
         clearData(entry, "mix_out");
 }
 
-QString entryXml(Mlt::Producer& entry)
-{
-    return controller().XML(&entry.parent());
-}
-
 Mlt::Producer* producerFromXml(const QString& xml)
 {
     if (xml.isEmpty())

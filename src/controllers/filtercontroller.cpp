@@ -1,14 +1,131 @@
 #include "filtercontroller.h"
 
+#include "filterinfo.h"
 #include "qmlfilter.h"
 
+#include <lanvoe.h>
+#include <logger.h>
 #include <mltcontroller.h>
+#include <qmlkeyframesmetadata.h>
+#include <qmlkeyframesparameter.h>
 #include <qmlmetadata.h>
+#include <tamselsettings.h>
+#include <util.h>
 
 #include <Mlt.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTextStream>
+#include <QTimerEvent>
+
+#include <memory>
+
+namespace {
+
+// Filter names and the English names their thumbnails are stored under.
+const char* const kThumbnailNames[][2] = {
+    {"Common", "常用"},
+    {"Size and Position", "变换"},
+    {"Rotate", "旋转"},
+    {"Mirror", "镜像"},
+    {"Wave", "波形"},
+    {"3D Text", "3D文字"},
+    {"Text", "文字"},
+    {"Sepia Tone", "棕褐色调"},
+    {"Blur", "模糊"},
+    {"Crop", "裁剪"},
+    {"Stabilize", "防抖动"},
+    {"Brightness", "亮度"},
+    {"Vignette", "光晕"},
+    {"Contrast", "对比度"},
+    {"White Balance", "白平衡"},
+    {"Color Grading", "色彩分级"},
+    {"Saturation", "饱和度"},
+    {"Invert Colors", "反色"},
+    {"Glow", "发光"},
+    {"Overlay", "叠加"},
+    {"Circular Frame", "环形边框"},
+    {"Old Film-Grain", "老电影：颗粒"},
+    {"Fade In Video", "视频淡入"},
+    {"Fade Out Video", "视频淡出"},
+    {"Opacity", "透明度"},
+    {"Sharpen", "锐化"},
+    {"Reduce Noise", "降噪"},
+};
+
+// Category codes and their Chinese names; the leading character orders the
+// categories.
+const char* const kCategoryNames[][2] = {
+    {"1 Basic Processing", "1 常用"},
+    {"2 Text", "2 文字"},
+    {"3 Basic Coloring Tool", "3 基础调色"},
+    {"4 Denoise and Blur", "4 降噪和模糊"},
+    {"5 Advanced Coloring Tool", "5 高级调色"},
+    {"6 Light", "6 光效"},
+    {"7 Distort", "7 扭曲"},
+    {"8 Art", "8 艺术"},
+    {"9 Effect", "9 特效1"},
+    {"A Effect2", "A 特效2"},
+    {"B Black & White", "B 黑白"},
+    {"C Other", "C 其它"},
+};
+
+const QLatin1String kThumbnailFolder("qrc:///icons/filters/");
+
+bool isChinese()
+{
+    const QString language = TamselSettings::singleton().language();
+    return language == QLatin1String("zh") || language == QLatin1String("zh_CN");
+}
+
+// MLT transforms whose parameters are those of the affine transition they
+// carry.
+bool isTransformService(const QString& service)
+{
+    return service == QLatin1String("affine") || service == QLatin1String("size_position");
+}
+
+// A boolean as MLT metadata writes it: a number, or a word MLT's own
+// metadata uses ("true", "yes"), which reading as a number would turn into
+// false.
+int booleanValue(const QString& text)
+{
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("true") || word == QLatin1String("yes") || word == QLatin1String("on"))
+        return 1;
+    if (word == QLatin1String("false") || word == QLatin1String("no") || word == QLatin1String("off"))
+        return 0;
+    return word.toInt();
+}
+
+double number(Mlt::Properties& properties, const char* name)
+{
+    bool ok = false;
+    const double value = QString::fromUtf8(properties.get(name)).trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+} // namespace
+
+QStringList strToList(const QString& text)
+{
+    QString items = text;
+    items.remove(QLatin1Char('\''));
+    items.remove(QLatin1Char('['));
+    items.remove(QLatin1Char(']'));
+    return items.split(QLatin1Char(','));
+}
+
 FilterController::FilterController(QObject* parent)
     : QObject(parent)
+    , m_qmlDir(Lanvoe::qmlDir())
+    , m_resourcesPath(Util::resourcesPath())
+    , m_frei0rDirs(defaultFrei0rDirs())
 {
     m_attached.setMetadataLookup(
         [this](Mlt::Service& filter) { return metadataForService(&filter); });
@@ -31,6 +148,11 @@ FilterController::FilterController(QObject* parent)
             });
     connect(&m_attached, &AttachedFiltersModel::duplicateAddFailed, this,
             &FilterController::onDuplicateAddFailed);
+    connect(&m_attached, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int first, int, const QModelIndex&, int destination) {
+                onRowsMoved(first, destination);
+            });
+    m_loadTimer = startTimer(0, Qt::CoarseTimer);
 }
 
 FilterController::~FilterController()
@@ -43,10 +165,323 @@ void FilterController::setTimelineModel(MultitrackModel* model)
     m_attached.setTimelineModel(model);
 }
 
+QStringList FilterController::defaultFrei0rDirs()
+{
+    QStringList dirs;
+    dirs << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("lib/frei0r-1"));
+    // Where the engine's frei0r module looks, so the catalogue offers the
+    // plug-ins the engine can load.
+    const QString path = QString::fromLocal8Bit(qgetenv("FREI0R_PATH"));
+    for (const QString& dir : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        dirs << dir;
+    dirs << QStringLiteral("/usr/lib/frei0r-1") << QStringLiteral("/usr/local/lib/frei0r-1")
+         << QStringLiteral("/usr/lib/x86_64-linux-gnu/frei0r-1")
+         << QStringLiteral("/usr/lib/aarch64-linux-gnu/frei0r-1");
+    dirs.removeDuplicates();
+    return dirs;
+}
+
+void FilterController::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_loadTimer)
+        return QObject::timerEvent(event);
+    killTimer(m_loadTimer);
+    m_loadTimer = 0;
+    loadFilterMetadata();
+}
+
+QSet<QString> FilterController::filterServices() const
+{
+    QSet<QString> names;
+    Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
+    if (!repository)
+        return names;
+    std::unique_ptr<Mlt::Properties> filters(repository->filters());
+    for (int i = 0; filters && i < filters->count(); ++i)
+        names.insert(QString::fromLatin1(filters->get_name(i)));
+    return names;
+}
+
+QmlMetadata* FilterController::createMetadata(QQmlComponent& component) const
+{
+    QObject* object = component.create();
+    auto* meta = qobject_cast<QmlMetadata*>(object);
+    if (!meta) {
+        // A document that made something else has no error text of its own.
+        if (component.isError())
+            LOG_WARNING() << component.errorString();
+        else
+            LOG_WARNING() << component.url().toString() << "does not describe a filter";
+        delete object;
+    }
+    return meta;
+}
+
+void FilterController::loadFilterMetadata()
+{
+    // Once only: the catalogue's rows are addresses for the resource docks.
+    if (m_loaded)
+        return;
+    if (m_loadTimer) {
+        killTimer(m_loadTimer);
+        m_loadTimer = 0;
+    }
+    const QSet<QString> services = filterServices();
+    QDir folders = m_qmlDir;
+    if (folders.cd(QStringLiteral("filters_pro"))) {
+        const QStringList names = folders.entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Executable);
+        for (const QString& name : names) {
+            if (name == QLatin1String("frei0r")) {
+                loadFrei0rFilterMetadata();
+                continue;
+            }
+            QDir folder = folders;
+            folder.cd(name);
+            const QStringList files = folder.entryList({QStringLiteral("meta*.qml")},
+                                                       QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
+            for (const QString& file : files) {
+                LOG_DEBUG() << "reading filter metadata" << name << file;
+                QQmlComponent component(Lanvoe::sharedEngine(), folder.absoluteFilePath(file));
+                QmlMetadata* meta = createMetadata(component);
+                if (!meta)
+                    continue;
+                if (!services.contains(meta->mlt_service())) {
+                    LOG_DEBUG() << "mlt_service is not available" << name << meta->mlt_service();
+                    delete meta;
+                    continue;
+                }
+                registerMetadata(meta, folder, true);
+            }
+        }
+    }
+    m_loaded = true;
+    emit filtersInfoLoaded();
+}
+
+void FilterController::registerMetadata(QmlMetadata* meta, const QDir& folder, bool importParameters)
+{
+    meta->setThumbnail(getFilterThumbnailPath(meta->name(), meta->isAudio()));
+    meta->loadSettings();
+    meta->setPath(folder);
+    meta->setParent(nullptr);
+    if (importParameters)
+        loadFilterParameter(meta);
+    m_metadataModel.add(meta);
+}
+
 void FilterController::addMetadata(QmlMetadata* metadata)
 {
-    if (metadata && !m_catalogue.contains(metadata))
-        m_catalogue.append(metadata);
+    m_metadataModel.add(metadata);
+}
+
+void FilterController::loadFilterParameter(QmlMetadata* meta)
+{
+    if (!meta)
+        return;
+    const QString service = meta->mlt_service();
+    const bool frei0rService = service.contains(QLatin1String("frei0r"));
+    const bool transform = isTransformService(service);
+    Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
+    if (!repository)
+        return;
+    const QByteArray serviceName = service.toUtf8();
+    std::unique_ptr<Mlt::Properties> metadata(repository->metadata(
+        transform ? mlt_service_transition_type : mlt_service_filter_type, serviceName.constData()));
+    if (!metadata || !metadata->is_valid())
+        return;
+    // Nested lists are plain data in MLT 7's metadata: read them as such
+    // (its typed accessor finds no properties there).
+    auto nested = [](void* data) {
+        return std::unique_ptr<Mlt::Properties>(data ? new Mlt::Properties(mlt_properties(data)) : nullptr);
+    };
+    std::unique_ptr<Mlt::Properties> parameters = nested(metadata->get_data("parameters"));
+    if (!parameters || !parameters->is_valid() || parameters->count() < 1)
+        return;
+    for (int i = 0; i < parameters->count(); ++i) {
+        std::unique_ptr<Mlt::Properties> entry =
+            nested(mlt_properties_get_data_at(parameters->get_properties(), i, nullptr));
+        if (!entry || !entry->is_valid())
+            continue;
+        // Plain services list only what the panel's controls edit; a frei0r
+        // plug-in has no panel of its own, so every parameter is offered.
+        if (!frei0rService && qstrcmp(entry->get("bAdjustedByControls"), "1") != 0)
+            continue;
+        auto* parameter = new QmlKeyframesParameter(meta);
+        parameter->setSupportAnimationFlag(QString::fromUtf8(entry->get("bHaveAnimationEffect")));
+        const QString type = QString::fromUtf8(entry->get("type"));
+        const QString defaultText = QString::fromUtf8(entry->get("default"));
+        if (type == QLatin1String("boolean")) {
+            parameter->setParaType(QStringLiteral("bool"));
+            parameter->setMinimum(number(*entry, "minimum"));
+            parameter->setMaximum(number(*entry, "maximum"));
+            parameter->setDefaultValue(QString::number(booleanValue(defaultText)));
+        } else if (type == QLatin1String("float") || type == QLatin1String("integer")) {
+            parameter->setParaType(QStringLiteral("double"));
+            parameter->setMinimum(number(*entry, "minimum"));
+            parameter->setMaximum(number(*entry, "maximum"));
+            parameter->setDefaultValue(QString::number(defaultText.trimmed().toDouble(), 'g', 6));
+            if (frei0rService)
+                parameter->setSupportAnimationFlag(QStringLiteral("1"));
+        } else if (type == QLatin1String("color")) {
+            parameter->setParaType(QStringLiteral("color"));
+            // Kept as written: a colour ("#00cc00") read as a rectangle gives
+            // numbers that are no colour at all.
+            parameter->setDefaultValue(defaultText);
+        } else if (type == QLatin1String("string")) {
+            parameter->setParaType(QStringLiteral("string"));
+            parameter->setDefaultValue(defaultText);
+        } else if (type == QLatin1String("position")) {
+            parameter->setParaType(QStringLiteral("position"));
+        } else if (type == QLatin1String("rect")) {
+            parameter->setParaType(QStringLiteral("rect"));
+            parameter->setDefaultValue(defaultText);
+        }
+        const QString identifier = QString::fromUtf8(entry->get("identifier"));
+        parameter->setProperty(transform ? QStringLiteral("transition.") + identifier : identifier);
+        parameter->setName(QString::fromUtf8(entry->get("title")));
+        parameter->setExplanation(QString::fromUtf8(entry->get("description")));
+        parameter->setObjectName(QString::fromUtf8(entry->get("objectName")));
+        parameter->setControlType(QString::fromUtf8(entry->get("controlType")));
+        if (entry->get("factorFunc"))
+            parameter->setFactorFunc(parameter->factorFunc() + strToList(QString::fromUtf8(entry->get("factorFunc"))));
+        meta->keyframes()->appendParameter(parameter);
+    }
+}
+
+void FilterController::loadFrei0rFilterMetadata()
+{
+    QDir templateDir = m_qmlDir;
+    if (!templateDir.cd(QStringLiteral("filters_pro")) || !templateDir.cd(QStringLiteral("frei0r")))
+        return;
+    const QSet<QString> services = filterServices();
+    const QStringList templates = templateDir.entryList({QStringLiteral("meta*.qml")},
+                                                        QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
+    for (const QString& templateFile : templates) {
+        QMap<QString, QString> categories;
+        readFilterTypeFromFile(m_resourcesPath + QStringLiteral("/filters/frei0r.txt"), categories);
+        // One compilation serves every plug-in: each entry is a new object
+        // of the same document.
+        QQmlComponent component(Lanvoe::sharedEngine(), templateDir.absoluteFilePath(templateFile));
+        QSet<QString> seen;
+        for (const QString& dirPath : qAsConst(m_frei0rDirs)) {
+            const QStringList plugins = QDir(dirPath).entryList({QStringLiteral("*.so")}, QDir::Files);
+            for (const QString& fileName : plugins) {
+                const QString base = fileName.left(fileName.size() - 3);
+                // A plug-in installed in two folders is one service of the
+                // engine.
+                if (seen.contains(base))
+                    continue;
+                seen.insert(base);
+                if (fileName.contains(QLatin1String("alpha")) || fileName.contains(QLatin1String("curves")))
+                    continue;
+                const QString service = QStringLiteral("frei0r.") + base;
+                if (!services.contains(service))
+                    continue;
+                Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
+                std::unique_ptr<Mlt::Properties> metadata(
+                    repository->metadata(mlt_service_filter_type, service.toUtf8().constData()));
+                if (!metadata || !metadata->is_valid()
+                    || qstrcmp(metadata->get("type"), "filter") != 0)
+                    continue;
+                QmlMetadata* meta = createMetadata(component);
+                if (!meta)
+                    continue;
+                if (categories.contains(base))
+                    meta->setFilterType(categories.value(base));
+                meta->setType(QmlMetadata::Filter);
+                meta->setName(QString::fromUtf8(metadata->get("title")));
+                meta->set_mlt_service(service);
+                meta->setObjectName(QString(service).replace(QLatin1Char('.'), QLatin1Char('_')));
+                meta->keyframes()->clearParameter();
+                loadFilterParameter(meta);
+                registerMetadata(meta, templateDir, false);
+            }
+        }
+    }
+}
+
+void FilterController::readFilterTypeFromFile(const QString& path, QMap<QString, QString>& map)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(QLatin1Char(':'));
+        // A line without a category names nothing.
+        if (parts.size() < 2)
+            continue;
+        if (!map.contains(parts.at(0)))
+            map.insert(parts.at(0), parts.at(1));
+    }
+}
+
+QString FilterController::getFilterThumbnailPath(const QString& name, bool isAudio) const
+{
+    if (isAudio)
+        return kThumbnailFolder + QStringLiteral("Audio.png");
+    QString english = name;
+    if (isChinese()) {
+        for (const auto& row : kThumbnailNames) {
+            if (name == QString::fromUtf8(row[1])) {
+                english = QString::fromUtf8(row[0]);
+                break;
+            }
+        }
+    }
+    const QString path = kThumbnailFolder + english + QStringLiteral(".jpg");
+    if (!QFile::exists(path.mid(3)))
+        return kThumbnailFolder + QStringLiteral("Common.jpg");
+    return path;
+}
+
+QString FilterController::getFilterClassNameZH(const QString& code) const
+{
+    if (isChinese()) {
+        for (const auto& row : kCategoryNames) {
+            if (code == QLatin1String(row[0]))
+                return QString::fromUtf8(row[1]);
+        }
+    }
+    return code;
+}
+
+QList<FilterInfo> FilterController::getFiltersInfo(int kind) const
+{
+    QList<FilterInfo> list;
+    if (kind != 0 && kind != 1)
+        return list;
+    const bool gpu = TamselSettings::singleton().playerGPU();
+    const QString previewFolder = m_resourcesPath + QStringLiteral("/template/filters/preview/");
+    for (int row = 0; row < m_metadataModel.rowCount(); ++row) {
+        const QmlMetadata* meta = m_metadataModel.get(row);
+        if (!meta)
+            continue;
+        FilterInfo info;
+        info.name = meta->name();
+        info.category = getFilterClassNameZH(meta->filterType());
+        info.thumbnail = meta->thumbnail().mid(3);
+        info.previewFile = previewFolder + meta->objectName() + QStringLiteral(".mlt");
+        info.index = row;
+        info.visible = !meta->isHidden() && (!meta->needsGPU() || gpu)
+                       && (meta->needsGPU() || !gpu || meta->gpuAlt().isEmpty());
+        if (!info.visible)
+            continue;
+        if ((kind == 0) != info.category.isEmpty())
+            list << info;
+    }
+    return list;
+}
+
+QList<FilterInfo> FilterController::getVideoFiltersInfo() const
+{
+    return getFiltersInfo(0);
+}
+
+QList<FilterInfo> FilterController::getAudioFiltersInfo() const
+{
+    return getFiltersInfo(1);
 }
 
 QmlMetadata* FilterController::metadataForService(Mlt::Service* service) const
@@ -56,7 +491,8 @@ QmlMetadata* FilterController::metadataForService(Mlt::Service* service) const
     QString id = QString::fromUtf8(service->get("orvanta:filter"));
     if (id.isEmpty())
         id = QString::fromUtf8(service->get("mlt_service"));
-    for (QmlMetadata* metadata : m_catalogue) {
+    for (int row = 0; row < m_metadataModel.rowCount(); ++row) {
+        QmlMetadata* metadata = m_metadataModel.get(row);
         if (metadata->uniqueId() == id)
             return metadata;
     }
@@ -66,7 +502,8 @@ QmlMetadata* FilterController::metadataForService(Mlt::Service* service) const
 QmlMetadata* FilterController::metadataForUniqueId(const char* id) const
 {
     const QString text = QString::fromUtf8(id);
-    for (QmlMetadata* metadata : m_catalogue) {
+    for (int row = 0; row < m_metadataModel.rowCount(); ++row) {
+        QmlMetadata* metadata = m_metadataModel.get(row);
         if (metadata->uniqueId() == text)
             return metadata;
     }
@@ -81,6 +518,11 @@ void FilterController::setProducer(Mlt::Producer* producer)
         || producer->get_int("meta.fx_cut"))
         return;
     m_attached.setProducer(producer);
+    if (producer->is_valid()) {
+        const mlt_service_type type = producer->type();
+        m_metadataModel.setIsClipProducer(type != mlt_service_tractor_type
+                                          && type != mlt_service_playlist_type);
+    }
 }
 
 void FilterController::setCurrentFilter(int row)
@@ -124,6 +566,21 @@ void FilterController::onRowsRemoved(int first)
         row = m_attached.rowCount() - 1;
     m_currentRow = -2;
     setCurrentFilter(row);
+}
+
+void FilterController::onRowsMoved(int first, int destination)
+{
+    // The panel's filter keeps its identity; its row follows it, so edits
+    // and their undo steps address the filter the panel shows.
+    if (m_currentRow < 0)
+        return;
+    const int to = destination > first ? destination - 1 : destination;
+    if (m_currentRow == first)
+        m_currentRow = to;
+    else if (first < m_currentRow && to >= m_currentRow)
+        --m_currentRow;
+    else if (first > m_currentRow && to <= m_currentRow)
+        ++m_currentRow;
 }
 
 void FilterController::onRowInserted(const QPersistentModelIndex& index)
@@ -220,6 +677,18 @@ void FilterController::addById(const char* id)
 {
     if (QmlMetadata* metadata = metadataForUniqueId(id))
         m_attached.add(metadata);
+}
+
+void FilterController::addFilter(int row)
+{
+    QmlMetadata* meta = m_metadataModel.get(row == -1 ? 0 : row);
+    if (!meta)
+        return;
+    if (meta->isAudio())
+        emit showAudioFilterPanel();
+    else
+        emit showVideoFilterPanel();
+    m_attached.add(meta);
 }
 
 void FilterController::addFilter(const QString& id)

@@ -3,24 +3,36 @@
 
 #include "attachedfiltersmodel.h"
 #include "key_frame_item.h"
+#include "metadatamodel.h"
 // Complete, so that callers can hand the current filter on as a QObject.
 #include "qmlfilter.h"
 
+#include <QDir>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
 
+struct FilterInfo;
 class MultitrackModel;
 class QmlMetadata;
+class QQmlComponent;
 
 namespace Mlt {
 class Filter;
 class Producer;
 class Service;
 } // namespace Mlt
+
+// The items of a list written as "['a', 'b']": the quotes and brackets go,
+// the rest is split at every comma (items keep their blanks, and an empty
+// text gives one empty item).
+QStringList strToList(const QString& text);
 
 // Ties the filter catalogue, the filters attached to the selected timeline
 // item and the filter panel together: it decides which attached filter is
@@ -33,22 +45,63 @@ class FilterController : public QObject
     Q_OBJECT
 
 public:
+    // The catalogue loads on the first pass of the event loop, not here, so
+    // that making the main window is not slowed by it.
     explicit FilterController(QObject* parent = nullptr);
     ~FilterController() override;
 
+    // The catalogue, sorted by category and name; never null.
+    MetadataModel* metadataModel() { return &m_metadataModel; }
     // The filters of the producer the panels show; never null.
     AttachedFiltersModel* attachedModel() { return &m_attached; }
     // The timeline whose selection the attached list follows. Not owned.
     void setTimelineModel(MultitrackModel* model);
 
-    // The catalogue: the filters a user can attach. Entries are not owned;
-    // whoever loads them keeps them for the controller's life.
+    // Where the catalogue is read from; the defaults are the application's
+    // QML folder, its resources folder and the folders frei0r plug-ins are
+    // installed in. Set before the catalogue loads.
+    QDir qmlDir() const { return m_qmlDir; }
+    void setQmlDir(const QDir& dir) { m_qmlDir = dir; }
+    QString resourcesPath() const { return m_resourcesPath; }
+    void setResourcesPath(const QString& path) { m_resourcesPath = path; }
+    QStringList frei0rDirs() const { return m_frei0rDirs; }
+    void setFrei0rDirs(const QStringList& dirs) { m_frei0rDirs = dirs; }
+    // The plug-in folder beside the program, the folders of FREI0R_PATH and
+    // the system's frei0r folders, in that order.
+    static QStringList defaultFrei0rDirs();
+
+    // Registers an entry made elsewhere (tests, plug-ins of the program) as
+    // loading registers one; the catalogue takes it over.
     void addMetadata(QmlMetadata* metadata);
-    const QList<QmlMetadata*>& catalogue() const { return m_catalogue; }
+    bool isLoaded() const { return m_loaded; }
+    // Reads the metadata folders and the frei0r plug-ins into the catalogue
+    // and announces filtersInfoLoaded. Runs once, by itself, shortly after
+    // construction.
+    void loadFilterMetadata();
+    // Appends the parameters MLT describes for the entry's service to its
+    // own.
+    void loadFilterParameter(QmlMetadata* meta);
+    // One catalogue entry per installed frei0r plug-in, made from the
+    // template documents of the "frei0r" metadata folder.
+    void loadFrei0rFilterMetadata();
+    // Reads "name:category" lines; the first line of a name wins.
+    static void readFilterTypeFromFile(const QString& path, QMap<QString, QString>& map);
+
     // The entry describing an MLT filter: by its "orvanta:filter" id, else
     // by its MLT service; null when the catalogue has none.
     QmlMetadata* metadataForService(Mlt::Service* service) const;
     QmlMetadata* metadataForUniqueId(const char* id) const;
+    QmlMetadata* getQmlMetadata(int row) const { return m_metadataModel.get(row); }
+
+    // The thumbnail of a filter as a "qrc:" URL.
+    QString getFilterThumbnailPath(const QString& name, bool isAudio) const;
+    // The category of a category code in the user's language.
+    QString getFilterClassNameZH(const QString& code) const;
+    // The catalogue as the resource docks list it: kind 0 the video filters
+    // (entries with a category), 1 the audio filters (entries without).
+    QList<FilterInfo> getFiltersInfo(int kind) const;
+    QList<FilterInfo> getVideoFiltersInfo() const;
+    QList<FilterInfo> getAudioFiltersInfo() const;
 
     // The filter the panel shows, or null; and its attached row (-1 for
     // none).
@@ -70,6 +123,9 @@ public slots:
     void setCurrentFilter(int row);
     // Announces the current filter again (its values changed).
     void refreshCurrentFilter(int);
+    // Attaches the catalogue entry at row (-1: the first) and shows the
+    // panel of its kind.
+    void addFilter(int row = -1);
     void addFilter(const QString& id);
     void removeFilter(int row);
     void addPositionAndSizeFilter();
@@ -83,14 +139,27 @@ public slots:
     void addTextFilter();
 
 signals:
+    // The panels of the video or the audio filters should be shown.
+    void showVideoFilterPanel();
+    void showAudioFilterPanel();
     void currentFilterAboutToChange(int row);
     void currentFilterChanged(QObject* filter, QmlMetadata* meta, int row);
     void statusChanged(QString message);
     void filtersInfoLoaded();
     void filterPropertyValueChanged();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
+    // Completes an entry and adds it to the catalogue.
+    void registerMetadata(QmlMetadata* meta, const QDir& folder, bool importParameters);
+    // The object a metadata document makes, or null (with a Warning).
+    QmlMetadata* createMetadata(QQmlComponent& component) const;
+    // Names of the filter services of the engine.
+    QSet<QString> filterServices() const;
     void onRowsRemoved(int first);
+    void onRowsMoved(int first, int destination);
     void onRowInserted(const QPersistentModelIndex& index);
     void onDuplicateAddFailed(int row);
     // Replaces the panel's filter; the previous one is deleted.
@@ -102,10 +171,15 @@ private:
     // one of its own when another is.
     void changeKeyFrames(Mlt::Filter* filter, const std::function<void(QmlFilter&)>& change);
 
+    MetadataModel m_metadataModel;
     AttachedFiltersModel m_attached;
-    QList<QmlMetadata*> m_catalogue;
     QmlFilter* m_currentFilter = nullptr;
     int m_currentRow = -1;
+    int m_loadTimer = 0;
+    bool m_loaded = false;
+    QDir m_qmlDir;
+    QString m_resourcesPath;
+    QStringList m_frei0rDirs;
 };
 
 #endif // FILTERCONTROLLER_H

@@ -10,6 +10,8 @@
 
 #include <Mlt.h>
 
+#include <QMap>
+
 namespace {
 
 const char* const kMultitrackItemProperty = "_orvanta:multitrack-item";
@@ -275,6 +277,16 @@ bool AttachedFiltersModel::moveRows(const QModelIndex& sourceParent, int sourceR
     const int toRow = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
     if (toRow >= m_mltIndexMap.size())
         return false;
+    // Rows stay in kind order: an attach places its filter after the rows
+    // of its kind by that order, and MLT must run GPU filters first.
+    QList<QmlMetadata*> moved = m_metaList;
+    moved.move(sourceRow, toRow);
+    for (int later = 1; later < moved.size(); ++later) {
+        for (int earlier = 0; earlier < later; ++earlier) {
+            if (goesBefore(moved.at(later), moved.at(earlier)))
+                return false;
+        }
+    }
     if (!beginMoveRows(sourceParent, sourceRow, sourceRow, destinationParent, destinationChild))
         return false;
     const int fromPos = m_mltIndexMap.at(sourceRow);
@@ -292,6 +304,61 @@ bool AttachedFiltersModel::moveRows(const QModelIndex& sourceParent, int sourceR
     endMoveRows();
     emit changed();
     emit filterMoved(sourceRow, toRow);
+    return true;
+}
+
+bool AttachedFiltersModel::moveMltFilter(int fromMltIndex, int toMltIndex)
+{
+    if (!hasValidProducer())
+        return false;
+    const int count = m_producer->filter_count();
+    if (fromMltIndex < 0 || toMltIndex < 0 || fromMltIndex >= count || toMltIndex >= count)
+        return false;
+    if (fromMltIndex == toMltIndex)
+        return true;
+    // Where each listed filter sits once the move is made.
+    auto movedPosition = [fromMltIndex, toMltIndex](int position) {
+        if (position == fromMltIndex)
+            return toMltIndex;
+        if (fromMltIndex < toMltIndex && position > fromMltIndex && position <= toMltIndex)
+            return position - 1;
+        if (toMltIndex < fromMltIndex && position >= toMltIndex && position < fromMltIndex)
+            return position + 1;
+        return position;
+    };
+    QMap<int, QmlMetadata*> listed;
+    for (int row = 0; row < m_mltIndexMap.size(); ++row)
+        listed.insert(movedPosition(m_mltIndexMap.at(row)), m_metaList.at(row));
+    const int oldRow = rowOfMltIndex(fromMltIndex);
+
+    // The rows as a rebuild would list them: in MLT's order, each after the
+    // rows of its kind.
+    QList<QmlMetadata*> metaList;
+    QList<int> map;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        int row = metaList.size();
+        while (row > 0 && goesBefore(it.value(), metaList.at(row - 1)))
+            --row;
+        metaList.insert(row, it.value());
+        map.insert(row, it.key());
+    }
+    const int newRow = map.indexOf(toMltIndex);
+
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    if (engine->isSeekable())
+        engine->pause();
+    const bool rowMoves = oldRow >= 0 && newRow >= 0 && oldRow != newRow;
+    if (rowMoves)
+        beginMoveRows(QModelIndex(), oldRow, oldRow, QModelIndex(), newRow > oldRow ? newRow + 1 : newRow);
+    m_producer->move_filter(fromMltIndex, toMltIndex);
+    m_metaList = metaList;
+    m_mltIndexMap = map;
+    if (rowMoves)
+        endMoveRows();
+    emit changed();
+    if (rowMoves)
+        emit filterMoved(oldRow, newRow);
+    notifyTimeline();
     return true;
 }
 

@@ -130,11 +130,18 @@ public:
     Qt::DropActions supportedDropActions() const override;
     // The drag-reorder protocol of the QML list: a drop announces its row
     // with insertRows, then removeRows of the dragged row moves it there.
+    // A move that would take a row out of its kind's rows is refused.
     bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override;
 
+    // Moves the listed producer's MLT filter at fromMltIndex to toMltIndex,
+    // exactly, and moves its row to where the kind order puts it (undo and
+    // redo of a reorder: rows follow MLT's order within a kind, so putting
+    // MLT's list back puts the rows back). Records nothing; false when
+    // either position is outside MLT's list.
+    bool moveMltFilter(int fromMltIndex, int toMltIndex);
     // A new MLT filter for the entry on the engine's profile, with its
     // catalogue id and every parameter at its default value; owned by the
     // caller. Null (and a Warning) when MLT cannot make it.

@@ -4,6 +4,7 @@
 #include "filtercommand.h"
 #include "filtercontroller.h"
 #include "filtereditrecorder.h"
+#include "filtertestutil.h"
 #include "multitrackmodel.h"
 
 #include <qmlkeyframesparameter.h>
@@ -80,7 +81,14 @@ QUndoCommand* randomFilterCommand(MultitrackModel& model, FilterController& filt
                                   std::mt19937& random, QString* description)
 {
     const int tracks = model.trackList().size();
-    if (tracks == 0 || filters.catalogue().isEmpty())
+    // Drawn in the test catalogue's own order, so a seed replays the same
+    // edits whatever order the catalogue sorts its entries in.
+    QList<QmlMetadata*> catalogue;
+    for (const QString& id : FilterTest::Catalogue::ids()) {
+        if (QmlMetadata* entry = filters.metadataForUniqueId(id.toUtf8().constData()))
+            catalogue << entry;
+    }
+    if (tracks == 0 || catalogue.isEmpty())
         return nullptr;
     const int trackIndex = draw(random, 0, tracks - 1);
     const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(trackIndex);
@@ -118,7 +126,7 @@ QUndoCommand* randomFilterCommand(MultitrackModel& model, FilterController& filt
     const int rows = list.rowCount();
     const int kind = rows == 0 ? 0 : draw(random, 0, 4);
     if (kind == 0) {
-        QmlMetadata* entry = filters.catalogue().at(draw(random, 0, filters.catalogue().size() - 1));
+        QmlMetadata* entry = catalogue.at(draw(random, 0, catalogue.size() - 1));
         *description = QStringLiteral("attach %1").arg(entry->uniqueId());
         list.add(entry);
     } else if (kind == 1) {

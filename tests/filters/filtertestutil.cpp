@@ -8,6 +8,7 @@
 
 #include <Mlt.h>
 
+#include <QDir>
 #include <QScopedPointer>
 #include <QUndoStack>
 
@@ -63,11 +64,23 @@ Catalogue::Catalogue()
                             {"transition.rect", "rect", "0 0 1280 720 1"}});
     m_entries << makeEntry("dynamicText", "dynamictext", {{"argument", "string", "text"}});
     m_entries << makeEntry("broken", "no_such_filter_service", {});
+    for (QmlMetadata* metadata : qAsConst(m_entries))
+        m_owned << metadata;
 }
 
 Catalogue::~Catalogue()
 {
-    qDeleteAll(m_entries);
+    for (const QPointer<QmlMetadata>& metadata : qAsConst(m_owned)) {
+        if (metadata && !metadata->parent())
+            delete metadata.data();
+    }
+}
+
+QStringList Catalogue::ids()
+{
+    return {QStringLiteral("brightness"), QStringLiteral("gpuBlur"), QStringLiteral("audioGainVolume"),
+            QStringLiteral("crop"), QStringLiteral("affineSizePosition"), QStringLiteral("dynamicText"),
+            QStringLiteral("broken")};
 }
 
 QmlMetadata* Catalogue::entry(const QString& id) const
@@ -82,6 +95,10 @@ QmlMetadata* Catalogue::entry(const QString& id) const
 FilterBench::FilterBench(MultitrackModel& model, QUndoStack* stack)
     : model(model)
 {
+    // The catalogue is this one alone: nothing is read from the
+    // application's folders.
+    controller.setQmlDir(QDir(QStringLiteral("/nonexistent")));
+    controller.loadFilterMetadata();
     for (QmlMetadata* metadata : catalogue.entries())
         controller.addMetadata(metadata);
     controller.setTimelineModel(&model);

@@ -5,6 +5,7 @@
 #include "filtercontroller.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ namespace FilterTest {
 //                         values and rect "transition.rect"
 //   "dynamicText"         video (service "dynamictext"), string "argument"
 //   "broken"              a service MLT does not have
+//
+// The entries are handed to the bench's filter controller, whose catalogue
+// takes them over; those never handed over are deleted with this object.
 class Catalogue
 {
 public:
@@ -38,9 +42,12 @@ public:
     ~Catalogue();
     QmlMetadata* entry(const QString& id) const;
     const QList<QmlMetadata*>& entries() const { return m_entries; }
+    // The ids above, in this order.
+    static QStringList ids();
 
 private:
     QList<QmlMetadata*> m_entries;
+    QList<QPointer<QmlMetadata>> m_owned;
 };
 
 // What a filter test needs around a timeline model: the window's host with

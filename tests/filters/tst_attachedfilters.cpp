@@ -63,6 +63,18 @@ QList<int> mltMap(const AttachedFiltersModel& list)
     return map;
 }
 
+// GPU rows first, audio rows last (a row without an entry is video).
+void verifyKindOrder(const AttachedFiltersModel& list)
+{
+    auto rank = [](const QmlMetadata* meta) {
+        if (meta && meta->needsGPU())
+            return 0;
+        return meta && meta->isAudio() ? 2 : 1;
+    };
+    for (int row = 1; row < list.rowCount(); ++row)
+        QVERIFY2(rank(list.getMetadata(row - 1)) <= rank(list.getMetadata(row)), qPrintable(QString::number(row)));
+}
+
 QStringList rowNames(const AttachedFiltersModel& list)
 {
     QStringList names;
@@ -407,6 +419,51 @@ private slots:
         QCOMPARE(clipFilterIds(*m_model, kV1, 0), QStringList({"brightness", "crop", "sepia"}));
         // Drags are not recorded as undo steps.
         QCOMPARE(m_stack->count(), 0);
+        VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
+    }
+
+    // Rows keep their kind order: GPU filters first, audio filters last. A
+    // drag or a move across kinds is refused; within a kind it is made.
+    void reorderStaysInKind_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("moved");
+        // Rows: gpuBlur, brightness, sepia, audioGainVolume.
+        QTest::newRow("video within video") << 1 << 2 << true;
+        QTest::newRow("audio above video") << 3 << 1 << false;
+        QTest::newRow("video below audio") << 2 << 3 << false;
+        QTest::newRow("video above GPU") << 1 << 0 << false;
+        QTest::newRow("GPU below video") << 0 << 2 << false;
+    }
+
+    void reorderStaysInKind()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, moved);
+        std::unique_ptr<Mlt::Producer> clip = clipProducer(*m_model, kV1, 0);
+        attachRaw(*clip, m_bench->catalogue, {"audioGainVolume", "brightness", "gpuBlur", "sepia"});
+        QVERIFY(m_bench->showClip(kV1, 0));
+        AttachedFiltersModel& list = m_bench->list();
+        const QStringList mltBefore = clipFilterIds(*m_model, kV1, 0);
+        const QStringList rowsBefore = rowNames(list);
+
+        QCOMPARE(list.move(from, to), moved);
+        QCOMPARE(rowNames(list) != rowsBefore, moved);
+        QCOMPARE(m_stack->count(), moved ? 1 : 0);
+        // The same through the drag protocol of the QML list.
+        if (moved) {
+            m_stack->undo();
+            QCOMPARE(rowNames(list), rowsBefore);
+            QCOMPARE(clipFilterIds(*m_model, kV1, 0), mltBefore);
+        }
+        QVERIFY(list.insertRows(to > from ? to + 1 : to, 1));
+        QCOMPARE(list.removeRows(from, 1), moved);
+        QCOMPARE(rowNames(list) != rowsBefore, moved);
+        if (!moved)
+            QCOMPARE(clipFilterIds(*m_model, kV1, 0), mltBefore);
+        verifyKindOrder(list);
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
 

@@ -151,6 +151,90 @@ private slots:
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
 
+    // After a reorder the current row names the filter the panel shows,
+    // so an edit's undo step addresses that filter, not the one now at the
+    // old row.
+    void currentRowFollowsItsFilter_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("current moved down") << 0 << 0 << 2 << 2;
+        QTest::newRow("current moved up") << 2 << 2 << 0 << 0;
+        QTest::newRow("row above moved below") << 1 << 0 << 2 << 0;
+        QTest::newRow("row below moved above") << 1 << 2 << 0 << 2;
+        QTest::newRow("others swapped") << 0 << 1 << 2 << 0;
+    }
+
+    void currentRowFollowsItsFilter()
+    {
+        QFETCH(int, current);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, expected);
+        showThreeFilters();
+        FilterController& controller = m_bench->controller;
+        controller.setCurrentFilter(current);
+        const mlt_filter shown = controller.currentFilter()->filter()->get_filter();
+        QSignalSpy changed(&controller, &FilterController::currentFilterChanged);
+        QVERIFY(m_bench->list().move(from, to));
+        QCOMPARE(controller.currentRow(), expected);
+        std::unique_ptr<Mlt::Filter> atRow(m_bench->list().getFilter(controller.currentRow()));
+        QCOMPARE(atRow->get_filter(), shown);
+        QCOMPARE(changed.count(), 0);
+        m_stack->undo();
+        QCOMPARE(controller.currentRow(), current);
+        atRow.reset(m_bench->list().getFilter(controller.currentRow()));
+        QCOMPARE(atRow->get_filter(), shown);
+        VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
+    }
+
+    // Attaching by catalogue row (the resource docks' way) shows the panel
+    // of the entry's kind; -1 means the first row.
+    void addByCatalogueRow()
+    {
+        QVERIFY(m_bench->showClip(kV1, 1));
+        FilterController& controller = m_bench->controller;
+        MetadataModel& catalogue = *controller.metadataModel();
+        QSignalSpy video(&controller, &FilterController::showVideoFilterPanel);
+        QSignalSpy audio(&controller, &FilterController::showAudioFilterPanel);
+        controller.addFilter(-1);
+        QCOMPARE(m_bench->list().getMetadata(0), catalogue.get(0));
+        QCOMPARE(video.count() + audio.count(), 1);
+        int audioRow = -1;
+        for (int row = 0; row < catalogue.rowCount(); ++row) {
+            if (catalogue.get(row)->isAudio())
+                audioRow = row;
+        }
+        QVERIFY(audioRow >= 0);
+        controller.addFilter(audioRow);
+        QCOMPARE(audio.count(), catalogue.get(0)->isAudio() ? 2 : 1);
+        QCOMPARE(m_bench->list().getMetadata(m_bench->list().rowCount() - 1), catalogue.get(audioRow));
+        const int rows = m_bench->list().rowCount();
+        controller.addFilter(catalogue.rowCount());
+        QCOMPARE(m_bench->list().rowCount(), rows);
+        QCOMPARE(m_stack->count(), 2);
+        VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
+    }
+
+    // Clip-only filters are offered for clips, not for tracks or the
+    // timeline.
+    void clipOnlyFollowsSelection()
+    {
+        FilterController& controller = m_bench->controller;
+        QVERIFY(controller.metadataModel()->isClipProducer());
+        Mlt::Producer tractor(*m_model->tractor());
+        tractor.set("_orvanta:multitrack-item", 1);
+        m_model->setSelection(-1, -1);
+        m_model->setSelectedProducer(&tractor);
+        controller.setProducer(&tractor);
+        QVERIFY(!controller.metadataModel()->isClipProducer());
+        QVERIFY(m_bench->showClip(kV1, 1));
+        QVERIFY(controller.metadataModel()->isClipProducer());
+        VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
+    }
+
     void producerOutsideTimelineIgnored()
     {
         QVERIFY(m_bench->showClip(kV1, 1));
