@@ -1985,6 +1985,35 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     Mlt::Controller* engine = Mlt::Controller::singleton();
     const int position = m_player->position();
 
+    // The quick filters: Alt with a letter (and Shift for the audio fades),
+    // aimed at the clip selected on the timeline, as from its clip menu.
+    if ((modifiers & Qt::AltModifier) && !ctrl && !meta && timelineVisible) {
+        using QuickFilter = void (TimelineDock::*)();
+        static const struct
+        {
+            int key;
+            bool shift;
+            QuickFilter add;
+        } quickFilters[] = {
+            {Qt::Key_P, false, &TimelineDock::addPositionAndSizeFilter},
+            {Qt::Key_R, false, &TimelineDock::addRotateFilter},
+            {Qt::Key_C, false, &TimelineDock::addCropFilter},
+            {Qt::Key_I, false, &TimelineDock::addFadeInVideoFilter},
+            {Qt::Key_O, false, &TimelineDock::addFadeOutVideoFilter},
+            {Qt::Key_I, true, &TimelineDock::addFadeInAudioFilter},
+            {Qt::Key_O, true, &TimelineDock::addFadeOutAudioFilter},
+            {Qt::Key_V, false, &TimelineDock::addVolumeFilter},
+            {Qt::Key_T, false, &TimelineDock::addTextFilter},
+        };
+        for (const auto& quick : quickFilters) {
+            if (quick.key == event->key() && quick.shift == shift) {
+                (m_timelineDock->*quick.add)();
+                event->accept();
+                return;
+            }
+        }
+    }
+
     switch (event->key()) {
     case Qt::Key_Space:
         if ((modifiers == Qt::MetaModifier || ctrl) && timelineVisible)

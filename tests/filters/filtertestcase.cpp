@@ -15,7 +15,7 @@ FilterTestCase::~FilterTestCase()
     tearDownTimeline();
 }
 
-bool FilterTestCase::setUpTimeline(const QMap<int, QString>& entriesByTrack)
+bool FilterTestCase::setUpTimeline(const QMap<int, QString>& entriesByTrack, const QString& qmlDir)
 {
     m_model.reset(new MultitrackModel);
     TimelineFixture::makeDefaultTimeline(*m_model);
@@ -25,7 +25,7 @@ bool FilterTestCase::setUpTimeline(const QMap<int, QString>& entriesByTrack)
     }
     m_model->adjustBackgroundDuration();
     m_stack.reset(new QUndoStack);
-    m_bench.reset(new FilterBench(*m_model, m_stack.data()));
+    m_bench.reset(new FilterBench(*m_model, m_stack.data(), qmlDir));
     return true;
 }
 

@@ -26,7 +26,9 @@ protected:
     // Makes the timeline with the given entries (TimelineFixture::setEntries
     // text) on each track index, then the stack and the bench. False when
     // a track's entries could not be set.
-    bool setUpTimeline(const QMap<int, QString>& entriesByTrack);
+    // With a QML folder the bench has the catalogue the program loads from
+    // it.
+    bool setUpTimeline(const QMap<int, QString>& entriesByTrack, const QString& qmlDir = QString());
     // Empties the stack while the model and the bench are still there (its
     // commands refer to both), then lets all three go.
     void tearDownTimeline();

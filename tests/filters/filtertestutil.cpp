@@ -92,15 +92,25 @@ QmlMetadata* Catalogue::entry(const QString& id) const
     return nullptr;
 }
 
-FilterBench::FilterBench(MultitrackModel& model, QUndoStack* stack)
+FilterBench::FilterBench(MultitrackModel& model, QUndoStack* stack, const QString& qmlDir)
     : model(model)
 {
-    // The catalogue is this one alone: nothing is read from the
-    // application's folders.
-    controller.setQmlDir(QDir(QStringLiteral("/nonexistent")));
-    controller.loadFilterMetadata();
-    for (QmlMetadata* metadata : catalogue.entries())
-        controller.addMetadata(metadata);
+    if (qmlDir.isEmpty()) {
+        // The catalogue is the test's alone: nothing is read from the
+        // application's folders.
+        controller.setQmlDir(QDir(QStringLiteral("/nonexistent")));
+        controller.loadFilterMetadata();
+        for (QmlMetadata* metadata : catalogue.entries())
+            controller.addMetadata(metadata);
+    } else {
+        QDir resources(qmlDir);
+        for (int up = 0; up < 3; ++up)
+            resources.cdUp();
+        controller.setQmlDir(QDir(qmlDir));
+        controller.setResourcesPath(resources.absolutePath());
+        controller.loadFilterMetadata();
+        m_loaded = true;
+    }
     controller.setTimelineModel(&model);
     host.controller = &controller;
     // The window also takes transitions off a clip as the timeline does.
@@ -117,6 +127,13 @@ FilterBench::~FilterBench()
     Timeline::FilterEditRecorder::uninstall(list());
     if (model.host() == &host)
         model.setHost(nullptr);
+}
+
+QmlMetadata* FilterBench::entry(const QString& id) const
+{
+    if (m_loaded)
+        return controller.metadataForUniqueId(id.toUtf8().constData());
+    return catalogue.entry(id);
 }
 
 bool FilterBench::showClip(int trackIndex, int clipIndex)

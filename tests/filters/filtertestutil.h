@@ -54,14 +54,20 @@ private:
 // its filter controller, the catalogue, and (with a stack) the attached
 // list's edits recorded as undo steps on it. Set up in the constructor,
 // taken apart in the destructor; the model must outlive it.
+//
+// With a QML folder the catalogue is the one the program loads from that
+// folder (its filter documents and the installed frei0r plug-ins) instead
+// of the small one above.
 class FilterBench
 {
 public:
-    explicit FilterBench(MultitrackModel& model, QUndoStack* stack = nullptr);
+    explicit FilterBench(MultitrackModel& model, QUndoStack* stack = nullptr,
+                         const QString& qmlDir = QString());
     ~FilterBench();
 
     AttachedFiltersModel& list() { return *controller.attachedModel(); }
-    QmlMetadata* entry(const QString& id) const { return catalogue.entry(id); }
+    // The entry of the catalogue the controller has.
+    QmlMetadata* entry(const QString& id) const;
     // Selects the clip on the timeline and lists its filters, as the
     // timeline dock does when the user clicks a clip. False when there is
     // no such clip.
@@ -71,6 +77,9 @@ public:
     Catalogue catalogue;
     FakeTimelineHost host;
     FilterController controller;
+
+private:
+    bool m_loaded = false;
 };
 
 // The producer of the clip (the entry's parent), or null.

@@ -710,6 +710,23 @@ Rectangle {
             height: visible ? implicitHeight : 0
             onTriggered: timeline.exportAsTemplate(clipMenu.trackIndex, clipMenu.clipIndex)
         }
+        // The filters a person adds most, attached to the clip the press
+        // selected; the video ones only on video tracks.
+        Menu {
+            id: quickFilterMenu
+            objectName: "quickFilterMenu"
+            title: qsTr("Add Filter")
+            enabled: !clipMenu.isTransition
+            MenuItem { text: qsTr("Size and Position"); onTriggered: timeline.addPositionAndSizeFilter() }
+            MenuItem { text: qsTr("Rotate"); onTriggered: timeline.addRotateFilter() }
+            MenuItem { text: qsTr("Crop"); onTriggered: timeline.addCropFilter() }
+            MenuItem { text: qsTr("Fade In Video"); onTriggered: timeline.addFadeInVideoFilter() }
+            MenuItem { text: qsTr("Fade Out Video"); onTriggered: timeline.addFadeOutVideoFilter() }
+            MenuItem { text: qsTr("Fade In Audio"); onTriggered: timeline.addFadeInAudioFilter() }
+            MenuItem { text: qsTr("Fade Out Audio"); onTriggered: timeline.addFadeOutAudioFilter() }
+            MenuItem { text: qsTr("Volume"); onTriggered: timeline.addVolumeFilter() }
+            MenuItem { text: qsTr("Text"); onTriggered: timeline.addTextFilter() }
+        }
         MenuItem {
             text: qsTr("Properties")
             onTriggered: timeline.onShowProperties(clipMenu.trackIndex, clipMenu.clipIndex)
