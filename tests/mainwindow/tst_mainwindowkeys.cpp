@@ -211,6 +211,51 @@ private slots:
         VERIFY_TIMELINE(model());
     }
 
+    void quickFilterKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QByteArray>("request");
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+        QTest::newRow("Alt+P size and position") << int(Qt::Key_P) << alt << QByteArray("addPositionAndSize");
+        QTest::newRow("Alt+R rotate") << int(Qt::Key_R) << alt << QByteArray("addRotate");
+        QTest::newRow("Alt+C crop") << int(Qt::Key_C) << alt << QByteArray("addCrop");
+        QTest::newRow("Alt+I video fade in") << int(Qt::Key_I) << alt << QByteArray("addFadeInVideo");
+        QTest::newRow("Alt+O video fade out") << int(Qt::Key_O) << alt << QByteArray("addFadeOutVideo");
+        QTest::newRow("Alt+Shift+I audio fade in") << int(Qt::Key_I) << altShift
+                                                   << QByteArray("addFadeInAudio");
+        QTest::newRow("Alt+Shift+O audio fade out") << int(Qt::Key_O) << altShift
+                                                    << QByteArray("addFadeOutAudio");
+        QTest::newRow("Alt+V volume") << int(Qt::Key_V) << alt << QByteArray("addVolume");
+        QTest::newRow("Alt+T text") << int(Qt::Key_T) << alt << QByteArray("addText");
+        QTest::newRow("Alt+Ctrl+C is no quick filter")
+            << int(Qt::Key_C) << (alt | Qt::ControlModifier) << QByteArray();
+        QTest::newRow("Alt+Q is no quick filter") << int(Qt::Key_Q) << alt << QByteArray();
+    }
+
+    // Each quick-filter key asks the filters for its filter, once, for the
+    // clip selected on a video track; nothing else is asked.
+    void quickFilterKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QByteArray, request);
+        reset();
+        dock().setSelection(QList<int>() << 1, 1);
+        const QByteArray requests[] = {"addPositionAndSize", "addRotate", "addCrop",
+                                       "addFadeInVideo", "addFadeOutVideo", "addFadeInAudio",
+                                       "addFadeOutAudio", "addVolume", "addText"};
+        QList<QSharedPointer<QSignalSpy>> spies;
+        for (const QByteArray& name : requests)
+            spies << QSharedPointer<QSignalSpy>::create(&dock(), ("2" + name + "()").constData());
+        QSignalSpy added(&dock(), &TimelineDock::filterAdded);
+        m_fixture->press(key, modifiers);
+        for (int i = 0; i < spies.size(); ++i)
+            QCOMPARE(spies.at(i)->count(), requests[i] == request ? 1 : 0);
+        QCOMPARE(added.count(), request.isEmpty() ? 0 : 1);
+    }
+
     void tracks_data()
     {
         QTest::addColumn<int>("key");
