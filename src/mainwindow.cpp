@@ -599,6 +599,19 @@ void MainWindow::setupFilters()
 
     AttachedFiltersModel* attached = m_filterController->attachedModel();
     connect(attached, &AttachedFiltersModel::changed, this, &MainWindow::onFilterModelChanged);
+    // Told once the attaching call has returned, so no edit waits on the box.
+    connect(attached, &AttachedFiltersModel::clipSelectionNeeded, this,
+            [this](const QString& title, const QString& text) {
+                MessageBoxRequest request;
+                request.parent = this;
+                request.icon = QMessageBox::Warning;
+                request.title = title;
+                request.text = text;
+                request.buttons = QMessageBox::Ok;
+                request.defaultButton = QMessageBox::Ok;
+                DialogService::instance().message(request);
+            },
+            Qt::QueuedConnection);
     connect(attached, &AttachedFiltersModel::filtersLoadedForTextTemplateProducer, this,
             &MainWindow::onShowPropertiesVideoFilterDock);
 

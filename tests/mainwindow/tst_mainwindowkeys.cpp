@@ -1,10 +1,13 @@
 #include "commandtestutil.h"
 #include "enginecriticalsection.h"
+#include "filtercontroller.h"
 #include "glwidget.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "player.h"
+#include "qmlmetadata.h"
+#include "scripteddialogservice.h"
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "timelinefixture.h"
@@ -254,6 +257,27 @@ private slots:
         for (int i = 0; i < spies.size(); ++i)
             QCOMPARE(spies.at(i)->count(), requests[i] == request ? 1 : 0);
         QCOMPARE(added.count(), request.isEmpty() ? 0 : 1);
+    }
+
+    // A filter asked for with no clip selected (from a resource dock) is
+    // refused with a notice that says what to do.
+    void filterWithoutClipTellsWhy()
+    {
+        reset();
+        dock().setSelection(QList<int>(), -1);
+        FilterController* filters = window().filterController();
+        auto* crop = new QmlMetadata;
+        crop->setObjectName(QStringLiteral("crop"));
+        crop->set_mlt_service(QStringLiteral("crop"));
+        filters->addMetadata(crop);
+        m_fixture->dialogs().clear();
+        filters->addFilter(QStringLiteral("crop"));
+        QCOMPARE(filters->attachedModel()->rowCount(), 0);
+        QCOMPARE(window().undoStack()->count(), 0);
+        QTRY_COMPARE(m_fixture->dialogs().messages().size(), 1);
+        const MessageBoxRequest request = m_fixture->dialogs().messages().first();
+        QCOMPARE(request.title, QStringLiteral("Tips"));
+        QVERIFY(request.text.contains(QStringLiteral("select the clip")));
     }
 
     void tracks_data()
