@@ -413,8 +413,8 @@ void TestFilterDocuments::quickAddFilters_data()
     QTest::addColumn<bool>("isAudio");
     QTest::addColumn<bool>("allowMultiple");
     // Properties the document must declare, and those of them it must
-    // declare animated: the timeline's own fades keyframe "level" and
-    // "alpha" of the brightness filter.
+    // declare animated: the timeline's own video fades keyframe "level"
+    // and "alpha" of the brightness filter.
     QTest::addColumn<QStringList>("declared");
     QTest::addColumn<QStringList>("animated");
 
@@ -433,10 +433,12 @@ void TestFilterDocuments::quickAddFilters_data()
     QTest::newRow("fadeOutBrightness") << "Fade Out Video" << "brightness" << false << false
                                        << QStringList{"level", "alpha"}
                                        << QStringList{"level", "alpha"};
+    // The timeline's audio fades ramp the volume from "gain" to "end" over
+    // the filter's frames, and find this same filter by its id.
     QTest::newRow("fadeInVolume") << "Fade In Audio" << "volume" << true << false
-                                  << QStringList{"level"} << QStringList{"level"};
+                                  << QStringList{"gain", "end"} << QStringList();
     QTest::newRow("fadeOutVolume") << "Fade Out Audio" << "volume" << true << false
-                                   << QStringList{"level"} << QStringList{"level"};
+                                   << QStringList{"gain", "end"} << QStringList();
     QTest::newRow("audioGainVolume") << "Gain / Volume" << "volume" << true << true
                                      << QStringList{"level"} << QStringList{"level"};
     QTest::newRow("dynamicText")
