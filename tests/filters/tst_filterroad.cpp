@@ -192,6 +192,56 @@ private slots:
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }
 
+    // A fade added from the menu and the fade drawn on the clip afterwards
+    // are one filter, and the drawn length is what it plays.
+    void addedFadeIsTheClipsFade_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("fadeIn");
+        QTest::newRow("audio fade in") << QByteArray("addFadeInAudioFilter") << "fadeInVolume" << true;
+        QTest::newRow("audio fade out") << QByteArray("addFadeOutAudioFilter") << "fadeOutVolume" << false;
+        QTest::newRow("video fade in") << QByteArray("addFadeInVideoFilter") << "fadeInBrightness" << true;
+    }
+
+    void addedFadeIsTheClipsFade()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QString, id);
+        QFETCH(bool, fadeIn);
+        const int track = id.endsWith(QLatin1String("Volume")) ? kA1 : kV1;
+        QVERIFY(m_bench->showClip(track, 0));
+        QVERIFY(QMetaObject::invokeMethod(&m_bench->controller, slot.constData()));
+        std::unique_ptr<Mlt::Filter> added(m_bench->list().getFilter(0));
+        const QByteArray startValue = added->get(track == kA1 ? "gain" : "alpha");
+        if (fadeIn)
+            m_model->fadeIn(track, 0, 25);
+        else
+            m_model->fadeOut(track, 0, 25);
+        QStringList ids = clipFilterIds(*m_model, track, 0);
+        QCOMPARE(ids.count(id), 1);
+        std::unique_ptr<Mlt::Producer> clip = clipProducer(*m_model, track, 0);
+        std::unique_ptr<Mlt::Filter> fade;
+        for (int i = 0; i < clip->filter_count(); ++i) {
+            std::unique_ptr<Mlt::Filter> filter(clip->filter(i));
+            if (QString::fromUtf8(filter->get("orvanta:filter")) == id)
+                fade = std::move(filter);
+        }
+        QVERIFY(fade);
+        QCOMPARE(fade->get_filter(), added->get_filter());
+        QCOMPARE(fade->get_length(), 25);
+        QCOMPARE(QByteArray(fade->get(track == kA1 ? "gain" : "alpha")), startValue);
+        // MLT's volume filter plays "level" in place of the ramp when both
+        // are set.
+        if (track == kA1)
+            QVERIFY(!fade->property_exists("level"));
+        QCOMPARE(m_model->data(m_model->index(0, 0, m_model->index(track)),
+                               fadeIn ? MultitrackModel::FadeInRole : MultitrackModel::FadeOutRole)
+                     .toInt(),
+                 25);
+        VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
+    }
+
     // An editing session on one clip: each undo gives back the project as
     // it was before the step (MLT's filter order and every value), each
     // redo the project after it.
