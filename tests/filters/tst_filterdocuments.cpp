@@ -145,22 +145,11 @@ QString defaultProblem(const QmlKeyframesParameter& parameter)
     bool ok = false;
     // QString's conversions read the C locale whatever the user's is, and
     // refuse group separators: as MLT reads numbers from a project.
-    if (type == QLatin1String("double")) {
-        const double value = text.toDouble(&ok);
+    const bool whole = type == QLatin1String("int") || type == QLatin1String("position");
+    if (type == QLatin1String("double") || whole) {
+        const double value = whole ? text.toInt(&ok) : text.toDouble(&ok);
         if (!ok)
-            return QStringLiteral("is no C-locale number");
-        if (!(parameter.maximum() > parameter.minimum()))
-            return QStringLiteral("has no range (minimum %1, maximum %2)")
-                .arg(parameter.minimum())
-                .arg(parameter.maximum());
-        if (value < parameter.minimum() || value > parameter.maximum())
-            return QStringLiteral("lies outside %1 to %2")
-                .arg(parameter.minimum())
-                .arg(parameter.maximum());
-    } else if (type == QLatin1String("int") || type == QLatin1String("position")) {
-        const int value = text.toInt(&ok);
-        if (!ok)
-            return QStringLiteral("is no whole number");
+            return whole ? QStringLiteral("is no whole number") : QStringLiteral("is no C-locale number");
         if (!(parameter.maximum() > parameter.minimum()))
             return QStringLiteral("has no range (minimum %1, maximum %2)")
                 .arg(parameter.minimum())
