@@ -1,5 +1,6 @@
 #include "application.h"
 #include "filenamecodec.h"
+#include "filtercontroller.h"
 #include "logger.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
@@ -28,7 +29,9 @@ namespace {
 // Set by tests and the start-up benchmark: once the window is on screen the
 // program writes what it shows to <path> (and a picture of the window to
 // <path>.png) when the value is a path, then quits. The value "1" only
-// quits.
+// quits. The state tells whether the filter catalogue had loaded by then
+// and its number of entries, for the benchmark that times the catalogue's
+// share of start-up.
 const char* const kQuitAfterShownVariable = "ORVANTA_QUIT_AFTER_SHOWN";
 
 void writeShownState(MainWindow& window, const QString& path)
@@ -52,6 +55,9 @@ void writeShownState(MainWindow& window, const QString& path)
     Mlt::Producer* shown = Mlt::Controller::singleton()->producer();
     state["resource"] = shown ? QString::fromUtf8(shown->get("resource")) : QString();
     state["status"] = window.player() ? window.player()->statusButton()->toolTip() : QString();
+    FilterController* filters = window.filterController();
+    state["filtersLoaded"] = filters && filters->isLoaded();
+    state["filterEntries"] = filters ? filters->metadataModel()->rowCount() : 0;
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(state).toJson());

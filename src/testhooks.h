@@ -18,6 +18,12 @@ class MainWindow;
 //                             file is open: "add-video-track",
 //                             "add-audio-track" (undoable edits, as the user
 //                             makes them) and "save" (the Save command).
+//   ORVANTA_TEST_NO_FILTER_CATALOGUE
+//                             "1": the filter catalogue is never loaded
+//                             (FilterController reads it where it schedules
+//                             the load); everything else starts as usual.
+//                             The catalogue benchmark weighs the catalogue's
+//                             share of start-up with it.
 //
 // Questions and their answers are written to the log.
 //

@@ -152,7 +152,9 @@ FilterController::FilterController(QObject* parent)
             [this](const QModelIndex&, int first, int, const QModelIndex&, int destination) {
                 onRowsMoved(first, destination);
             });
-    m_loadTimer = startTimer(0, Qt::CoarseTimer);
+    // ORVANTA_TEST_NO_FILTER_CATALOGUE (testhooks.h) leaves it unloaded.
+    if (qEnvironmentVariableIntValue("ORVANTA_TEST_NO_FILTER_CATALOGUE") != 1)
+        m_loadTimer = startTimer(0, Qt::CoarseTimer);
 }
 
 FilterController::~FilterController()

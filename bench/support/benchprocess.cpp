@@ -1,0 +1,73 @@
+#include "benchprocess.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace BenchSupport {
+
+ProcessRun runProcess(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment, int timeoutMs)
+{
+    ProcessRun run;
+    std::vector<QByteArray> storage;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    for (const QString& entry : environment.toStringList())
+        storage.push_back(entry.toLocal8Bit());
+    for (size_t i = 0; i < storage.size(); ++i)
+        (i <= size_t(arguments.size()) ? argv : envp).push_back(storage[i].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+
+    int status = 0;
+    struct rusage usage = {};
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return run;
+        if (timer.elapsed() > timeoutMs) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            return run;
+        }
+        // Fine enough for runs of a second or more.
+        QThread::msleep(2);
+    }
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.finished = WIFEXITED(status);
+    run.exitCode = run.finished ? WEXITSTATUS(status) : -1;
+    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+                     + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    // Linux gives kilobytes.
+    run.peakMegabytes = usage.ru_maxrss / 1024.0;
+    return run;
+}
+
+} // namespace BenchSupport

@@ -1,0 +1,33 @@
+#ifndef BENCHPROCESS_H
+#define BENCHPROCESS_H
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Timing a program as a child process, for benchmarks that start the built
+// program and measure it from launch to exit.
+namespace BenchSupport {
+
+// How a child process went: its wall time, its processor time and its own
+// peak resident memory.
+struct ProcessRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    double seconds = 0;
+    // User and system time of all its threads.
+    double cpuSeconds = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs the program with the environment, output to nowhere, and waits for
+// it, at most timeoutMs (then it is killed and the run is not finished).
+// Started with posix_spawn and reaped with wait4, which gives this child's
+// own peak memory; QProcess keeps that to itself.
+ProcessRun runProcess(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment, int timeoutMs);
+
+} // namespace BenchSupport
+
+#endif // BENCHPROCESS_H
