@@ -15,6 +15,7 @@
 // kept across runs, as a machine keeps them, and filled by one run before
 // the timed ones.
 
+#include "benchprocess.h"
 #include "mltcontroller.h"
 
 #include <benchmark/benchmark.h>
@@ -171,70 +172,12 @@ bool makeWindowProject()
     return controller->saveXML(g_windowProject, &tractor, false);
 }
 
-// How a child process went: its wall time and its own peak resident memory.
-struct ProcessRun
-{
-    bool finished = false;
-    int exitCode = -1;
-    double seconds = 0;
-    double peakMegabytes = 0;
-};
+using BenchSupport::ProcessRun;
 
-// Runs the program with the environment, output to nowhere, and waits for
-// it. Started with posix_spawn and reaped with wait4, which gives this
-// child's own peak memory; QProcess keeps that to itself.
 ProcessRun runProcess(const QString& program, const QStringList& arguments,
                       const QProcessEnvironment& environment)
 {
-    ProcessRun run;
-    std::vector<QByteArray> storage;
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    storage.push_back(QFile::encodeName(program));
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    for (const QString& entry : environment.toStringList())
-        storage.push_back(entry.toLocal8Bit());
-    for (size_t i = 0; i < storage.size(); ++i)
-        (i <= size_t(arguments.size()) ? argv : envp).push_back(storage[i].data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-
-    int status = 0;
-    struct rusage usage = {};
-    for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid)
-            break;
-        if (done < 0 && errno != EINTR)
-            return run;
-        if (timer.elapsed() > kProcessTimeoutMs) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            return run;
-        }
-        // Fine enough for runs of seconds.
-        QThread::msleep(2);
-    }
-    run.seconds = timer.nsecsElapsed() / 1e9;
-    run.finished = WIFEXITED(status);
-    run.exitCode = run.finished ? WEXITSTATUS(status) : -1;
-    // Linux gives kilobytes.
-    run.peakMegabytes = usage.ru_maxrss / 1024.0;
-    return run;
+    return BenchSupport::runProcess(program, arguments, environment, kProcessTimeoutMs);
 }
 
 // An X server of the benchmark's own, which picks a free display number
