@@ -1,6 +1,7 @@
 #include "filtercontroller.h"
 
 #include "filterinfo.h"
+#include "filterthumbnails.h"
 #include "qmlfilter.h"
 
 #include <lanvoe.h>
@@ -127,6 +128,9 @@ FilterController::FilterController(QObject* parent)
     , m_resourcesPath(Util::resourcesPath())
     , m_frei0rDirs(defaultFrei0rDirs())
 {
+    // The thumbnails are resources of a static library: registered before
+    // the first entry asks for its picture.
+    initFilterThumbnails();
     m_attached.setMetadataLookup(
         [this](Mlt::Service& filter) { return metadataForService(&filter); });
     connect(&m_attached, &AttachedFiltersModel::changed, this, []() {

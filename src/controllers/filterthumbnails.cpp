@@ -1,0 +1,14 @@
+#include "filterthumbnails.h"
+
+#include <QtGlobal>
+
+void initFilterThumbnails()
+{
+    // A resource compiled into a static library has no static initialiser
+    // the linker would keep, so it is registered by hand, once.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(filterthumbnails);
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
