@@ -232,9 +232,9 @@ private slots:
         QCOMPARE(fade->get_length(), 25);
         QCOMPARE(QByteArray(fade->get(track == kA1 ? "gain" : "alpha")), startValue);
         // MLT's volume filter plays "level" in place of the ramp when both
-        // are set.
+        // are set (it makes the property, unset).
         if (track == kA1)
-            QVERIFY(!fade->property_exists("level"));
+            QVERIFY(qstrlen(fade->get("level")) == 0);
         QCOMPARE(m_model->data(m_model->index(0, 0, m_model->index(track)),
                                fadeIn ? MultitrackModel::FadeInRole : MultitrackModel::FadeOutRole)
                      .toInt(),
