@@ -614,6 +614,11 @@ void MainWindow::setupFilters()
             Qt::QueuedConnection);
     connect(attached, &AttachedFiltersModel::filtersLoadedForTextTemplateProducer, this,
             &MainWindow::onShowPropertiesVideoFilterDock);
+    // A clip template opens on its size and position.
+    connect(attached, &AttachedFiltersModel::templateSizeAndPositionListed, this, [this](int row) {
+        onShowPropertiesVideoFilterDock();
+        m_timelineDock->selectSizeAndPositionFilter(row);
+    });
 
     for (FiltersDock* panel : {m_videoFiltersDock, m_audioFiltersDock}) {
         connect(panel, &FiltersDock::currentFilterRequested, m_filterController,

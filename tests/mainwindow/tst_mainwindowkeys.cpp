@@ -280,6 +280,28 @@ private slots:
         QVERIFY(request.text.contains(QStringLiteral("select the clip")));
     }
 
+    // A clip template opens on its size and position filter: the filters
+    // page shows and the timeline selects that filter.
+    void templateOpensOnItsSizeAndPosition()
+    {
+        reset();
+        std::unique_ptr<Mlt::Producer> clip(model().trackPlaylist(1)->get_clip(1));
+        Mlt::Producer media(clip->parent());
+        media.set("orvanta:template", "template");
+        Mlt::Filter brightness(Mlt::Controller::singleton()->profile(), "brightness");
+        media.attach(brightness);
+        Mlt::Filter affine(Mlt::Controller::singleton()->profile(), "affine");
+        affine.set("orvanta:filter", "affineSizePosition");
+        media.attach(affine);
+        QSignalSpy selected(&dock(), &TimelineDock::sizeAndPositionFilterSelected);
+        dock().setSelection(QList<int>() << 1, 1);
+        QTRY_COMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().toInt(), 1);
+        media.detach(affine);
+        media.detach(brightness);
+        media.set("orvanta:template", "");
+    }
+
     void tracks_data()
     {
         QTest::addColumn<int>("key");
