@@ -495,6 +495,55 @@ private slots:
         QCOMPARE(undoStack().count(), 0);
     }
 
+    void clipMenuFilters_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("Size and Position") << "Size and Position" << QByteArray("addPositionAndSize");
+        QTest::newRow("Rotate") << "Rotate" << QByteArray("addRotate");
+        QTest::newRow("Crop") << "Crop" << QByteArray("addCrop");
+        QTest::newRow("Fade In Video") << "Fade In Video" << QByteArray("addFadeInVideo");
+        QTest::newRow("Fade Out Video") << "Fade Out Video" << QByteArray("addFadeOutVideo");
+        QTest::newRow("Fade In Audio") << "Fade In Audio" << QByteArray("addFadeInAudio");
+        QTest::newRow("Fade Out Audio") << "Fade Out Audio" << QByteArray("addFadeOutAudio");
+        QTest::newRow("Volume") << "Volume" << QByteArray("addVolume");
+        QTest::newRow("Text") << "Text" << QByteArray("addText");
+    }
+
+    // The clip menu's filters: the right press selects the clip and each
+    // item asks for its filter for that clip.
+    void clipMenuFilters()
+    {
+        QFETCH(QString, item);
+        QFETCH(QByteArray, request);
+        QVERIFY(setTimeline("A:0-99 _100 B:0-99", "C:0-59"));
+        const QPoint at = pointAt(kV1, 250).toPoint();
+        QTest::mousePress(m_view, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(m_view, Qt::RightButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        QCOMPARE(model().selection().selectedTrack, kV1);
+        QCOMPARE(model().selection().selectedClip, 2);
+        QObject* menu = root()->findChild<QObject*>(QStringLiteral("quickFilterMenu"));
+        QVERIFY(menu);
+        QObject* menuItem = nullptr;
+        const int count = menu->property("count").toInt();
+        QCOMPARE(count, 9);
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* candidate = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, candidate),
+                                              Q_ARG(int, i)));
+            if (candidate && candidate->property("text").toString() == item)
+                menuItem = candidate;
+        }
+        QVERIFY(menuItem);
+        QSignalSpy asked(m_dock, ("2" + request + "()").constData());
+        QSignalSpy added(m_dock, SIGNAL(filterAdded()));
+        QVERIFY(QMetaObject::invokeMethod(menuItem, "triggered"));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(added.count(), 1);
+        QMetaObject::invokeMethod(root()->findChild<QObject*>(QStringLiteral("clipMenu")), "close");
+    }
+
     // The header switches go through the dock's undoable track commands.
     void headerSwitches_data()
     {

@@ -671,6 +671,7 @@ Rectangle {
 
     Menu {
         id: clipMenu
+        objectName: "clipMenu"
         property int trackIndex: -1
         property int clipIndex: -1
         property bool isTransition: false
