@@ -1454,7 +1454,8 @@ void TimelineDock::addCropFilter()
 
 void TimelineDock::addFadeInAudioFilter()
 {
-    requestQuickFilter(true, &TimelineDock::addFadeInAudio);
+    // An audio fade belongs on any clip with sound, audio tracks first.
+    requestQuickFilter(false, &TimelineDock::addFadeInAudio);
 }
 
 void TimelineDock::addFadeInVideoFilter()
@@ -1464,7 +1465,7 @@ void TimelineDock::addFadeInVideoFilter()
 
 void TimelineDock::addFadeOutAudioFilter()
 {
-    requestQuickFilter(true, &TimelineDock::addFadeOutAudio);
+    requestQuickFilter(false, &TimelineDock::addFadeOutAudio);
 }
 
 void TimelineDock::addFadeOutVideoFilter()

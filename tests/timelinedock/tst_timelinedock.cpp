@@ -753,7 +753,10 @@ private slots:
             {"addVolumeFilter", "addVolume"},
             {"addTextFilter", "addText"}};
         for (const auto& pair : all) {
-            const bool anyTrack = pair.first == "addVolumeFilter";
+            // Volume and the audio fades go on any track: an audio clip
+            // must be able to fade.
+            const bool anyTrack = pair.first == "addVolumeFilter" || pair.first == "addFadeInAudioFilter"
+                                  || pair.first == "addFadeOutAudioFilter";
             QTest::newRow(pair.first + " on video")
                 << pair.first << pair.second << int(DockFixture::V1) << true << false << true;
             QTest::newRow(pair.first + " on audio")
