@@ -97,9 +97,11 @@ bool isTransformService(const QString& service)
 int booleanValue(const QString& text)
 {
     const QString word = text.trimmed().toLower();
-    if (word == QLatin1String("true") || word == QLatin1String("yes") || word == QLatin1String("on"))
+    if (word == QLatin1String("true") || word == QLatin1String("yes")
+        || word == QLatin1String("on"))
         return 1;
-    if (word == QLatin1String("false") || word == QLatin1String("no") || word == QLatin1String("off"))
+    if (word == QLatin1String("false") || word == QLatin1String("no")
+        || word == QLatin1String("off"))
         return 0;
     return word.toInt();
 }
@@ -174,7 +176,8 @@ void FilterController::setTimelineModel(MultitrackModel* model)
 QStringList FilterController::defaultFrei0rDirs()
 {
     QStringList dirs;
-    dirs << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("lib/frei0r-1"));
+    dirs << QDir(QCoreApplication::applicationDirPath())
+                .absoluteFilePath(QStringLiteral("lib/frei0r-1"));
     // Where the engine's frei0r module looks, so the catalogue offers the
     // plug-ins the engine can load.
     const QString path = QString::fromLocal8Bit(qgetenv("FREI0R_PATH"));
@@ -235,7 +238,8 @@ void FilterController::loadFilterMetadata()
     const QSet<QString> services = filterServices();
     QDir folders = m_qmlDir;
     if (folders.cd(QStringLiteral("filters_pro"))) {
-        const QStringList names = folders.entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Executable);
+        const QStringList names
+            = folders.entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Executable);
         for (const QString& name : names) {
             if (name == QLatin1String("frei0r")) {
                 loadFrei0rFilterMetadata();
@@ -243,8 +247,8 @@ void FilterController::loadFilterMetadata()
             }
             QDir folder = folders;
             folder.cd(name);
-            const QStringList files = folder.entryList({QStringLiteral("meta*.qml")},
-                                                       QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
+            const QStringList files = folder.entryList(
+                {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
             for (const QString& file : files) {
                 LOG_DEBUG() << "reading filter metadata" << name << file;
                 QQmlComponent component(Lanvoe::sharedEngine(), folder.absoluteFilePath(file));
@@ -264,7 +268,8 @@ void FilterController::loadFilterMetadata()
     emit filtersInfoLoaded();
 }
 
-void FilterController::registerMetadata(QmlMetadata* meta, const QDir& folder, bool importParameters)
+void FilterController::registerMetadata(QmlMetadata* meta, const QDir& folder,
+                                        bool importParameters)
 {
     meta->setThumbnail(getFilterThumbnailPath(meta->name(), meta->isAudio()));
     meta->loadSettings();
@@ -291,21 +296,23 @@ void FilterController::loadFilterParameter(QmlMetadata* meta)
     if (!repository)
         return;
     const QByteArray serviceName = service.toUtf8();
-    std::unique_ptr<Mlt::Properties> metadata(repository->metadata(
-        transform ? mlt_service_transition_type : mlt_service_filter_type, serviceName.constData()));
+    std::unique_ptr<Mlt::Properties> metadata(
+        repository->metadata(transform ? mlt_service_transition_type : mlt_service_filter_type,
+                             serviceName.constData()));
     if (!metadata || !metadata->is_valid())
         return;
     // Nested lists are plain data in MLT 7's metadata: read them as such
     // (its typed accessor finds no properties there).
     auto nested = [](void* data) {
-        return std::unique_ptr<Mlt::Properties>(data ? new Mlt::Properties(mlt_properties(data)) : nullptr);
+        return std::unique_ptr<Mlt::Properties>(data ? new Mlt::Properties(mlt_properties(data))
+                                                     : nullptr);
     };
     std::unique_ptr<Mlt::Properties> parameters = nested(metadata->get_data("parameters"));
     if (!parameters || !parameters->is_valid() || parameters->count() < 1)
         return;
     for (int i = 0; i < parameters->count(); ++i) {
-        std::unique_ptr<Mlt::Properties> entry =
-            nested(mlt_properties_get_data_at(parameters->get_properties(), i, nullptr));
+        std::unique_ptr<Mlt::Properties> entry
+            = nested(mlt_properties_get_data_at(parameters->get_properties(), i, nullptr));
         if (!entry || !entry->is_valid())
             continue;
         // Plain services list only what the panel's controls edit; a frei0r
@@ -349,7 +356,8 @@ void FilterController::loadFilterParameter(QmlMetadata* meta)
         parameter->setObjectName(QString::fromUtf8(entry->get("objectName")));
         parameter->setControlType(QString::fromUtf8(entry->get("controlType")));
         if (entry->get("factorFunc"))
-            parameter->setFactorFunc(parameter->factorFunc() + strToList(QString::fromUtf8(entry->get("factorFunc"))));
+            parameter->setFactorFunc(parameter->factorFunc()
+                                     + strToList(QString::fromUtf8(entry->get("factorFunc"))));
         meta->keyframes()->appendParameter(parameter);
     }
 }
@@ -360,8 +368,8 @@ void FilterController::loadFrei0rFilterMetadata()
     if (!templateDir.cd(QStringLiteral("filters_pro")) || !templateDir.cd(QStringLiteral("frei0r")))
         return;
     const QSet<QString> services = filterServices();
-    const QStringList templates = templateDir.entryList({QStringLiteral("meta*.qml")},
-                                                        QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
+    const QStringList templates = templateDir.entryList(
+        {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
     for (const QString& templateFile : templates) {
         QMap<QString, QString> categories;
         readFilterTypeFromFile(m_resourcesPath + QStringLiteral("/filters/frei0r.txt"), categories);
@@ -370,7 +378,8 @@ void FilterController::loadFrei0rFilterMetadata()
         QQmlComponent component(Lanvoe::sharedEngine(), templateDir.absoluteFilePath(templateFile));
         QSet<QString> seen;
         for (const QString& dirPath : qAsConst(m_frei0rDirs)) {
-            const QStringList plugins = QDir(dirPath).entryList({QStringLiteral("*.so")}, QDir::Files);
+            const QStringList plugins
+                = QDir(dirPath).entryList({QStringLiteral("*.so")}, QDir::Files);
             for (const QString& fileName : plugins) {
                 const QString base = fileName.left(fileName.size() - 3);
                 // A plug-in installed in two folders is one service of the
@@ -378,7 +387,8 @@ void FilterController::loadFrei0rFilterMetadata()
                 if (seen.contains(base))
                     continue;
                 seen.insert(base);
-                if (fileName.contains(QLatin1String("alpha")) || fileName.contains(QLatin1String("curves")))
+                if (fileName.contains(QLatin1String("alpha"))
+                    || fileName.contains(QLatin1String("curves")))
                     continue;
                 const QString service = QStringLiteral("frei0r.") + base;
                 if (!services.contains(service))
@@ -471,7 +481,7 @@ QList<FilterInfo> FilterController::getFiltersInfo(int kind) const
         info.previewFile = previewFolder + meta->objectName() + QStringLiteral(".mlt");
         info.index = row;
         info.visible = !meta->isHidden() && (!meta->needsGPU() || gpu)
-                       && (meta->needsGPU() || !gpu || meta->gpuAlt().isEmpty());
+            && (meta->needsGPU() || !gpu || meta->gpuAlt().isEmpty());
         if (!info.visible)
             continue;
         if ((kind == 0) != info.category.isEmpty())
@@ -607,7 +617,8 @@ void FilterController::onRowInserted(const QPersistentModelIndex& index)
 void FilterController::onDuplicateAddFailed(int row)
 {
     const QmlMetadata* metadata = m_attached.getMetadata(row);
-    emit statusChanged(tr("Only one %1 filter is allowed.").arg(metadata ? metadata->name() : QString()));
+    emit statusChanged(
+        tr("Only one %1 filter is allowed.").arg(metadata ? metadata->name() : QString()));
     setCurrentFilter(row);
 }
 

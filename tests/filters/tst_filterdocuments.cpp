@@ -149,7 +149,8 @@ QString defaultProblem(const QmlKeyframesParameter& parameter)
     if (type == QLatin1String("double") || whole) {
         const double value = whole ? text.toInt(&ok) : text.toDouble(&ok);
         if (!ok)
-            return whole ? QStringLiteral("is no whole number") : QStringLiteral("is no C-locale number");
+            return whole ? QStringLiteral("is no whole number")
+                         : QStringLiteral("is no C-locale number");
         if (!(parameter.maximum() > parameter.minimum()))
             return QStringLiteral("has no range (minimum %1, maximum %2)")
                 .arg(parameter.minimum())
