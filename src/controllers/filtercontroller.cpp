@@ -199,16 +199,17 @@ void FilterController::timerEvent(QTimerEvent* event)
     loadFilterMetadata();
 }
 
-QSet<QString> FilterController::filterServices() const
+const QSet<QString>& FilterController::filterServices() const
 {
-    QSet<QString> names;
+    if (!m_filterServices.isEmpty())
+        return m_filterServices;
     Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
     if (!repository)
-        return names;
+        return m_filterServices;
     std::unique_ptr<Mlt::Properties> filters(repository->filters());
     for (int i = 0; filters && i < filters->count(); ++i)
-        names.insert(QString::fromLatin1(filters->get_name(i)));
-    return names;
+        m_filterServices.insert(QString::fromLatin1(filters->get_name(i)));
+    return m_filterServices;
 }
 
 QmlMetadata* FilterController::createMetadata(QQmlComponent& component) const
@@ -235,7 +236,7 @@ void FilterController::loadFilterMetadata()
         killTimer(m_loadTimer);
         m_loadTimer = 0;
     }
-    const QSet<QString> services = filterServices();
+    const QSet<QString>& services = filterServices();
     QDir folders = m_qmlDir;
     if (folders.cd(QStringLiteral("filters_pro"))) {
         const QStringList names
@@ -367,7 +368,7 @@ void FilterController::loadFrei0rFilterMetadata()
     QDir templateDir = m_qmlDir;
     if (!templateDir.cd(QStringLiteral("filters_pro")) || !templateDir.cd(QStringLiteral("frei0r")))
         return;
-    const QSet<QString> services = filterServices();
+    const QSet<QString>& services = filterServices();
     const QStringList templates = templateDir.entryList(
         {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
     for (const QString& templateFile : templates) {

@@ -156,8 +156,9 @@ private:
     void registerMetadata(QmlMetadata* meta, const QDir& folder, bool importParameters);
     // The object a metadata document makes, or null (with a Warning).
     QmlMetadata* createMetadata(QQmlComponent& component) const;
-    // Names of the filter services of the engine.
-    QSet<QString> filterServices() const;
+    // Names of the filter services of the engine, read once: the engine's
+    // services do not change while it runs.
+    const QSet<QString>& filterServices() const;
     void onRowsRemoved(int first);
     void onRowsMoved(int first, int destination);
     void onRowInserted(const QPersistentModelIndex& index);
@@ -180,6 +181,7 @@ private:
     QDir m_qmlDir;
     QString m_resourcesPath;
     QStringList m_frei0rDirs;
+    mutable QSet<QString> m_filterServices;
 };
 
 #endif // FILTERCONTROLLER_H
