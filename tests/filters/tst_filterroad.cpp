@@ -10,6 +10,7 @@
 #include "filtercontroller.h"
 #include "filterinfo.h"
 #include "multitrackmodel.h"
+#include "qmlfilter.h"
 
 #include <mltcontroller.h>
 #include <qmlkeyframesmetadata.h>
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -190,6 +192,33 @@ private slots:
         m_stack->redo();
         VERIFY_SAME_XML(CommandTest::projectXml(*m_model), after);
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
+    }
+
+    // Crop is one per clip: a second asks for it by name and makes the
+    // first current. A new filter becomes current, as new, once the event
+    // loop runs.
+    void cropOncePerClip()
+    {
+        QVERIFY(m_bench->showClip(kV1, 0));
+        FilterController& controller = m_bench->controller;
+        QSignalSpy changed(&controller, &FilterController::currentFilterChanged);
+        QSignalSpy status(&controller, &FilterController::statusChanged);
+        controller.addCropFilter();
+        QCOMPARE(changed.count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(controller.currentFilter());
+        QVERIFY(controller.currentFilter()->isNew());
+        controller.addFilter(QStringLiteral("brightness"));
+        QCoreApplication::processEvents();
+        QCOMPARE(controller.currentRow(), 1);
+
+        controller.addCropFilter();
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Only one Crop filter is allowed."));
+        QCOMPARE(controller.currentRow(), 0);
+        QCOMPARE(m_bench->list().rowCount(), 2);
+        QCOMPARE(m_stack->count(), 2);
     }
 
     // A fade added from the menu and the fade drawn on the clip afterwards
