@@ -2,6 +2,7 @@
 
 #include "filterinfo.h"
 #include "filterthumbnails.h"
+#include "frei0rmetadatacache.h"
 #include "qmlfilter.h"
 
 #include <lanvoe.h>
@@ -129,6 +130,7 @@ FilterController::FilterController(QObject* parent)
     , m_qmlDir(Lanvoe::qmlDir())
     , m_resourcesPath(Util::resourcesPath())
     , m_frei0rDirs(defaultFrei0rDirs())
+    , m_frei0rCacheFile(Util::applicationUserDataPath() + QStringLiteral("/frei0r-metadata.json"))
 {
     // The thumbnails are resources of a static library: registered before
     // the first entry asks for its picture.
@@ -291,7 +293,6 @@ void FilterController::loadFilterParameter(QmlMetadata* meta)
     if (!meta)
         return;
     const QString service = meta->mlt_service();
-    const bool frei0rService = service.contains(QLatin1String("frei0r"));
     const bool transform = isTransformService(service);
     Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
     if (!repository)
@@ -300,15 +301,22 @@ void FilterController::loadFilterParameter(QmlMetadata* meta)
     std::unique_ptr<Mlt::Properties> metadata(
         repository->metadata(transform ? mlt_service_transition_type : mlt_service_filter_type,
                              serviceName.constData()));
-    if (!metadata || !metadata->is_valid())
-        return;
+    if (metadata && metadata->is_valid())
+        loadFilterParameter(meta, *metadata);
+}
+
+void FilterController::loadFilterParameter(QmlMetadata* meta, Mlt::Properties& metadata)
+{
+    const QString service = meta->mlt_service();
+    const bool frei0rService = service.contains(QLatin1String("frei0r"));
+    const bool transform = isTransformService(service);
     // Nested lists are plain data in MLT 7's metadata: read them as such
     // (its typed accessor finds no properties there).
     auto nested = [](void* data) {
         return std::unique_ptr<Mlt::Properties>(data ? new Mlt::Properties(mlt_properties(data))
                                                      : nullptr);
     };
-    std::unique_ptr<Mlt::Properties> parameters = nested(metadata->get_data("parameters"));
+    std::unique_ptr<Mlt::Properties> parameters = nested(metadata.get_data("parameters"));
     if (!parameters || !parameters->is_valid() || parameters->count() < 1)
         return;
     for (int i = 0; i < parameters->count(); ++i) {
@@ -369,6 +377,10 @@ void FilterController::loadFrei0rFilterMetadata()
     if (!templateDir.cd(QStringLiteral("filters_pro")) || !templateDir.cd(QStringLiteral("frei0r")))
         return;
     const QSet<QString>& services = filterServices();
+    Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
+    if (!repository)
+        return;
+    Frei0rMetadataCache cache(m_frei0rCacheFile);
     const QStringList templates = templateDir.entryList(
         {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
     for (const QString& templateFile : templates) {
@@ -394,9 +406,8 @@ void FilterController::loadFrei0rFilterMetadata()
                 const QString service = QStringLiteral("frei0r.") + base;
                 if (!services.contains(service))
                     continue;
-                Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
-                std::unique_ptr<Mlt::Properties> metadata(
-                    repository->metadata(mlt_service_filter_type, service.toUtf8().constData()));
+                std::unique_ptr<Mlt::Properties> metadata
+                    = cache.metadata(*repository, service, QDir(dirPath).filePath(fileName));
                 if (!metadata || !metadata->is_valid()
                     || qstrcmp(metadata->get("type"), "filter") != 0)
                     continue;
@@ -410,7 +421,7 @@ void FilterController::loadFrei0rFilterMetadata()
                 meta->set_mlt_service(service);
                 meta->setObjectName(QString(service).replace(QLatin1Char('.'), QLatin1Char('_')));
                 meta->keyframes()->clearParameter();
-                loadFilterParameter(meta);
+                loadFilterParameter(meta, *metadata);
                 registerMetadata(meta, templateDir, false);
             }
         }

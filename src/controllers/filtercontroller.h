@@ -26,6 +26,7 @@ class QQmlComponent;
 namespace Mlt {
 class Filter;
 class Producer;
+class Properties;
 class Service;
 } // namespace Mlt
 
@@ -69,6 +70,10 @@ public:
     // The plug-in folder beside the program, the folders of FREI0R_PATH and
     // the system's frei0r folders, in that order.
     static QStringList defaultFrei0rDirs();
+    // The file that keeps what MLT said of each frei0r plug-in between runs
+    // (in the application's data folder); empty: always ask MLT.
+    QString frei0rCacheFile() const { return m_frei0rCacheFile; }
+    void setFrei0rCacheFile(const QString& fileName) { m_frei0rCacheFile = fileName; }
 
     // Registers an entry made elsewhere (tests, plug-ins of the program) as
     // loading registers one; the catalogue takes it over.
@@ -152,6 +157,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The parameter import from the given MLT metadata of the entry's
+    // service.
+    void loadFilterParameter(QmlMetadata* meta, Mlt::Properties& metadata);
     // Completes an entry and adds it to the catalogue.
     void registerMetadata(QmlMetadata* meta, const QDir& folder, bool importParameters);
     // The object a metadata document makes, or null (with a Warning).
@@ -181,6 +189,7 @@ private:
     QDir m_qmlDir;
     QString m_resourcesPath;
     QStringList m_frei0rDirs;
+    QString m_frei0rCacheFile;
     mutable QSet<QString> m_filterServices;
 };
 

@@ -13,6 +13,7 @@
 
 #include <Mlt.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
@@ -214,6 +215,79 @@ private slots:
                 info = item;
         }
         QCOMPARE(info.previewFile, m_resources.filePath("template/filters/preview/frei0r_glow.mlt"));
+    }
+
+    // What MLT says of a frei0r plug-in is kept between runs while the
+    // plug-in file is unchanged; a changed file, or a damaged cache, is
+    // asked of MLT again.
+    void frei0rMetadataKept()
+    {
+        QDir plugins(m_root.filePath(QStringLiteral("frei0r-copied")));
+        QVERIFY(m_root.mkpath(plugins.absolutePath()));
+        const QString glowCopy = plugins.filePath(QStringLiteral("glow.so"));
+        if (!QFile::exists(glowCopy))
+            QVERIFY(QFile::copy(QStringLiteral("/usr/lib/frei0r-1/glow.so"), glowCopy));
+        const QString cacheFile = m_root.filePath(QStringLiteral("cache/frei0r.json"));
+        QFile::remove(cacheFile);
+        auto load = [&](QString* name, QStringList* parameters) {
+            FilterController controller;
+            configure(controller);
+            controller.setFrei0rDirs({plugins.absolutePath()});
+            controller.setFrei0rCacheFile(cacheFile);
+            controller.loadFilterMetadata();
+            QmlMetadata* glow = controller.metadataForUniqueId("frei0r_glow");
+            QVERIFY(glow);
+            *name = glow->name();
+            parameters->clear();
+            for (int i = 0; i < glow->keyframes()->paramCount(); ++i) {
+                const QmlKeyframesParameter* parameter = glow->keyframes()->paramAt(i);
+                *parameters << QStringList({parameter->property(), parameter->name(),
+                                            parameter->paraType(), parameter->defaultValue(),
+                                            parameter->supportAnimationFlag(),
+                                            QString::number(parameter->minimum()),
+                                            QString::number(parameter->maximum())})
+                                   .join('|');
+            }
+        };
+        QString name;
+        QStringList asked;
+        load(&name, &asked);
+        QCOMPARE(name, QStringLiteral("Glow"));
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(QFile::exists(cacheFile));
+
+        // The second load reads the file: a title changed there shows.
+        QFile file(cacheFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray kept = file.readAll();
+        file.close();
+        QVERIFY(kept.contains("\"title\":\"Glow\""));
+        kept.replace("\"title\":\"Glow\"", "\"title\":\"Kept Glow\"");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept);
+        file.close();
+        QStringList fromCache;
+        load(&name, &fromCache);
+        QCOMPARE(name, QStringLiteral("Kept Glow"));
+        QCOMPARE(fromCache, asked);
+
+        // A plug-in file changed since is asked of MLT again.
+        QFile plugin(glowCopy);
+        QVERIFY(plugin.open(QIODevice::ReadWrite));
+        QVERIFY(plugin.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                   QFileDevice::FileModificationTime));
+        plugin.close();
+        load(&name, &fromCache);
+        QCOMPARE(name, QStringLiteral("Glow"));
+        QCOMPARE(fromCache, asked);
+
+        // A damaged file is an empty cache.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\"version\": 1, \"plugins\": [");
+        file.close();
+        load(&name, &fromCache);
+        QCOMPARE(name, QStringLiteral("Glow"));
+        QCOMPARE(fromCache, asked);
     }
 
     void categoryFile()
