@@ -21,8 +21,8 @@
 // the catalogue had loaded and its entries), with the catalogue and
 // without it (ORVANTA_TEST_NO_FILTER_CATALOGUE), in pairs, on a private X
 // server, with a home of its own for every run and the caches of compiled
-// QML and shaders kept across runs (filled by one untimed run of each
-// kind). The program's time includes its clean shutdown, the same with and
+// QML and shaders and the data folder (what MLT said of each frei0r
+// plug-in) kept across runs (filled by one untimed run of each kind). The program's time includes its clean shutdown, the same with and
 // without.
 //
 // The summary gives the catalogue's cold load over the start-up without
@@ -87,6 +87,9 @@ Figures g_figures;
 // Caches of compiled QML and shaders that the program's runs share, as a
 // machine keeps them across starts.
 QTemporaryDir* g_programCaches = nullptr;
+// The programs' data folder, kept across runs as a machine keeps it: it
+// holds what MLT said of each frei0r plug-in at the first start.
+QTemporaryDir* g_programData = nullptr;
 
 double median(std::vector<double> values)
 {
@@ -168,8 +171,9 @@ Load loadCatalogue()
 }
 
 // One load in a fresh child process of this benchmark, whose cache of
-// compiled QML is cacheDir.
-bool loadInChild(const QString& cacheDir, Load* load)
+// compiled QML is cacheDir and whose data folder (where what MLT says of
+// each frei0r plug-in is kept) is dataDir.
+bool loadInChild(const QString& cacheDir, const QString& dataDir, Load* load)
 {
     QTemporaryDir home;
     if (!home.isValid())
@@ -177,7 +181,7 @@ bool loadInChild(const QString& cacheDir, Load* load)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    environment.insert("XDG_DATA_HOME", dataDir);
     environment.insert("XDG_CACHE_HOME", cacheDir);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess child;
@@ -197,22 +201,26 @@ bool loadInChild(const QString& cacheDir, Load* load)
     return load->loaded;
 }
 
-// range(0): 1 keeps the compiled-QML cache across runs (a usual start), 0
-// starts every run with it empty (the first start on a machine).
+// range(0): 1 keeps the compiled-QML cache and the data folder across runs
+// (a usual start), 0 starts every run with both empty (the first start on
+// a machine).
 void BM_CatalogueLoadCold(benchmark::State& state)
 {
     const bool keepCache = state.range(0) == 1;
     QTemporaryDir keptCache;
+    QTemporaryDir keptData;
     Load load;
-    // Untimed: fills the kept cache, as an earlier start of the program has.
-    if (keepCache && !loadInChild(keptCache.path(), &load)) {
+    // Untimed: fills the kept caches, as an earlier start of the program has.
+    if (keepCache && !loadInChild(keptCache.path(), keptData.path(), &load)) {
         state.SkipWithError("the catalogue did not load in a child process");
         return;
     }
     std::vector<double> times, cpuTimes;
     for (auto _ : state) {
         QTemporaryDir freshCache;
-        if (!loadInChild(keepCache ? keptCache.path() : freshCache.path(), &load)) {
+        QTemporaryDir freshData;
+        if (!loadInChild(keepCache ? keptCache.path() : freshCache.path(),
+                         keepCache ? keptData.path() : freshData.path(), &load)) {
             state.SkipWithError("the catalogue did not load in a child process");
             return;
         }
@@ -259,7 +267,7 @@ QProcessEnvironment programEnvironment(const QString& home, bool catalogue)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
-    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    environment.insert("XDG_DATA_HOME", g_programData->path());
     environment.insert("XDG_CACHE_HOME", g_programCaches->path());
     environment.insert("XDG_RUNTIME_DIR", home);
     environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -409,9 +417,9 @@ void printSummary()
     const Figures& f = g_figures;
     std::printf("\nFilter catalogue: %d entries from %s (medians)\n", f.entries,
                 qPrintable(catalogueDocumentsPath()));
-    printFigure("load, cold (fresh process, compiled-QML cache kept)", f.coldMs);
+    printFigure("load, cold (fresh process, QML and frei0r caches kept)", f.coldMs);
     printFigure("  its processor time (all threads)", f.coldCpuMs);
-    printFigure("load, cold (fresh process, first start: cache empty)", f.firstStartMs);
+    printFigure("load, cold (fresh process, first start: caches empty)", f.firstStartMs);
     printFigure("load, first in the benchmark's process (cache empty)", f.firstInProcessMs);
     printFigure("load, warm (later loads in one process)", f.warmMs);
     printFigure("program start-up to window shown, without the catalogue", f.startupWithoutMs);
@@ -466,6 +474,8 @@ int main(int argc, char** argv)
                     qPrintable(catalogueDocumentsPath()));
     QTemporaryDir programCaches;
     g_programCaches = &programCaches;
+    QTemporaryDir programData;
+    g_programData = &programData;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
