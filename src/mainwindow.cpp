@@ -602,14 +602,7 @@ void MainWindow::setupFilters()
     // Told once the attaching call has returned, so no edit waits on the box.
     connect(attached, &AttachedFiltersModel::clipSelectionNeeded, this,
             [this](const QString& title, const QString& text) {
-                MessageBoxRequest request;
-                request.parent = this;
-                request.icon = QMessageBox::Warning;
-                request.title = title;
-                request.text = text;
-                request.buttons = QMessageBox::Ok;
-                request.defaultButton = QMessageBox::Ok;
-                DialogService::instance().message(request);
+                showWarning(text, QString(), title);
             },
             Qt::QueuedConnection);
     connect(attached, &AttachedFiltersModel::filtersLoadedForTextTemplateProducer, this,
@@ -1390,11 +1383,18 @@ void MainWindow::reportUnreadableProject(const QString& url, const MltXmlChecker
                                ? tr("line %1: %2").arg(checker.errorLine()).arg(checker.errorString())
                                : checker.errorString();
     showStatusMessage(tr("Failed to open ") + url);
+    showWarning(tr("Failed to open ") + QDir::toNativeSeparators(url), reason);
+}
+
+void MainWindow::showWarning(const QString& text, const QString& informativeText,
+                             const QString& title)
+{
     MessageBoxRequest request;
     request.parent = this;
     request.icon = QMessageBox::Warning;
-    request.text = tr("Failed to open ") + QDir::toNativeSeparators(url);
-    request.informativeText = reason;
+    request.title = title;
+    request.text = text;
+    request.informativeText = informativeText;
     request.buttons = QMessageBox::Ok;
     request.defaultButton = QMessageBox::Ok;
     DialogService::instance().message(request);
@@ -1407,13 +1407,7 @@ void MainWindow::onOpenFailed(QString filePath)
     // with an empty one: the user must learn why, not only in passing.
     if (!filePath.endsWith(QLatin1String(".ovp")))
         return;
-    MessageBoxRequest request;
-    request.parent = this;
-    request.icon = QMessageBox::Warning;
-    request.text = tr("Failed to open ") + QDir::toNativeSeparators(filePath);
-    request.buttons = QMessageBox::Ok;
-    request.defaultButton = QMessageBox::Ok;
-    DialogService::instance().message(request);
+    showWarning(tr("Failed to open ") + QDir::toNativeSeparators(filePath));
 }
 
 void MainWindow::open(Mlt::Producer* producer)
@@ -2733,13 +2727,7 @@ bool MainWindow::saveRepairedXmlFile(MltXmlChecker& checker, QString& fileName)
         fileName = repaired;
         return true;
     }
-    MessageBoxRequest request;
-    request.parent = this;
-    request.icon = QMessageBox::Warning;
-    request.text = tr("Repairing the project failed.");
-    request.buttons = QMessageBox::Ok;
-    request.defaultButton = QMessageBox::Ok;
-    DialogService::instance().message(request);
+    showWarning(tr("Repairing the project failed."));
     LOG_WARNING() << "repairing failed";
     return false;
 }
@@ -2873,13 +2861,7 @@ bool MainWindow::saveProject(const QString& fileName)
 void MainWindow::showSaveFailure(const QString& fileName)
 {
     LOG_WARNING() << "saving failed" << fileName;
-    MessageBoxRequest request;
-    request.parent = this;
-    request.icon = QMessageBox::Warning;
-    request.text = tr("The project could not be saved to %1.").arg(QDir::toNativeSeparators(fileName));
-    request.buttons = QMessageBox::Ok;
-    request.defaultButton = QMessageBox::Ok;
-    DialogService::instance().message(request);
+    showWarning(tr("The project could not be saved to %1.").arg(QDir::toNativeSeparators(fileName)));
 }
 
 bool MainWindow::on_actionSave_triggered()

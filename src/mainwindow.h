@@ -298,6 +298,10 @@ private slots:
 private:
     MainWindow();
 
+    // A warning the user confirms with OK, through the dialog service.
+    void showWarning(const QString& text, const QString& informativeText = QString(),
+                     const QString& title = QString());
+
     void setupUndoStack();
     void connectPlayer();
     void setupTimelineDock();

@@ -480,11 +480,10 @@ QList<FilterInfo> FilterController::getFiltersInfo(int kind) const
     QList<FilterInfo> list;
     if (kind != 0 && kind != 1)
         return list;
-    const bool gpu = TamselSettings::singleton().playerGPU();
     const QString previewFolder = m_resourcesPath + QStringLiteral("/template/filters/preview/");
     for (int row = 0; row < m_metadataModel.rowCount(); ++row) {
         const QmlMetadata* meta = m_metadataModel.get(row);
-        if (!meta)
+        if (!meta || !MetadataModel::isAvailable(*meta))
             continue;
         FilterInfo info;
         info.name = meta->name();
@@ -492,10 +491,7 @@ QList<FilterInfo> FilterController::getFiltersInfo(int kind) const
         info.thumbnail = meta->thumbnail().mid(3);
         info.previewFile = previewFolder + meta->objectName() + QStringLiteral(".mlt");
         info.index = row;
-        info.visible = !meta->isHidden() && (!meta->needsGPU() || gpu)
-            && (meta->needsGPU() || !gpu || meta->gpuAlt().isEmpty());
-        if (!info.visible)
-            continue;
+        info.visible = true;
         if ((kind == 0) != info.category.isEmpty())
             list << info;
     }
@@ -516,15 +512,10 @@ QmlMetadata* FilterController::metadataForService(Mlt::Service* service) const
 {
     if (!service || !service->is_valid())
         return nullptr;
-    QString id = QString::fromUtf8(service->get("orvanta:filter"));
-    if (id.isEmpty())
-        id = QString::fromUtf8(service->get("mlt_service"));
-    for (int row = 0; row < m_metadataModel.rowCount(); ++row) {
-        QmlMetadata* metadata = m_metadataModel.get(row);
-        if (metadata->uniqueId() == id)
-            return metadata;
-    }
-    return nullptr;
+    const char* id = service->get("orvanta:filter");
+    if (!id || !*id)
+        id = service->get("mlt_service");
+    return metadataForUniqueId(id);
 }
 
 QmlMetadata* FilterController::metadataForUniqueId(const char* id) const

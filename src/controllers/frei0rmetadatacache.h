@@ -33,10 +33,9 @@ public:
     std::unique_ptr<Mlt::Properties> metadata(Mlt::Repository& repository, const QString& service,
                                               const QString& pluginPath);
 
-    bool isModified() const { return m_modified; }
+private:
     void save();
 
-private:
     QString m_fileName;
     QJsonObject m_plugins;
     bool m_modified = false;

@@ -33,6 +33,16 @@ bool goesBefore(const QmlMetadata* added, const QmlMetadata* existing)
     return (isGpu(added) && !isGpu(existing)) || (!isAudio(added) && isAudio(existing));
 }
 
+// Where an entry goes in rows listed in kind order: after every row of its
+// own kind or of a kind listed before it.
+int kindPositionIn(const QList<QmlMetadata*>& rows, const QmlMetadata* metadata)
+{
+    int row = rows.size();
+    while (row > 0 && goesBefore(metadata, rows.at(row - 1)))
+        --row;
+    return row;
+}
+
 bool isListed(Mlt::Filter* filter)
 {
     return filter && filter->is_valid() && !filter->get_int("_loader");
@@ -113,10 +123,7 @@ void AttachedFiltersModel::reset(Mlt::Producer* producer)
 
 int AttachedFiltersModel::kindPosition(const QmlMetadata* metadata) const
 {
-    int row = m_metaList.size();
-    while (row > 0 && goesBefore(metadata, m_metaList.at(row - 1)))
-        --row;
-    return row;
+    return kindPositionIn(m_metaList, metadata);
 }
 
 Mlt::Filter* AttachedFiltersModel::getFilter(int row) const
@@ -336,9 +343,7 @@ bool AttachedFiltersModel::moveMltFilter(int fromMltIndex, int toMltIndex)
     QList<QmlMetadata*> metaList;
     QList<int> map;
     for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
-        int row = metaList.size();
-        while (row > 0 && goesBefore(it.value(), metaList.at(row - 1)))
-            --row;
+        const int row = kindPositionIn(metaList, it.value());
         metaList.insert(row, it.value());
         map.insert(row, it.key());
     }
@@ -349,7 +354,8 @@ bool AttachedFiltersModel::moveMltFilter(int fromMltIndex, int toMltIndex)
         engine->pause();
     const bool rowMoves = oldRow >= 0 && newRow >= 0 && oldRow != newRow;
     if (rowMoves)
-        beginMoveRows(QModelIndex(), oldRow, oldRow, QModelIndex(), newRow > oldRow ? newRow + 1 : newRow);
+        beginMoveRows(QModelIndex(), oldRow, oldRow, QModelIndex(),
+                      newRow > oldRow ? newRow + 1 : newRow);
     m_producer->move_filter(fromMltIndex, toMltIndex);
     m_metaList = metaList;
     m_mltIndexMap = map;

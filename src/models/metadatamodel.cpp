@@ -116,12 +116,7 @@ QmlMetadata* MetadataModel::get(int row) const
 bool MetadataModel::isVisible(int row) const
 {
     const QmlMetadata* meta = get(row);
-    if (!meta || meta->isHidden())
-        return false;
-    const bool gpu = TamselSettings::singleton().playerGPU();
-    if (meta->needsGPU() && !gpu)
-        return false;
-    if (!meta->needsGPU() && gpu && !meta->gpuAlt().isEmpty())
+    if (!meta || !isAvailable(*meta))
         return false;
     switch (m_filterType) {
     case AudioFilter:
@@ -140,6 +135,14 @@ bool MetadataModel::isVisible(int row) const
         break;
     }
     return !meta->isClipOnly() || m_isClipProducer;
+}
+
+bool MetadataModel::isAvailable(const QmlMetadata& meta)
+{
+    if (meta.isHidden())
+        return false;
+    const bool gpu = TamselSettings::singleton().playerGPU();
+    return meta.needsGPU() ? gpu : !gpu || meta.gpuAlt().isEmpty();
 }
 
 void MetadataModel::setMetadataFilterType(MetadataFilterType type)

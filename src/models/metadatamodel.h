@@ -60,6 +60,10 @@ public:
     Q_INVOKABLE QmlMetadata* get(int row) const;
     // Whether the row belongs in the list the panel shows now.
     Q_INVOKABLE bool isVisible(int row) const;
+    // Whether the entry is offered at all: not hidden, and made for the
+    // GPU mode in use (a GPU filter needs it on; a filter with a GPU
+    // alternative gives way to it while it is on).
+    static bool isAvailable(const QmlMetadata& meta);
 
     MetadataFilterType metadataFilterType() const { return m_filterType; }
     // Every call resets the model, so a view re-reads each row's visibility.

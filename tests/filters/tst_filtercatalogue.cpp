@@ -132,7 +132,7 @@ private slots:
         FilterController controller;
         configure(controller);
         if (!withFolders)
-            controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+            withoutDocuments(controller);
         QSignalSpy loaded(&controller, &FilterController::filtersInfoLoaded);
         QVERIFY(!controller.isLoaded());
         QCOMPARE(controller.metadataModel()->rowCount(), 0);
@@ -369,7 +369,7 @@ private slots:
         QFETCH(QString, defaultValue);
         QFETCH(QString, animation);
         FilterController controller;
-        controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+        withoutDocuments(controller);
         QmlMetadata meta;
         meta.set_mlt_service(service);
         auto* declared = new QmlKeyframesParameter(&meta);
@@ -400,7 +400,7 @@ private slots:
     void parameterFields()
     {
         FilterController controller;
-        controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+        withoutDocuments(controller);
         QmlMetadata meta;
         meta.set_mlt_service(QStringLiteral("charcoal"));
         controller.loadFilterParameter(&meta);
@@ -449,7 +449,7 @@ private slots:
         QFETCH(QString, thumbnail);
         TamselSettings::singleton().setLanguage(language);
         FilterController controller;
-        controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+        withoutDocuments(controller);
         QCOMPARE(controller.getFilterThumbnailPath(name, isAudio), thumbnail);
         // The resource docks read it as a resource path.
         QVERIFY(QFile::exists(thumbnail.mid(3)));
@@ -475,7 +475,7 @@ private slots:
         QFETCH(QString, name);
         TamselSettings::singleton().setLanguage(language);
         FilterController controller;
-        controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+        withoutDocuments(controller);
         QCOMPARE(controller.getFilterClassNameZH(code), name);
     }
 
@@ -484,7 +484,7 @@ private slots:
     void filterLists()
     {
         FilterController controller;
-        controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+        withoutDocuments(controller);
         controller.setResourcesPath(m_resources.absolutePath());
         controller.loadFilterMetadata();
         auto add = [&controller](const char* id, const char* name, const char* type, bool audio) {
@@ -531,6 +531,13 @@ private slots:
     }
 
 private:
+    // A controller that finds no filter documents: its catalogue is what
+    // the test gives it.
+    void withoutDocuments(FilterController& controller)
+    {
+        controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+    }
+
     void configure(FilterController& controller)
     {
         controller.setQmlDir(m_qml);
