@@ -1,0 +1,263 @@
+import QtQuick 2.12
+import QtQuick.Layouts 1.12
+import Orvanta.Filters 1.0
+import "FilterValues.js" as Values
+
+// The panel of a filter built from its metadata: one row per parameter,
+// with the control its kind calls for, and the preset bar above. Most
+// filter panels are this with a few options; a panel can add items of its
+// own above the rows (topContent) and below them (the default content).
+//
+// The panel follows the playhead of the filters dock: it reads every value
+// again when the playhead moves and after every change of the filter
+// (undo, presets, the video overlay), and never writes a value it merely
+// shows.
+Item {
+    id: filterPanel
+    objectName: "filterPanel"
+
+    // The playhead, a clip position.
+    property int position: 0
+    // Asks every row to show the filter's values again.
+    signal refreshRequested()
+
+    // Options, by MLT property name.
+    property var hiddenProperties: []
+    property var choices: ({})
+    property var suffixes: ({})
+    property var labels: ({})
+    property var decimals: ({})
+    // [minimum, maximum] in the filter's units, for a range the metadata
+    // gives too wide (or not at all).
+    property var ranges: ({})
+    // Shown in percent, or not, whatever the range suggests.
+    property var percentProperties: []
+    property var plainProperties: []
+    // Groups of rows: [{ title: "...", properties: ["a", "b"] }]. Rows no
+    // group names follow in a group of their own.
+    property var sections: []
+    property bool showPresets: true
+    property bool showTitle: true
+    property string title: ""
+    property bool keyframesEnabled: true
+    // Every row keeps the keyframe column free when one row animates.
+    readonly property bool anyAnimatable: _anyAnimatable
+    property bool _anyAnimatable: false
+
+    // The width of the column of names.
+    property int labelWidth: Math.round(Math.max(92, Math.min(170, width * 0.28)))
+
+    property alias topContent: topColumn.data
+    default property alias content: bottomColumn.data
+
+    // The rows as built, grouped: [{ title, parameters: [...] }].
+    property var groups: []
+    readonly property var presetProperties: _presetProperties
+    property var _presetProperties: []
+
+    implicitWidth: 420
+    implicitHeight: layout.implicitHeight + 2 * Theme.margin
+
+    function dockPosition() {
+        return (typeof filterDock !== "undefined" && filterDock) ? filterDock.position : 0
+    }
+
+    function updatePosition() {
+        position = dockPosition()
+        FilterSession.position = position
+        refreshRequested()
+    }
+
+    // Moves the playhead; the dock moves the timeline's with it.
+    function seek(target) {
+        if (typeof filterDock !== "undefined" && filterDock)
+            filterDock.position = target
+        position = target
+        FilterSession.position = target
+        refreshRequested()
+    }
+
+    function contains(list, value) {
+        return list && list.indexOf(value) >= 0
+    }
+
+    function option(map, key, fallback) {
+        return map && map[key] !== undefined ? map[key] : fallback
+    }
+
+    function buildGroups() {
+        var params = []
+        var animates = false
+        var names = []
+        if (metadata && metadata.keyframes) {
+            var list = metadata.keyframes.parameters
+            for (var i = 0; i < list.length; ++i) {
+                var p = list[i]
+                if (!p || p.property === "")
+                    continue
+                names.push(p.property)
+                if (contains(hiddenProperties, p.property))
+                    continue
+                params.push(p)
+                if (keyframesEnabled && p.supportAnimationFlag === "1"
+                        && Values.kindAnimates(Values.kindOf(p)))
+                    animates = true
+            }
+        }
+        _anyAnimatable = animates
+        _presetProperties = names
+        if (!sections || sections.length === 0)
+            return [{ title: "", parameters: params }]
+        var used = {}
+        var result = []
+        for (var s = 0; s < sections.length; ++s) {
+            var group = { title: sections[s].title, parameters: [] }
+            for (var j = 0; j < sections[s].properties.length; ++j) {
+                for (var k = 0; k < params.length; ++k) {
+                    if (params[k].property === sections[s].properties[j]) {
+                        group.parameters.push(params[k])
+                        used[params[k].property] = true
+                    }
+                }
+            }
+            if (group.parameters.length > 0)
+                result.push(group)
+        }
+        var rest = []
+        for (var r = 0; r < params.length; ++r)
+            if (!used[params[r].property])
+                rest.push(params[r])
+        if (rest.length > 0)
+            result.push({ title: result.length > 0 ? qsTr("Other") : "", parameters: rest })
+        return result
+    }
+
+    Component.onCompleted: {
+        if (title === "" && metadata)
+            title = metadata.name
+        if (metadata && metadata.keyframes && !metadata.keyframes.enabled)
+            keyframesEnabled = false
+        groups = buildGroups()
+        updatePosition()
+    }
+    Component.onDestruction: {
+        if (FilterSession.position === position)
+            FilterSession.position = -1
+    }
+
+    // The dock drops every connection to its positionChanged when the
+    // current filter changes; a panel is made anew each time and connects
+    // again here.
+    Connections {
+        target: typeof filterDock !== "undefined" ? filterDock : null
+        ignoreUnknownSignals: true
+        function onPositionChanged() { filterPanel.updatePosition() }
+    }
+    Connections {
+        target: filter
+        ignoreUnknownSignals: true
+        function onFilterPropertyValueChanged() { filterPanel.refreshRequested() }
+        function onKeyframeNumberChanged() { filterPanel.refreshRequested() }
+    }
+
+    ColumnLayout {
+        id: layout
+        x: Theme.margin
+        y: Theme.margin
+        width: filterPanel.width - 2 * Theme.margin
+        spacing: Theme.spacing
+
+        Text {
+            objectName: "panelTitle"
+            visible: filterPanel.showTitle && text !== ""
+            Layout.fillWidth: true
+            Layout.bottomMargin: Theme.spacingSmall
+            text: filterPanel.title
+            color: Theme.text
+            font.pixelSize: Theme.fontTitle
+            font.bold: true
+            elide: Text.ElideRight
+        }
+
+        PresetBar {
+            id: presets
+            objectName: "presetBar"
+            visible: filterPanel.showPresets && filterPanel.presetProperties.length > 0
+            Layout.fillWidth: true
+            Layout.bottomMargin: Theme.spacingSmall
+            labelWidth: filterPanel.labelWidth
+            propertyNames: filterPanel.presetProperties
+            onPresetApplied: filterPanel.refreshRequested()
+        }
+
+        ColumnLayout {
+            id: topColumn
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            visible: children.length > 0
+        }
+
+        Repeater {
+            model: filterPanel.groups
+            delegate: ColumnLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: modelData.title !== "" && index > 0 ? Theme.spacing : 0
+                spacing: Theme.spacing
+                SectionTitle {
+                    visible: modelData.title !== ""
+                    Layout.fillWidth: true
+                    text: modelData.title
+                }
+                Repeater {
+                    model: modelData.parameters
+                    delegate: ParameterRow {
+                        objectName: "row_" + modelData.property
+                        Layout.fillWidth: true
+                        panel: filterPanel
+                        parameter: modelData
+                        labelWidth: filterPanel.labelWidth
+                        name: filterPanel.option(filterPanel.labels, modelData.property, modelData.name)
+                        minimum: filterPanel.option(filterPanel.ranges, modelData.property,
+                                              [modelData.minimum, modelData.maximum])[0]
+                        maximum: {
+                            var range = filterPanel.option(filterPanel.ranges, modelData.property,
+                                                     [modelData.minimum, modelData.maximum])
+                            // A range the metadata leaves out is that of a factor.
+                            return range[1] > range[0] ? range[1] : range[0] + 1
+                        }
+                        percent: filterPanel.contains(filterPanel.percentProperties, modelData.property)
+                                 || (!filterPanel.contains(filterPanel.plainProperties, modelData.property)
+                                     && modelData.paraType === "double" && minimum === 0
+                                     && (maximum === 1 || maximum === 2))
+                        suffix: filterPanel.option(filterPanel.suffixes, modelData.property, percent ? "%" : "")
+                        decimals: filterPanel.option(filterPanel.decimals, modelData.property,
+                                               percent ? 1 : Values.decimalsFor(minimum, maximum, kind === "int"))
+                        choices: filterPanel.option(filterPanel.choices, modelData.property, [])
+                        animatable: filterPanel.keyframesEnabled && modelData.supportAnimationFlag === "1"
+                                    && Values.kindAnimates(kind)
+                        reserveKeyframeSpace: filterPanel.anyAnimatable
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "noSettings"
+            visible: filterPanel.groups.length === 1 && filterPanel.groups[0].parameters.length === 0
+                     && bottomColumn.children.length === 0 && topColumn.children.length === 0
+            Layout.fillWidth: true
+            Layout.topMargin: Theme.spacing
+            text: qsTr("This filter has no settings: it works as soon as it is added.")
+            color: Theme.mutedText
+            font.pixelSize: Theme.fontNormal
+            wrapMode: Text.WordWrap
+        }
+
+        ColumnLayout {
+            id: bottomColumn
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            visible: children.length > 0
+        }
+    }
+}
