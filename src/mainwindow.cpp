@@ -9,6 +9,7 @@
 #include "encodetaskqueue.h"
 #include "filehashcache.h"
 #include "filtercontroller.h"
+#include "filtereditrecorder.h"
 #include "filtersdock.h"
 #include "glwidget.h"
 #include "jobqueue.h"
@@ -519,6 +520,10 @@ void MainWindow::setupFilters()
     m_filterController = new FilterController(this);
     m_filterController->setTimelineModel(&m_timelineDock->model());
     m_timelineDock->setFilterController(m_filterController);
+    // Attaching, removing and reordering filters and every panel edit are
+    // undo steps.
+    Timeline::FilterEditRecorder::install(*m_filterController, m_timelineDock->model(),
+                                          [this](QUndoCommand* command) { pushCommand(command); });
 
     MetadataModel* metadata = m_filterController->metadataModel();
     m_videoFiltersDock = new FiltersDock(metadata, m_filterController->attachedModel(), true, this);

@@ -552,8 +552,7 @@ void FilterController::setCurrentFilter(int row)
         return;
     m_currentRow = row;
     QmlMetadata* metadata = row >= 0 ? m_attached.getMetadata(row) : nullptr;
-    // A filter the catalogue does not describe has no panel.
-    QmlFilter* filter = metadata ? new QmlFilter(m_attached.getFilter(row), metadata) : nullptr;
+    QmlFilter* filter = makePanelFilter(row);
     emit currentFilterAboutToChange(row);
     emit currentFilterChanged(filter, metadata, row);
     replaceCurrentFilter(filter);
@@ -564,6 +563,22 @@ void FilterController::refreshCurrentFilter(int)
     if (m_currentRow == -1)
         return;
     emit currentFilterChanged(m_currentFilter, m_attached.getMetadata(m_currentRow), m_currentRow);
+}
+
+QmlFilter* FilterController::makePanelFilter(int row)
+{
+    QmlMetadata* metadata = row >= 0 ? m_attached.getMetadata(row) : nullptr;
+    if (!metadata)
+        return nullptr;
+    auto* filter = new QmlFilter(m_attached.getFilter(row), metadata);
+    filter->setController(this);
+    return filter;
+}
+
+void FilterController::recordEdit(const QmlFilter::Edit& edit)
+{
+    if (m_editRecorder)
+        m_editRecorder(edit);
 }
 
 void FilterController::replaceCurrentFilter(QmlFilter* filter)
@@ -609,7 +624,7 @@ void FilterController::onRowInserted(const QPersistentModelIndex& index)
     const int row = index.row();
     m_currentRow = row;
     QmlMetadata* metadata = m_attached.getMetadata(row);
-    QmlFilter* filter = metadata ? new QmlFilter(m_attached.getFilter(row), metadata) : nullptr;
+    QmlFilter* filter = makePanelFilter(row);
     if (filter)
         filter->setIsNew(true);
     emit currentFilterAboutToChange(row);

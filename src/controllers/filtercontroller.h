@@ -113,6 +113,13 @@ public:
     QmlFilter* currentFilter() const { return m_currentFilter; }
     int currentRow() const { return m_currentRow; }
 
+    // Where the panels' edits go to become undo steps: the window installs
+    // a recorder that builds the matching command and pushes it. Without
+    // one, edits are made but not recorded.
+    using EditRecorder = std::function<void(const QmlFilter::Edit&)>;
+    void setEditRecorder(EditRecorder recorder) { m_editRecorder = std::move(recorder); }
+    void recordEdit(const QmlFilter::Edit& edit);
+
     // Keyframe relays for undo and redo. Each acts only while filter is the
     // MLT filter that the panel shows, and does nothing otherwise.
     void insertKeyFrame(Mlt::Filter* filter, const QVector<key_frame_item>& keyframes);
@@ -171,6 +178,9 @@ private:
     void onRowsMoved(int first, int destination);
     void onRowInserted(const QPersistentModelIndex& index);
     void onDuplicateAddFailed(int row);
+    // A panel object for the attached row, or null when the catalogue does
+    // not describe its filter (it then has no panel).
+    QmlFilter* makePanelFilter(int row);
     // Replaces the panel's filter; the previous one is deleted.
     void replaceCurrentFilter(QmlFilter* filter);
     void addById(const char* id);
@@ -191,6 +201,7 @@ private:
     QStringList m_frei0rDirs;
     QString m_frei0rCacheFile;
     mutable QSet<QString> m_filterServices;
+    EditRecorder m_editRecorder;
 };
 
 #endif // FILTERCONTROLLER_H

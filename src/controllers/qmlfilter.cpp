@@ -1,12 +1,18 @@
 #include "qmlfilter.h"
 
+#include "filtercontroller.h"
+
+#include <logger.h>
 #include <mltcontroller.h>
+#include <qmlkeyframesmetadata.h>
 #include <qmlkeyframesparameter.h>
 #include <qmlmetadata.h>
 
 #include <Mlt.h>
 
-#include <QStringList>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -19,6 +25,24 @@ const char* const kFilterOutProperty = "_orvanta:filter_out";
 bool fuzzyEqual(double a, double b)
 {
     return std::abs(a - b) * 1000000000000. <= qMin(std::abs(a), std::abs(b));
+}
+
+bool fuzzyEqual(const mlt_rect& a, const mlt_rect& b)
+{
+    return fuzzyEqual(a.x, b.x) && fuzzyEqual(a.y, b.y) && fuzzyEqual(a.w, b.w)
+           && fuzzyEqual(a.h, b.h) && fuzzyEqual(a.o, b.o);
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString rectText(double x, double y, double width, double height, double opacity)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(numberText(x), numberText(y), numberText(width), numberText(height),
+             numberText(opacity));
 }
 
 // x, y, width, height and opacity of a rect value text; false when it
@@ -36,6 +60,20 @@ bool parseRect(const QString& text, mlt_rect* rect)
     return true;
 }
 
+// A rectangle an undo step can put back as numbers: one MLT could not have
+// filled in for a missing property.
+bool isValidRect(const mlt_rect& rect)
+{
+    return rect.w > 0 && rect.w <= 10000 && rect.h > 0 && rect.h <= 10000 && rect.x >= -10000
+           && rect.x <= 10000 && rect.y >= -10000 && rect.y <= 10000;
+}
+
+// The nearest whole number, halves upwards.
+double roundHalfUp(double value)
+{
+    return std::floor(value + 0.5);
+}
+
 // The producer a filter is attached to; invalid when it is attached to
 // none.
 Mlt::Producer filteredProducer(Mlt::Filter& filter)
@@ -47,6 +85,11 @@ Mlt::Producer filteredProducer(Mlt::Filter& filter)
     return Mlt::Producer(wrapper);
 }
 
+Mlt::Profile& engineProfile()
+{
+    return Mlt::Controller::singleton()->profile();
+}
+
 } // namespace
 
 QmlFilter::QmlFilter(Mlt::Filter* filter, QmlMetadata* metadata, QObject* parent)
@@ -54,9 +97,14 @@ QmlFilter::QmlFilter(Mlt::Filter* filter, QmlMetadata* metadata, QObject* parent
     , m_filter(filter)
     , m_metadata(metadata)
 {
+    if (m_metadata)
+        m_resourcePath = m_metadata->path().absolutePath() + QLatin1Char('/');
 }
 
 QmlFilter::~QmlFilter() = default;
+
+// ---------------------------------------------------------------------------
+// The filtered producer and positions
 
 int QmlFilter::producerIn() const
 {
@@ -82,10 +130,59 @@ int QmlFilter::producerOut() const
     return producer.get_out();
 }
 
+double QmlFilter::mediaWidth() const
+{
+    if (!m_filter)
+        return -1;
+    Mlt::Producer producer = filteredProducer(*m_filter);
+    if (!producer.is_valid() || !producer.property_exists("meta.media.width"))
+        return -1;
+    return QString::fromUtf8(producer.get("meta.media.width")).toDouble();
+}
+
+double QmlFilter::mediaHeight() const
+{
+    if (!m_filter)
+        return -1;
+    Mlt::Producer producer = filteredProducer(*m_filter);
+    if (!producer.is_valid() || !producer.property_exists("meta.media.height"))
+        return -1;
+    return QString::fromUtf8(producer.get("meta.media.height")).toDouble();
+}
+
+double QmlFilter::producerAspect()
+{
+    if (m_filter) {
+        Mlt::Producer producer = filteredProducer(*m_filter);
+        if (producer.is_valid() && producer.property_exists("meta.media.height")) {
+            double sampleAspect = 1.0;
+            if (producer.property_exists("meta.media.sample_aspect_den"))
+                sampleAspect = producer.get_double("meta.media.sample_aspect_num")
+                               / producer.get_double("meta.media.sample_aspect_den");
+            return sampleAspect * producer.get_double("meta.media.width")
+                   / producer.get_double("meta.media.height");
+        }
+    }
+    return engineProfile().dar();
+}
+
 int QmlFilter::producerPosition(int clipPosition) const
 {
     return clipPosition + qMax(producerIn(), 0);
 }
+
+int QmlFilter::clipPosition(int producerPosition) const
+{
+    return producerPosition - qMax(producerIn(), 0);
+}
+
+int QmlFilter::clipLength() const
+{
+    return producerOut() - qMax(producerIn(), 0) + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Parameters and animations
 
 QString QmlFilter::parameterType(const QString& name) const
 {
@@ -118,6 +215,17 @@ QString QmlFilter::anyAnimatableProperty() const
     return QString();
 }
 
+QStringList QmlFilter::parameterProperties() const
+{
+    QStringList properties;
+    if (!m_metadata)
+        return properties;
+    const QmlKeyframesMetadata* keyframes = m_metadata->keyframes();
+    for (int i = 0; i < keyframes->paramCount(); ++i)
+        properties << keyframes->paramAt(i)->property();
+    return properties;
+}
+
 std::unique_ptr<Mlt::Animation> QmlFilter::animation(const QString& name) const
 {
     if (!m_filter || name.isEmpty())
@@ -134,6 +242,18 @@ std::unique_ptr<Mlt::Animation> QmlFilter::animation(const QString& name) const
     return result;
 }
 
+bool QmlFilter::isAnimated(const QString& name) const
+{
+    if (!m_filter)
+        return false;
+    const QByteArray key = name.toUtf8();
+    if (!m_filter->property_exists(key.constData())
+        || !QByteArray(m_filter->get(key.constData())).contains('='))
+        return false;
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    return anim && anim->key_count() > 0;
+}
+
 QString QmlFilter::animatedText(const QString& name, int position) const
 {
     if (!m_filter)
@@ -148,19 +268,325 @@ QString QmlFilter::animatedText(const QString& name, int position) const
     return QString::fromUtf8(copy.anim_get(key.constData(), position, m_filter->get_length()));
 }
 
+QRectF QmlFilter::scaledRect(const QString& name, int producerPosition) const
+{
+    const QByteArray key = name.toUtf8();
+    const mlt_rect rect = producerPosition < 0
+                              ? m_filter->get_rect(key.constData())
+                              : m_filter->anim_get_rect(key.constData(), producerPosition,
+                                                        m_filter->get_length());
+    if (!QByteArray(m_filter->get(key.constData())).contains('%'))
+        return QRectF(rect.x, rect.y, rect.w, rect.h);
+    const Mlt::Profile& profile = engineProfile();
+    const double width = const_cast<Mlt::Profile&>(profile).width();
+    const double height = const_cast<Mlt::Profile&>(profile).height();
+    return QRectF(roundHalfUp(rect.x * width), roundHalfUp(rect.y * height),
+                  roundHalfUp(rect.w * width), roundHalfUp(rect.h * height));
+}
+
 void QmlFilter::refreshEngine() const
 {
     if (Mlt::Controller* engine = Mlt::Controller::singleton())
         engine->refreshConsumer(false);
 }
 
+int QmlFilter::currentRow() const
+{
+    return m_controller ? m_controller->currentRow() : -1;
+}
+
+void QmlFilter::record(Edit edit)
+{
+    if (!m_controller)
+        return;
+    edit.filter = m_filter.get();
+    if (edit.row < 0)
+        edit.row = currentRow();
+    m_controller->recordEdit(edit);
+}
+
+// ---------------------------------------------------------------------------
+// Plain values
+
+QString QmlFilter::get(QString name)
+{
+    if (!m_filter)
+        return QString();
+    return QString::fromUtf8(m_filter->get(name.toUtf8().constData()));
+}
+
+double QmlFilter::getDouble(QString name)
+{
+    return m_filter ? m_filter->get_double(name.toUtf8().constData()) : 0.0;
+}
+
+int QmlFilter::getInt(QString name)
+{
+    return m_filter ? m_filter->get_int(name.toUtf8().constData()) : 0;
+}
+
+QRectF QmlFilter::getRect(QString name, int position)
+{
+    const int at = position == -1 ? -1 : producerPosition(position);
+    if (!m_filter || !m_filter->is_valid() || !m_filter->property_exists(name.toUtf8().constData()))
+        return QRectF();
+    return scaledRect(name, at);
+}
+
+QRectF QmlFilter::getRectOfTextFilter(QString name, int position)
+{
+    if (!m_filter || !m_filter->is_valid())
+        return QRectF();
+    const QByteArray key = name.toUtf8();
+    const int at = position == -1 ? -1 : producerPosition(position);
+    const mlt_rect rect =
+        at < 0 ? m_filter->get_rect(key.constData())
+               : m_filter->anim_get_rect(key.constData(), at, m_filter->get_length());
+    return QRectF(rect.x, rect.y, rect.w, rect.h);
+}
+
+void QmlFilter::set(QString name, QString value)
+{
+    if (!m_filter)
+        return;
+    const QByteArray key = name.toUtf8();
+    const QByteArray text = value.toUtf8();
+    const bool exists = m_filter->property_exists(key.constData());
+    if (exists && QByteArray(m_filter->get(key.constData())) == text)
+        return;
+    const QString old = QString::fromUtf8(m_filter->get(key.constData()));
+    const bool replacesKeyframes = isAnimated(name);
+    m_filter->set(key.constData(), text.constData());
+    // An empty old value is the panel setting up a new filter, not an edit.
+    if (!old.isEmpty() && old != value) {
+        Edit edit;
+        edit.name = name;
+        edit.from = old;
+        edit.to = value;
+        record(edit);
+    }
+    refreshEngine();
+    emit filterPropertyValueChanged();
+    if (replacesKeyframes)
+        emit keyframeNumberChanged();
+}
+
+void QmlFilter::set(QString name, double value)
+{
+    if (!m_filter)
+        return;
+    const QByteArray key = name.toUtf8();
+    const bool exists = m_filter->property_exists(key.constData());
+    if (exists && fuzzyEqual(m_filter->get_double(key.constData()), value))
+        return;
+    const double old = exists ? m_filter->get_double(key.constData()) : 0.0;
+    // Keyframes written over by a plain value come back with undo: the step
+    // keeps their text, not the one number they read as here.
+    const bool replacesKeyframes = isAnimated(name);
+    const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
+    m_filter->set(key.constData(), value);
+    if (replacesKeyframes) {
+        Edit edit;
+        edit.name = name;
+        edit.from = oldText;
+        edit.to = QString::fromUtf8(m_filter->get(key.constData()));
+        record(edit);
+    } else if (!fuzzyEqual(old, value)) {
+        Edit edit;
+        edit.name = name;
+        edit.from = old;
+        edit.to = value;
+        record(edit);
+    }
+    refreshEngine();
+    emit filterPropertyValueChanged();
+    if (replacesKeyframes)
+        emit keyframeNumberChanged();
+}
+
+void QmlFilter::set(QString name, int value)
+{
+    if (!m_filter)
+        return;
+    const QByteArray key = name.toUtf8();
+    const bool exists = m_filter->property_exists(key.constData());
+    if (exists && m_filter->get_int(key.constData()) == value)
+        return;
+    const int old = exists ? m_filter->get_int(key.constData()) : 0;
+    const bool replacesKeyframes = isAnimated(name);
+    const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
+    m_filter->set(key.constData(), value);
+    if (replacesKeyframes) {
+        Edit edit;
+        edit.name = name;
+        edit.from = oldText;
+        edit.to = QString::fromUtf8(m_filter->get(key.constData()));
+        record(edit);
+    } else if (old != value) {
+        Edit edit;
+        edit.name = name;
+        edit.from = old;
+        edit.to = value;
+        record(edit);
+    }
+    refreshEngine();
+    emit filterPropertyValueChanged();
+    if (replacesKeyframes)
+        emit keyframeNumberChanged();
+}
+
+void QmlFilter::set(QString name, double x, double y, double width, double height,
+                    double opacity, int position, mlt_keyframe_type keyframeType)
+{
+    // This form always writes a plain rectangle: keyframes are the keyframe
+    // operations' business.
+    Q_UNUSED(position)
+    Q_UNUSED(keyframeType)
+    if (!m_filter)
+        return;
+    const QByteArray key = name.toUtf8();
+    const mlt_rect old = m_filter->get_rect(key.constData());
+    const mlt_rect rect = {x, y, width, height, opacity};
+    if (m_filter->property_exists(key.constData()) && fuzzyEqual(old, rect))
+        return;
+    const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
+    const bool replacesKeyframes = isAnimated(name);
+    m_filter->set(key.constData(), x, y, width, height, opacity);
+    if (replacesKeyframes || oldText.contains(QLatin1Char('%'))) {
+        // Keyframes, or a rectangle in fractions of the frame: only the text
+        // puts them back as they were.
+        Edit edit;
+        edit.name = name;
+        edit.from = oldText;
+        edit.to = QString::fromUtf8(m_filter->get(key.constData()));
+        record(edit);
+    } else {
+        const bool moved = !fuzzyEqual(old.x, x) || !fuzzyEqual(old.y, y)
+                           || !fuzzyEqual(old.w, width) || !fuzzyEqual(old.h, height);
+        if (moved && isValidRect(old)) {
+            Edit edit;
+            edit.name = name;
+            edit.from = QRectF(old.x, old.y, old.w, old.h);
+            edit.to = QRectF(x, y, width, height);
+            record(edit);
+        }
+    }
+    refreshEngine();
+    emit filterPropertyValueChanged();
+    if (replacesKeyframes)
+        emit keyframeNumberChanged();
+}
+
+void QmlFilter::set(QString name, QRectF rect, double opacity, int position,
+                    mlt_keyframe_type keyframeType)
+{
+    set(name, rect.x(), rect.y(), rect.width(), rect.height(), opacity, position, keyframeType);
+}
+
+void QmlFilter::anim_set(QString name, QString value)
+{
+    if (!m_filter)
+        return;
+    const QString key = QStringLiteral("anim-") + name;
+    LOG_DEBUG() << "anim_set, key:" << key << ", value:" << value;
+    m_filter->set(key.toUtf8().constData(), value.toUtf8().constData());
+    refreshEngine();
+    emit filterPropertyValueChanged();
+}
+
+void QmlFilter::resetProperty(QString name)
+{
+    if (m_filter)
+        m_filter->clear(name.toUtf8().constData());
+}
+
+double QmlFilter::getAnimDoubleValue(int frame, QString key)
+{
+    if (!m_filter)
+        return -1.0;
+    return m_filter->anim_get_double(key.toUtf8().constData(), producerPosition(frame), 0);
+}
+
+int QmlFilter::getAnimIntValue(int frame, QString key)
+{
+    if (!m_filter)
+        return -1;
+    return m_filter->anim_get_int(key.toUtf8().constData(), producerPosition(frame), 0);
+}
+
+QString QmlFilter::getAnimStringValue(int frame, QString key)
+{
+    if (!m_filter)
+        return QString();
+    return animatedText(key, producerPosition(frame));
+}
+
+QRectF QmlFilter::getAnimRectValue(int frame, QString key)
+{
+    if (!m_filter || !m_filter->property_exists(key.toUtf8().constData()))
+        return QRectF();
+    return scaledRect(key, qMax(producerPosition(frame), 0));
+}
+
+int QmlFilter::framesFromTime(QString time)
+{
+    Mlt::Producer* producer = Mlt::Controller::singleton()->producer();
+    if (!producer)
+        return 0;
+    return producer->time_to_frames(time.toLatin1().constData());
+}
+
+QString QmlFilter::timeFromFrames(int frames)
+{
+    Mlt::Producer* producer = Mlt::Controller::singleton()->producer();
+    if (!producer)
+        return QString();
+    return QString::fromLatin1(producer->frames_to_time(frames, mlt_time_smpte_df));
+}
+
+void QmlFilter::getHash()
+{
+    if (m_filter)
+        Mlt::Controller::singleton()->getHash(*m_filter);
+}
+
+void QmlFilter::setInAndOut(int in, int out)
+{
+    if (!m_filter || out < in)
+        return;
+    if (m_filter->get_int("in") == in && m_filter->get_int("out") == out)
+        return;
+    m_filter->set_in_and_out(in, out);
+}
+
+void QmlFilter::analyze(bool isAudio)
+{
+    Q_UNUSED(isAudio)
+    LOG_WARNING() << "analysis is not available";
+    emit analyzeFinished(false);
+}
+
+// ---------------------------------------------------------------------------
+// Keyframes
+
+QString QmlFilter::valueText(const QString& name, int frame)
+{
+    const QString type = parameterType(name);
+    if (type == QLatin1String("double"))
+        return numberText(getAnimDoubleValue(frame, name));
+    if (type == QLatin1String("int"))
+        return QString::number(getAnimIntValue(frame, name));
+    if (type == QLatin1String("rect")) {
+        const QRectF rect = getAnimRectValue(frame, name);
+        return rectText(rect.x(), rect.y(), rect.width(), rect.height(), 1.0);
+    }
+    return getAnimStringValue(frame, name);
+}
+
 void QmlFilter::cache_setKeyFrameParaValue(int frame, QString key, QString value, bool bFromUndo)
 {
-    Q_UNUSED(bFromUndo)
     if (frame < 0)
         return;
-    if (key.isEmpty())
-        key = anyAnimatableProperty();
     const bool existing = cache_bKeyFrame(frame, key);
     const int position = producerPosition(frame);
     if (m_filter && m_metadata && !key.isEmpty()) {
@@ -172,84 +598,107 @@ void QmlFilter::cache_setKeyFrameParaValue(int frame, QString key, QString value
         const int length = m_filter->get_length();
         std::unique_ptr<Mlt::Animation> anim = animation(key);
         const bool atKeyframe = anim && anim->is_key(position);
+        QString old;
         if (type == QLatin1String("double")) {
             const double number = value.toDouble();
-            if (!atKeyframe
-                || !fuzzyEqual(number, m_filter->anim_get_double(name.constData(), position, length)))
+            const double current = m_filter->anim_get_double(name.constData(), position, length);
+            if (!atKeyframe || !fuzzyEqual(number, current)) {
+                old = numberText(current);
                 m_filter->anim_set(name.constData(), number, position, length, interpolation);
+            }
         } else if (type == QLatin1String("int")) {
             const int number = value.toInt();
-            if (!atKeyframe || number != m_filter->anim_get_int(name.constData(), position, length))
+            const int current = m_filter->anim_get_int(name.constData(), position, length);
+            if (!atKeyframe || number != current) {
+                old = QString::number(current);
                 m_filter->anim_set(name.constData(), number, position, length, interpolation);
+            }
         } else if (type == QLatin1String("rect")) {
             mlt_rect rect;
+            // A value with fewer than four numbers is no rectangle: nothing
+            // is written.
             if (parseRect(value, &rect)) {
-                const mlt_rect old = m_filter->anim_get_rect(name.constData(), position, length);
-                const bool same = fuzzyEqual(rect.x, old.x) && fuzzyEqual(rect.y, old.y)
-                                  && fuzzyEqual(rect.w, old.w) && fuzzyEqual(rect.h, old.h)
-                                  && fuzzyEqual(rect.o, old.o);
-                if (!atKeyframe || !same)
+                const mlt_rect current = m_filter->anim_get_rect(name.constData(), position, length);
+                if (!atKeyframe || !fuzzyEqual(rect, current)) {
+                    old = rectText(current.x, current.y, current.w, current.h, current.o);
                     m_filter->anim_set(name.constData(), rect, position, length, interpolation);
+                }
             }
         } else {
-            const QString old = animatedText(key, position);
-            if (!atKeyframe || old != value)
+            const QString current = animatedText(key, position);
+            if (!atKeyframe || current != value) {
+                old = current;
                 m_filter->anim_set(name.constData(), value.toUtf8().constData(), position, length);
+            }
+        }
+        if (!bFromUndo && !old.isEmpty()) {
+            Edit edit;
+            if (existing) {
+                edit.kind = Edit::KeyFrameUpdate;
+                edit.frame = frame;
+                edit.name = key;
+                edit.from = old;
+                edit.to = value;
+            } else {
+                edit.kind = Edit::KeyFrameInsert;
+                edit.fromItems = {key_frame_item{frame, {{key, old}}}};
+                edit.toItems = {key_frame_item{frame, {{key, value}}}};
+            }
+            record(edit);
         }
     }
     emit keyframeNumberChanged();
     refreshEngine();
 }
 
+void QmlFilter::cache_setKeyFrameParaRectValue(int frame, QString key, QRectF rect,
+                                               double opacity)
+{
+    cache_setKeyFrameParaValue(
+        frame, key, rectText(rect.x(), rect.y(), rect.width(), rect.height(), opacity), false);
+}
+
 void QmlFilter::removeAnimationKeyFrame(int nFrame, QString name, bool bFromUndo)
 {
-    Q_UNUSED(bFromUndo)
-    if (name.isEmpty())
-        name = anyAnimatableProperty();
     const int position = producerPosition(nFrame);
     std::unique_ptr<Mlt::Animation> anim = animation(name);
     if (!anim || !anim->is_key(position))
         return;
+    if (!bFromUndo) {
+        Edit edit;
+        edit.kind = Edit::KeyFrameRemove;
+        edit.fromItems = {key_frame_item{nFrame, {{name, valueText(name, nFrame)}}}};
+        record(edit);
+    }
     anim->remove(position);
     emit keyframeNumberChanged();
 }
 
-QString QmlFilter::cache_getKeyFrameParaValue(int frame, QString key)
+void QmlFilter::removeAllKeyFrame(QString name, bool bFromUndo)
 {
-    return animatedText(key, producerPosition(frame));
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    if (!anim)
+        return;
+    for (int i = anim->key_count() - 1; i >= 0; --i)
+        removeAnimationKeyFrame(clipPosition(anim->key_get_frame(i)), name, bFromUndo);
+    emit keyframeNumberChanged();
+    refreshEngine();
+    emit filterPropertyValueChanged();
 }
 
-bool QmlFilter::cache_bKeyFrame(int frame, QString propertyName)
+void QmlFilter::removeAllKeyFrame(bool bFromUndo)
 {
-    if (propertyName.isEmpty())
-        propertyName = anyAnimatableProperty();
-    if (propertyName.isEmpty())
-        return false;
-    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
-    return anim && anim->is_key(producerPosition(frame));
+    for (const QString& property : parameterProperties())
+        removeAllKeyFrame(property, bFromUndo);
 }
 
-int QmlFilter::cache_getKeyFrameNumber(QString propertyName)
+void QmlFilter::removeKeyFrameParaValue(int frame, bool bFromUndo)
 {
-    if (propertyName.isEmpty())
-        return -2;
-    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
-    return anim ? anim->key_count() : 0;
-}
-
-int QmlFilter::getInterpolationMethod(QString strIdentifierOfParameter, int nPositionOfKeyframe)
-{
-    if (nPositionOfKeyframe < 0 || strIdentifierOfParameter.isEmpty() || !m_filter)
-        return -1;
-    const int position = producerPosition(nPositionOfKeyframe);
-    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
-    if (!anim || !anim->is_key(position))
-        return -1;
-    for (int i = 0; i < anim->key_count(); ++i) {
-        if (anim->key_get_frame(i) == position)
-            return anim->key_get_type(i);
-    }
-    return -1;
+    for (const QString& property : parameterProperties())
+        removeAnimationKeyFrame(frame, property, bFromUndo);
+    emit keyframeNumberChanged();
+    refreshEngine();
+    emit filterPropertyValueChanged();
 }
 
 void QmlFilter::refreshKeyFrame(const QVector<key_frame_item>&)
@@ -277,6 +726,366 @@ void QmlFilter::refreshNoAnimation(const QVector<key_frame_item>& items, bool)
             }
         }
     }
+    refreshEngine();
+    emit filterPropertyValueChanged();
+    emit keyframeNumberChanged();
+}
+
+QString QmlFilter::cache_getKeyFrameParaValue(int frame, QString key)
+{
+    if (!m_filter)
+        return QString();
+    return animatedText(key, producerPosition(frame));
+}
+
+double QmlFilter::cache_getKeyFrameParaDoubleValue(int frame, QString key)
+{
+    if (!m_filter)
+        return -1.0;
+    return m_filter->anim_get_double(key.toUtf8().constData(), producerPosition(frame), 0);
+}
+
+QRectF QmlFilter::cache_getKeyFrameParaRectValue(int frame, QString key)
+{
+    return getAnimRectValue(frame, key);
+}
+
+int QmlFilter::keyframeAtOrBefore(const QString& name, int position) const
+{
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    if (!anim)
+        return -1;
+    int found = -1;
+    for (int i = 0; i < anim->key_count(); ++i) {
+        const int frame = anim->key_get_frame(i);
+        if (frame <= position)
+            found = frame;
+    }
+    return found;
+}
+
+int QmlFilter::keyframeAtOrAfter(const QString& name, int position) const
+{
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    if (!anim)
+        return -1;
+    for (int i = 0; i < anim->key_count(); ++i) {
+        const int frame = anim->key_get_frame(i);
+        if (frame >= position)
+            return frame;
+    }
+    return -1;
+}
+
+int QmlFilter::cache_getPreKeyFrameNum(int currentKeyFrame, QString propertyName)
+{
+    if (propertyName.isEmpty())
+        propertyName = anyAnimatableProperty();
+    if (propertyName.isEmpty() || !m_filter)
+        return -1;
+    const int position = producerPosition(currentKeyFrame);
+    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
+    const int k = anim && anim->is_key(position) ? 1 : 0;
+    const int previous = keyframeAtOrBefore(propertyName, position - k);
+    if (previous < 0)
+        return -1;
+    const int result = qMax(clipPosition(previous), -1);
+    return result >= clipLength() ? -1 : result;
+}
+
+int QmlFilter::cache_getNextKeyFrameNum(int currentKeyFrame, QString propertyName)
+{
+    if (propertyName.isEmpty())
+        propertyName = anyAnimatableProperty();
+    if (propertyName.isEmpty() || !m_filter)
+        return -1;
+    const int position = producerPosition(currentKeyFrame);
+    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
+    const int k = anim && anim->is_key(position) ? 1 : 0;
+    const int next = keyframeAtOrAfter(propertyName, position + k);
+    if (next < 0)
+        return -1;
+    const int result = clipPosition(next);
+    return result >= clipLength() ? -1 : result;
+}
+
+void QmlFilter::syncCacheToProject()
+{
+    refreshEngine();
+    emit filterPropertyValueChanged();
+}
+
+bool QmlFilter::cache_bKeyFrame(int frame, QString propertyName)
+{
+    if (propertyName.isEmpty())
+        propertyName = anyAnimatableProperty();
+    if (propertyName.isEmpty())
+        return false;
+    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
+    return anim && anim->is_key(producerPosition(frame));
+}
+
+bool QmlFilter::bHasPreKeyFrame(int frame)
+{
+    const QStringList properties = parameterProperties();
+    if (!m_filter || properties.isEmpty())
+        return false;
+    const int previous = cache_getPreKeyFrameNum(frame, properties.first());
+    return previous >= 0 && previous != frame;
+}
+
+bool QmlFilter::bHasNextKeyFrame(int frame)
+{
+    const QStringList properties = parameterProperties();
+    if (!m_filter || properties.isEmpty())
+        return false;
+    const int next = cache_getNextKeyFrameNum(frame, properties.first());
+    return next > frame && next < clipLength();
+}
+
+int QmlFilter::cache_getKeyFrameNumber(QString propertyName)
+{
+    if (propertyName.isEmpty())
+        return -2;
+    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
+    return anim ? anim->key_count() : 0;
+}
+
+int QmlFilter::getKeyFrame(int index, QString propertyName)
+{
+    if (propertyName.isEmpty())
+        return -1;
+    return getKeyFrameOnProjectOnIndex(index, propertyName);
+}
+
+int QmlFilter::getKeyFrameCountOnProject(QString name)
+{
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    return anim ? anim->key_count() : 0;
+}
+
+int QmlFilter::getKeyFrameOnProjectOnIndex(int index, QString name)
+{
+    if (!m_filter)
+        return -1;
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    if (!anim || index < 0 || index >= anim->key_count())
+        return -1;
+    const int position = clipPosition(anim->key_get_frame(index));
+    return position >= clipLength() ? -1 : position;
+}
+
+double QmlFilter::getKeyValueOnProjectOnIndex(int index, QString name)
+{
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    if (!anim || index < 0 || index >= anim->key_count())
+        return 0.0;
+    return m_filter->anim_get_double(name.toUtf8().constData(), anim->key_get_frame(index), 0);
+}
+
+QString QmlFilter::getStringKeyValueOnProjectOnIndex(int index, QString name)
+{
+    // Read through MLT rather than by cutting the animation text at ";" and
+    // "=": text keyframes may hold both (MLT quotes them).
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    if (!anim || index < 0 || index >= anim->key_count())
+        return QString();
+    return animatedText(name, anim->key_get_frame(index));
+}
+
+void QmlFilter::setEnableAnimation(bool bEnableAnimation)
+{
+    m_enableAnimation = bEnableAnimation;
+}
+
+void QmlFilter::setAutoAddKeyFrame(bool bAutoAddKeyFrame)
+{
+    m_autoAddKeyFrame = bAutoAddKeyFrame;
+}
+
+void QmlFilter::emitEditKeyframeOfParameter(QString strIdentifierOfParameter)
+{
+    m_currentParameter = strIdentifierOfParameter;
+    emit editKeyframeOfParameter(strIdentifierOfParameter);
+}
+
+bool QmlFilter::isKeyframeActivate(QString strIdentifierOfParameter)
+{
+    if (strIdentifierOfParameter.isEmpty())
+        return false;
+    const int count = getKeyFrameCountOnProject(strIdentifierOfParameter);
+    LOG_DEBUG() << "keyframe count" << count;
+    return count > 0;
+}
+
+bool QmlFilter::isKeyframeAtPosition(QString strIdentifierOfParameter, int nFramePosition)
+{
+    if (strIdentifierOfParameter.isEmpty())
+        return false;
+    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
+    return anim && anim->is_key(producerPosition(nFramePosition));
+}
+
+bool QmlFilter::hasPreKeyframeAtPositon(QString strIdentifierOfParameter, int nFramePosition)
+{
+    if (strIdentifierOfParameter.isEmpty() || !m_filter)
+        return false;
+    const int position = producerPosition(nFramePosition);
+    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
+    const int k = anim && anim->is_key(position) ? 1 : 0;
+    if (position - k <= 0)
+        return false;
+    return keyframeAtOrBefore(strIdentifierOfParameter, position - k) >= 0;
+}
+
+bool QmlFilter::hasNextKeyframeAtPositon(QString strIdentifierOfParameter, int nFramePosition)
+{
+    if (strIdentifierOfParameter.isEmpty() || !m_filter)
+        return false;
+    const int position = producerPosition(nFramePosition);
+    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
+    const int k = anim && anim->is_key(position) ? 1 : 0;
+    return keyframeAtOrAfter(strIdentifierOfParameter, position + k) >= 0;
+}
+
+int QmlFilter::getInterpolationMethod(QString strIdentifierOfParameter, int nPositionOfKeyframe)
+{
+    if (nPositionOfKeyframe < 0 || strIdentifierOfParameter.isEmpty() || !m_filter)
+        return -1;
+    const int position = producerPosition(nPositionOfKeyframe);
+    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
+    if (!anim || !anim->is_key(position))
+        return -1;
+    for (int i = 0; i < anim->key_count(); ++i) {
+        if (anim->key_get_frame(i) == position)
+            return anim->key_get_type(i);
+    }
+    return -1;
+}
+
+int QmlFilter::setInterpolationMethod(QString strIdentifierOfParameter, int nPositionOfKeyframe,
+                                      int mltKeyframeType)
+{
+    if (nPositionOfKeyframe < 0 || strIdentifierOfParameter.isEmpty() || !m_filter)
+        return -1;
+    const int position = producerPosition(nPositionOfKeyframe);
+    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
+    if (!anim || !anim->is_key(position))
+        return -1;
+    for (int i = 0; i < anim->key_count(); ++i) {
+        if (anim->key_get_frame(i) == position) {
+            anim->key_set_type(i, mlt_keyframe_type(mltKeyframeType));
+            return 0;
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Presets
+
+QString QmlFilter::presetsFolder() const
+{
+    QString kind;
+    if (m_metadata)
+        kind = m_metadata->objectName().isEmpty() ? m_metadata->mlt_service()
+                                                  : m_metadata->objectName();
+    const QString data = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).value(0);
+    return QDir(data).absoluteFilePath(QStringLiteral("presets/") + kind);
+}
+
+bool QmlFilter::isValidPresetName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.')))
+        return false;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QChar(0));
+}
+
+void QmlFilter::loadPresets()
+{
+    m_presets.clear();
+    const QString folder = presetsFolder();
+    QDir dir(folder);
+    // A kind whose name would leave the presets folder has no presets.
+    if (QFileInfo(folder).fileName().isEmpty() || !dir.exists() || !dir.isReadable()) {
+        emit presetsChanged();
+        return;
+    }
+    m_presets << QStringLiteral(" ");
+    const QFileInfoList files =
+        dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files)
+        m_presets << file.fileName();
+    emit presetsChanged();
+}
+
+QString QmlFilter::getPresetWithIndex(int index) const
+{
+    return m_presets.value(index);
+}
+
+int QmlFilter::savePreset(const QStringList& propertyNames, const QString& name)
+{
+    if (!m_filter)
+        return -1;
+    const QString fileName = name.isEmpty() ? tr("(defaults)") : name;
+    if (!isValidPresetName(fileName)) {
+        LOG_WARNING() << "preset name refused:" << fileName;
+        return -1;
+    }
+    Mlt::Properties properties;
+    for (const QString& property : propertyNames) {
+        const QByteArray key = property.toUtf8();
+        if (m_filter->property_exists(key.constData()))
+            properties.set(key.constData(), m_filter->get(key.constData()));
+    }
+    const QString folder = presetsFolder();
+    if (!QDir().mkpath(folder)) {
+        LOG_WARNING() << "cannot make the presets folder" << folder;
+        return -1;
+    }
+    const QString path = QDir(folder).absoluteFilePath(fileName);
+    if (properties.save(path.toUtf8().constData()))
+        LOG_WARNING() << "cannot write the preset" << path;
+    loadPresets();
+    return name.isEmpty() ? -1 : m_presets.indexOf(name);
+}
+
+void QmlFilter::deletePreset(const QString& name)
+{
+    if (isValidPresetName(name)) {
+        QDir dir(presetsFolder());
+        if (dir.exists())
+            dir.remove(name);
+    }
+    m_presets.removeOne(name);
+    emit presetsChanged();
+}
+
+void QmlFilter::preset(const QString& name)
+{
+    if (!m_filter || !isValidPresetName(name))
+        return;
+    const QString path = QDir(presetsFolder()).absoluteFilePath(name);
+    if (!QFileInfo(path).isFile())
+        return;
+    Mlt::Properties loaded;
+    loaded.load(path.toUtf8().constData());
+    Edit edit;
+    edit.kind = Edit::Values;
+    for (int i = 0; i < loaded.count(); ++i) {
+        const char* key = loaded.get_name(i);
+        if (!key)
+            continue;
+        edit.names << QString::fromUtf8(key);
+        edit.fromTexts << (m_filter->property_exists(key) ? QString::fromUtf8(m_filter->get(key))
+                                                          : QString());
+        edit.toTexts << QString::fromUtf8(loaded.get(i));
+        m_filter->set(key, loaded.get(i));
+    }
+    if (edit.fromTexts != edit.toTexts)
+        record(edit);
     refreshEngine();
     emit filterPropertyValueChanged();
     emit keyframeNumberChanged();

@@ -117,14 +117,14 @@ FilterBench::FilterBench(MultitrackModel& model, QUndoStack* stack, const QStrin
     host.model = &model;
     model.setHost(&host);
     if (stack) {
-        Timeline::FilterEditRecorder::install(list(), model,
+        Timeline::FilterEditRecorder::install(controller, model,
                                               [stack](QUndoCommand* command) { stack->push(command); });
     }
 }
 
 FilterBench::~FilterBench()
 {
-    Timeline::FilterEditRecorder::uninstall(list());
+    Timeline::FilterEditRecorder::uninstall(controller);
     if (model.host() == &host)
         model.setHost(nullptr);
 }
