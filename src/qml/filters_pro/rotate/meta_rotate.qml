@@ -6,6 +6,7 @@ Metadata {
     name: qsTr("Rotate")
     mlt_service: "affine"
     qml: "ui.qml"
+    vui: "vui.qml"
     allowMultiple: false
     filterType: "1 Basic Processing"
     keyframes {

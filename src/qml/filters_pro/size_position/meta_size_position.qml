@@ -6,6 +6,7 @@ Metadata {
     name: qsTr("Size and Position")
     mlt_service: "affine"
     qml: "ui.qml"
+    vui: "vui.qml"
     allowMultiple: false
     filterType: "1 Basic Processing"
     keyframes {

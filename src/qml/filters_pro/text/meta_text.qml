@@ -6,6 +6,7 @@ Metadata {
     name: qsTr("Text")
     mlt_service: "dynamictext"
     qml: "ui.qml"
+    vui: "vui.qml"
     filterType: "2 Text"
     keyframes {
         allowAnimateIn: true

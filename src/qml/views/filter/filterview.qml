@@ -22,7 +22,17 @@ Rectangle {
 
     // The attached row the panel shows; -1 for none.
     property int currentRow: -1
-    readonly property bool videoPage: typeof isVideo === "undefined" ? true : isVideo
+    // Views on the program's one QML engine share its root context, so the
+    // video page and the audio page see the same "isVideo" and "filterDock":
+    // whichever dock set them last. Each dock sets them right before it
+    // loads its document, so the values at loading are its own; they are
+    // kept here, and the panels get the dock through FilterSession.
+    property bool videoPage: true
+    property QtObject dock: null
+    Component.onCompleted: {
+        videoPage = typeof isVideo === "undefined" ? true : isVideo
+        dock = typeof filterDock === "undefined" ? null : filterDock
+    }
     // Side by side when there is room, one above the other otherwise.
     readonly property bool wide: width >= 760
     // Counts the attached list's changes, so that bindings that ask the
@@ -92,6 +102,9 @@ Rectangle {
         if (!hasFilter() || !hasMetadata() || !isMine(currentRow))
             return
         panelFlick.contentY = 0
+        FilterSession.dock = dock
+        FilterSession.fadeIn = fadeIn
+        FilterSession.fadeOut = fadeOut
         var url = String(metadata.qmlFilePath)
         if (url !== "")
             panelLoader.source = url
@@ -369,7 +382,9 @@ Rectangle {
             Loader {
                 id: panelLoader
                 objectName: "panelLoader"
-                width: panelFlick.width - (panelScroll.visible ? panelScroll.width : 0)
+                // The scroll bar's room is always kept: a panel whose width changed
+                // with it would lay itself out again, and again.
+                width: panelFlick.width - panelScroll.width
             }
         }
 

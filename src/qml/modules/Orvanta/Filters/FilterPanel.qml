@@ -50,6 +50,9 @@ Item {
     property alias topContent: topColumn.data
     default property alias content: bottomColumn.data
 
+    // The properties the metadata lets animate, read once when the panel
+    // is made (the flag has no change signal).
+    property var animates: []
     // The rows as built, grouped: [{ title, parameters: [...] }].
     property var groups: []
     readonly property var presetProperties: _presetProperties
@@ -58,8 +61,17 @@ Item {
     implicitWidth: 420
     implicitHeight: layout.implicitHeight + 2 * Theme.margin
 
+    // The filters dock that shows the panel: the page's own when its
+    // document said which (see FilterSession.dock), else "filterDock".
+    property QtObject dock: null
+    function findDock() {
+        if (FilterSession.dock)
+            return FilterSession.dock
+        return typeof filterDock !== "undefined" ? filterDock : null
+    }
+
     function dockPosition() {
-        return (typeof filterDock !== "undefined" && filterDock) ? filterDock.position : 0
+        return dock ? dock.position : 0
     }
 
     function updatePosition() {
@@ -70,8 +82,8 @@ Item {
 
     // Moves the playhead; the dock moves the timeline's with it.
     function seek(target) {
-        if (typeof filterDock !== "undefined" && filterDock)
-            filterDock.position = target
+        if (dock)
+            dock.position = target
         position = target
         FilterSession.position = target
         refreshRequested()
@@ -87,7 +99,8 @@ Item {
 
     function buildGroups() {
         var params = []
-        var animates = false
+        var anyAnimates = false
+        var animating = []
         var names = []
         if (metadata && metadata.keyframes) {
             var list = metadata.keyframes.parameters
@@ -99,12 +112,15 @@ Item {
                 if (contains(hiddenProperties, p.property))
                     continue
                 params.push(p)
+                if (p.supportAnimationFlag === "1")
+                    animating.push(p.property)
                 if (keyframesEnabled && p.supportAnimationFlag === "1"
                         && Values.kindAnimates(Values.kindOf(p)))
-                    animates = true
+                    anyAnimates = true
             }
         }
-        _anyAnimatable = animates
+        _anyAnimatable = anyAnimates
+        filterPanel.animates = animating
         _presetProperties = names
         if (!sections || sections.length === 0)
             return [{ title: "", parameters: params }]
@@ -133,6 +149,7 @@ Item {
     }
 
     Component.onCompleted: {
+        dock = findDock()
         if (title === "" && metadata)
             title = metadata.name
         if (metadata && metadata.keyframes && !metadata.keyframes.enabled)
@@ -149,7 +166,7 @@ Item {
     // current filter changes; a panel is made anew each time and connects
     // again here.
     Connections {
-        target: typeof filterDock !== "undefined" ? filterDock : null
+        target: filterPanel.dock
         ignoreUnknownSignals: true
         function onPositionChanged() { filterPanel.updatePosition() }
     }
@@ -233,7 +250,8 @@ Item {
                         decimals: filterPanel.option(filterPanel.decimals, modelData.property,
                                                percent ? 1 : Values.decimalsFor(minimum, maximum, kind === "int"))
                         choices: filterPanel.option(filterPanel.choices, modelData.property, [])
-                        animatable: filterPanel.keyframesEnabled && modelData.supportAnimationFlag === "1"
+                        animatable: filterPanel.keyframesEnabled
+                                    && filterPanel.animates.indexOf(modelData.property) >= 0
                                     && Values.kindAnimates(kind)
                         reserveKeyframeSpace: filterPanel.anyAnimatable
                     }

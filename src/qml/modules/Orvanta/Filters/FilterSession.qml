@@ -10,4 +10,11 @@ QtObject {
     // start), as the filters dock last reported it; -1 when no panel
     // follows the playhead.
     property int position: -1
+    // The filters dock of the page that shows the panel being made: the
+    // "filterDock" of the shared context names only one of the two.
+    property QtObject dock: null
+    // The page's objects that hold the fade lengths the timeline reports
+    // ("fadeIn" and "fadeOut", each with a duration); null outside a page.
+    property QtObject fadeIn: null
+    property QtObject fadeOut: null
 }

@@ -5,7 +5,7 @@ import Orvanta.Filters 1.0
 // Several lines of text, growing with its content up to maxLines and then
 // scrolling. textModified is emitted when the user pauses typing or leaves
 // the field, so that a long text is not stored at every key.
-ScrollView {
+Flickable {
     id: view
 
     property alias text: area.text
@@ -17,16 +17,21 @@ ScrollView {
     readonly property bool editing: area.activeFocus
     signal textModified(string text)
 
+    implicitWidth: 200
     implicitHeight: Math.min(Math.max(area.implicitHeight, minLines * lineHeight + 12),
                              maxLines * lineHeight + 12)
+    contentWidth: width
+    contentHeight: area.implicitHeight
     clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
     FontMetrics {
         id: fontMetrics
         font.pixelSize: Theme.fontNormal
     }
 
-    // Whether the text differs from what was last reported or shown.
+    // The text last reported or shown.
     property string reported: ""
     function setShownText(t) {
         reported = t
@@ -47,7 +52,7 @@ ScrollView {
         onTriggered: view.report()
     }
 
-    TextArea {
+    TextArea.flickable: TextArea {
         id: area
         objectName: "textArea"
         font.pixelSize: Theme.fontNormal

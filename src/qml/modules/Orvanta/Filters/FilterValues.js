@@ -150,8 +150,8 @@ function colorFromText(text, fallback) {
     if (/^0x[0-9a-fA-F]{8}$/.test(t))
         t = "#" + t.substr(8, 2) + t.substr(2, 6)
     if (/^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$/.test(t) || /^[a-zA-Z]+$/.test(t))
-        return Qt.color(t)
-    return fallback !== undefined ? fallback : Qt.color("black")
+        return Qt.tint(t, "transparent")
+    return fallback !== undefined ? fallback : Qt.rgba(0, 0, 0, 1)
 }
 
 // A number shown to a person: rounded to the decimals, without trailing

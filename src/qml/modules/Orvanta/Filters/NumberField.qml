@@ -32,7 +32,7 @@ TextField {
     horizontalAlignment: TextInput.AlignRight
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
-    validator: RegularExpressionValidator { regularExpression: /^[-+]?[0-9]*[.,]?[0-9]*$/ }
+    validator: RegExpValidator { regExp: /^[-+]?[0-9]*[.,]?[0-9]*$/ }
 
     background: Rectangle {
         radius: Theme.radius

@@ -28,9 +28,11 @@ RowLayout {
     property real minimum: parameter ? parameter.minimum : 0
     property real maximum: parameter ? parameter.maximum : 1
     property string defaultText: parameter ? parameter.defaultValue : ""
+    // Whether the metadata lets the setting animate; read once (the flag
+    // has no change signal).
+    property bool supportsAnimation: false
     // Whether the user may animate the setting with keyframes.
-    property bool animatable: parameter !== null && parameter.supportAnimationFlag === "1"
-                              && Values.kindAnimates(kind)
+    property bool animatable: supportsAnimation && Values.kindAnimates(kind)
     // Space kept for the keyframe buttons, so that the rows of a panel
     // line up whether or not they animate.
     property bool reserveKeyframeSpace: animatable
@@ -54,6 +56,11 @@ RowLayout {
     }
 
     spacing: Theme.spacing
+
+    Component.onCompleted: {
+        if (parameter)
+            supportsAnimation = parameter.supportAnimationFlag === "1"
+    }
 
     function refresh() {
         var c = loader.item
@@ -122,20 +129,35 @@ RowLayout {
         }
     }
 
-    // Writes the shown value as the plain value (a setting whose last
-    // keyframe went keeps the value it had at the playhead).
-    function writePlain() {
+    // The value the control shows, kept before a change that makes the
+    // row show something else.
+    function shownValue() {
         var c = loader.item
         switch (kind) {
         case "double":
         case "int":
-            filter.set(propertyName, kind === "int" ? Math.round(c.value) : Number(Values.numberText(c.value)))
+            return c.value
+        case "color":
+            return c.color
+        case "rect":
+            return Qt.rect(c.rect.x, c.rect.y, c.rect.width, c.rect.height)
+        }
+        return undefined
+    }
+
+    // Writes a value as the plain value (a setting whose last keyframe
+    // went keeps the value it had at the playhead).
+    function writePlain(value) {
+        switch (kind) {
+        case "double":
+        case "int":
+            filter.set(propertyName, kind === "int" ? Math.round(value) : Number(Values.numberText(value)))
             break
         case "color":
-            filter.set(propertyName, Values.colorText(c.color))
+            filter.set(propertyName, Values.colorText(value))
             break
         case "rect":
-            filter.set(propertyName, c.rect.x, c.rect.y, c.rect.width, c.rect.height)
+            filter.set(propertyName, value.x, value.y, value.width, value.height)
             break
         }
     }
@@ -145,9 +167,12 @@ RowLayout {
             return
         var p = Math.max(0, position)
         if (keyframes.atKeyframe) {
+            // Removing emits at once, and the row then shows the value
+            // without keyframes: the value at the playhead is taken first.
+            var kept = shownValue()
             filter.removeAnimationKeyFrame(p, propertyName)
             if (filter.cache_getKeyFrameNumber(propertyName) <= 0)
-                writePlain()
+                writePlain(kept)
         } else if (kind === "rect") {
             var r = loader.item.rect
             filter.cache_setKeyFrameParaRectValue(p, propertyName, Qt.rect(r.x, r.y, r.width, r.height), 1.0)
@@ -270,6 +295,9 @@ RowLayout {
     Component {
         id: rectComponent
         RectEditor {
+            // From the panel's width, which the layout does not change.
+            compact: (row.panel ? row.panel.width - 2 * Theme.margin : row.width) - row.labelWidth
+                     - (row.reserveKeyframeSpace ? 60 : 0) < 380
             onRectModified: Values.writeRect(filter, row.propertyName, row.position, rect)
         }
     }

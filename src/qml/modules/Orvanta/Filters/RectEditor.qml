@@ -10,7 +10,9 @@ GridLayout {
     property rect rect: Qt.rect(0, 0, 0, 0)
     property int decimals: 0
     // Two lines of two fields when narrow, one line when there is room.
-    property bool compact: width < 330
+    // The owner decides from its own width: deciding from the editor's
+    // would change the width it asks for.
+    property bool compact: false
     signal rectModified(rect rect)
 
     columns: compact ? 4 : 8

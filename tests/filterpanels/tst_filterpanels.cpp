@@ -1,0 +1,623 @@
+// Every filter panel of the program's catalogue, shown by the filters
+// dock's document on the program's one QML engine: each must load without
+// a single QML warning, show the filter's values and write none of them
+// by merely showing them. The video overlays of the rectangle filters are
+// loaded as the video display loads them and driven with the mouse.
+//
+// Setting ORVANTA_PANEL_SCREENSHOTS to a folder saves pictures of the
+// panels there, for people to look at.
+
+#include "filtertestcase.h"
+#include "filtertestutil.h"
+#include "logcapture.h"
+#include "testsupport.h"
+#include "timelinefixture.h"
+
+#include "filtercontroller.h"
+#include "multitrackmodel.h"
+#include "ovlanvoe.h"
+#include "qmlfilter.h"
+
+#include <lanvoe.h>
+#include <mltcontroller.h>
+#include <qmlkeyframesmetadata.h>
+#include <qmlkeyframesparameter.h>
+#include <qmlmetadata.h>
+#include <qmlprofile.h>
+
+#include <Mlt.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPalette>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace FilterTest;
+
+namespace {
+
+const int kV1 = 1;
+
+QString qmlDir()
+{
+    return QStringLiteral(ORVANTA_QML_DIR);
+}
+
+QList<QQuickItem*> findItems(QQuickItem* item, const std::function<bool(QQuickItem*)>& match)
+{
+    QList<QQuickItem*> found;
+    if (!item)
+        return found;
+    if (match(item))
+        found << item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        found << findItems(child, match);
+    return found;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& objectName)
+{
+    const QList<QQuickItem*> items
+        = findItems(root, [&](QQuickItem* item) { return item->objectName() == objectName; });
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+// Warnings and worse since the capture was last cleared, as text; empty
+// when there were none.
+QString warnings()
+{
+    QStringList lines;
+    const QVector<LogCapture::Record> records = LogCapture::instance()->records();
+    for (const LogCapture::Record& record : records) {
+        if (record.level >= Logger::Warning)
+            lines << record.message;
+    }
+    return lines.join('\n');
+}
+
+// No image of the tree is still loading.
+bool imagesSettled(QQuickItem* root)
+{
+    const int loading = 2; // Image.Loading
+    return findItems(root, [&](QQuickItem* item) {
+               return item->inherits("QQuickImageBase") && item->property("status").toInt() == loading;
+           }).isEmpty();
+}
+
+// The picture is not one colour: something was drawn.
+bool hasContent(const QImage& image)
+{
+    if (image.isNull() || image.width() < 10 || image.height() < 10)
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    int different = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                ++different;
+        }
+    }
+    return different > 50;
+}
+
+// The program's dark palette, so that the panels look here as they do in
+// the program.
+void useDarkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(50, 50, 50));
+    palette.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    palette.setColor(QPalette::AlternateBase, QColor(40, 40, 40));
+    palette.setColor(QPalette::Highlight, QColor(23, 92, 118));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(230, 230, 230));
+    palette.setColor(QPalette::ToolTipText, QColor(32, 32, 32));
+    palette.setColor(QPalette::Text, QColor(220, 220, 220));
+    palette.setColor(QPalette::Button, QColor(60, 60, 60));
+    palette.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGray);
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
+// The filters dock as the document sees it: the context it gives, the
+// calls it makes into the document and the playhead it passes on. The
+// program's dock is a QDockWidget; this is the same contract without the
+// window around it.
+class DockStub : public QObject
+{
+    Q_OBJECT
+    // Like the dock's, the property has no change signal: a panel that
+    // binds to it instead of following positionChanged() gets a warning.
+    Q_PROPERTY(int position READ position WRITE setPosition)
+
+public:
+    DockStub(MetadataModel* catalogue, AttachedFiltersModel* attached, bool video)
+        : view(Lanvoe::sharedEngine(), nullptr)
+    {
+        QQmlContext* context = view.rootContext();
+        Lanvoe::setCommonProperties(context);
+        context->setContextProperty(QStringLiteral("metadatamodel"), catalogue);
+        context->setContextProperty(QStringLiteral("attachedfiltersmodel"), attached);
+        context->setContextProperty(QStringLiteral("filterDock"), this);
+        context->setContextProperty(QStringLiteral("isVideo"), video);
+        context->setContextProperty(QStringLiteral("filter"), static_cast<QObject*>(nullptr));
+        context->setContextProperty(QStringLiteral("metadata"), static_cast<QObject*>(nullptr));
+        const QDir dir(qmlDir());
+        view.engine()->addImportPath(dir.filePath(QStringLiteral("views/filter")));
+        view.engine()->addImportPath(dir.filePath(QStringLiteral("modules")));
+        view.setResizeMode(QQuickWidget::SizeRootObjectToView);
+        view.setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("views/filter/filterview.qml"))));
+        if (root())
+            connect(root(), SIGNAL(currentFilterRequested(int)), this,
+                    SIGNAL(currentFilterRequested(int)));
+    }
+
+    QQuickItem* root() const { return view.rootObject(); }
+    QQuickItem* panel() const
+    {
+        return root() ? qvariant_cast<QQuickItem*>(root()->property("panel")) : nullptr;
+    }
+    int position() const { return m_position; }
+    // The dock seeks the timeline, which reports the new position back.
+    void setPosition(int position)
+    {
+        m_position = position;
+        emit changePosition(position);
+        emit positionChanged();
+    }
+
+    QQuickWidget view;
+
+public slots:
+    void setCurrentFilter(QObject* filter, QmlMetadata* meta, int index)
+    {
+        QmlFilter* current = qobject_cast<QmlFilter*>(filter);
+        view.rootContext()->setContextProperty(QStringLiteral("filter"), current);
+        view.rootContext()->setContextProperty(QStringLiteral("metadata"), meta);
+        QMetaObject::invokeMethod(root(), "setCurrentFilter", Q_ARG(QVariant, QVariant(index)));
+    }
+    void clearCurrentFilter(int index)
+    {
+        disconnect(this, SIGNAL(positionChanged()), nullptr, nullptr);
+        view.rootContext()->setContextProperty(QStringLiteral("metadata"),
+                                               static_cast<QObject*>(nullptr));
+        QMetaObject::invokeMethod(root(), "clearCurrentFilter", Q_ARG(QVariant, QVariant(index)));
+    }
+    void setFadeInDuration(int duration)
+    {
+        if (QObject* fade = root() ? root()->findChild<QObject*>(QStringLiteral("fadeIn")) : nullptr)
+            fade->setProperty("duration", duration);
+    }
+
+signals:
+    void positionChanged();
+    void changePosition(int position);
+    void currentFilterRequested(int attachedIndex);
+
+private:
+    int m_position = 0;
+};
+
+// What the video display gives its overlay as "video".
+class VideoStub : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QRect rect READ rect CONSTANT)
+    Q_PROPERTY(float zoom READ zoom CONSTANT)
+    Q_PROPERTY(QPoint offset READ offset CONSTANT)
+
+public:
+    explicit VideoStub(const QRect& rect)
+        : m_rect(rect)
+    {
+    }
+    QRect rect() const { return m_rect; }
+    float zoom() const { return 0.0f; }
+    QPoint offset() const { return QPoint(); }
+
+private:
+    QRect m_rect;
+};
+
+class TestFilterPanels : public FilterTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TimelineFixture::prepareEngine();
+        QVERIFY(Mlt::Controller::singleton());
+        OvLanvoe::registerCommonTypes();
+        useDarkPalette();
+        QVERIFY(QFile::exists(qmlDir() + QStringLiteral("/views/filter/filterview.qml")));
+        QVERIFY(setUpTimeline({{kV1, QStringLiteral("A:0-99")}}, qmlDir()));
+        QVERIFY(m_bench->controller.isLoaded());
+        QVERIFY(m_bench->showClip(kV1, 0));
+
+        FilterController& controller = m_bench->controller;
+        for (bool video : {true, false}) {
+            auto dock = std::make_unique<DockStub>(controller.metadataModel(), controller.attachedModel(),
+                                                   video);
+            QVERIFY2(dock->root(), qPrintable(warnings()));
+            connect(&controller, &FilterController::currentFilterAboutToChange, dock.get(),
+                    &DockStub::clearCurrentFilter);
+            connect(&controller, &FilterController::currentFilterChanged, dock.get(),
+                    &DockStub::setCurrentFilter);
+            connect(dock.get(), &DockStub::currentFilterRequested, &controller,
+                    &FilterController::setCurrentFilter, Qt::QueuedConnection);
+            dock->view.resize(520, 600);
+            dock->view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dock->view));
+            (video ? m_videoDock : m_audioDock) = std::move(dock);
+        }
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_videoDock.reset();
+        m_audioDock.reset();
+        tearDownTimeline();
+    }
+
+    void init()
+    {
+        QVERIFY(m_bench->list().rowCount() == 0);
+        m_stack->clear();
+        LogCapture::instance()->clear();
+    }
+
+    void cleanup()
+    {
+        AttachedFiltersModel& list = m_bench->list();
+        while (list.rowCount() > 0)
+            list.remove(list.rowCount() - 1);
+        QCoreApplication::processEvents();
+        m_videoDock->setPosition(0);
+    }
+
+    void panelLoads_data()
+    {
+        QTest::addColumn<QString>("id");
+        MetadataModel& catalogue = *m_bench->controller.metadataModel();
+        int frei0r = 0;
+        for (int row = 0; row < catalogue.rowCount(); ++row) {
+            const QString id = catalogue.get(row)->uniqueId();
+            QTest::newRow(qPrintable(id)) << id;
+            if (id.startsWith(QLatin1String("frei0r_")))
+                ++frei0r;
+        }
+        QVERIFY(frei0r >= 3);
+    }
+
+    // The panel of every entry loads in the dock of its kind without a QML
+    // warning, shows the filter's values and writes nothing; the other
+    // dock shows no panel. Taking the filter away unloads it cleanly.
+    void panelLoads()
+    {
+        QFETCH(QString, id);
+        QmlMetadata* meta = m_bench->entry(id);
+        QVERIFY(meta);
+        std::unique_ptr<Mlt::Filter> filter;
+        QVERIFY(attach(meta, &filter));
+        DockStub& dock = meta->isAudio() ? *m_audioDock : *m_videoDock;
+        DockStub& other = meta->isAudio() ? *m_videoDock : *m_audioDock;
+        QTRY_VERIFY2(dock.panel(), qPrintable(warnings()));
+        QVERIFY(!other.panel());
+        QQuickItem* panel = dock.panel();
+        QTRY_VERIFY(panel->height() > 0);
+        QTRY_VERIFY(panel->implicitHeight() > 20);
+        QCoreApplication::processEvents();
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+
+        // Showing the panel wrote nothing: no undo step, no value changed.
+        QCOMPARE(m_stack->count(), m_stepsAfterAttach);
+        QCOMPARE(propertyTexts(*filter), m_textsAfterAttach);
+
+        // Each setting the panel lists shows the filter's value.
+        const QmlKeyframesMetadata* keyframes = meta->keyframes();
+        for (int i = 0; i < keyframes->paramCount(); ++i) {
+            const QmlKeyframesParameter* parameter = keyframes->paramAt(i);
+            QQuickItem* row = findItem(panel, QStringLiteral("row_") + parameter->property());
+            if (!row)
+                continue;
+            const QString kind = row->property("kind").toString();
+            QObject* control = qvariant_cast<QObject*>(row->property("control"));
+            QVERIFY2(control, qPrintable(parameter->property()));
+            const QByteArray name = parameter->property().toUtf8();
+            if (kind == QLatin1String("double") || kind == QLatin1String("int"))
+                QVERIFY2(qAbs(control->property("value").toDouble() - filter->get_double(name.constData()))
+                             < 1e-6,
+                         name.constData());
+            else if (kind == QLatin1String("bool"))
+                QCOMPARE(control->property("checked").toBool(), filter->get_int(name.constData()) != 0);
+        }
+
+        m_bench->list().remove(m_row);
+        QTRY_VERIFY(!dock.panel());
+        QCoreApplication::processEvents();
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+    // A number typed into the brightness panel is a percentage of the
+    // level, stored as one undo step; the same number again stores nothing.
+    void brightnessLevelInPercent()
+    {
+        std::unique_ptr<Mlt::Filter> filter;
+        QVERIFY(attach(m_bench->entry(QStringLiteral("brightness")), &filter));
+        QTRY_VERIFY(m_videoDock->panel());
+        QQuickItem* row = findItem(m_videoDock->panel(), QStringLiteral("row_level"));
+        QVERIFY(row);
+        QQuickItem* number = findItem(row, QStringLiteral("number"));
+        QVERIFY(number);
+        QCOMPARE(number->property("text").toString(), QStringLiteral("100"));
+        QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(50.0))));
+        QCOMPARE(filter->get_double("level"), 0.5);
+        QCOMPARE(m_stack->count(), m_stepsAfterAttach + 1);
+        QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(50.0))));
+        QCOMPARE(m_stack->count(), m_stepsAfterAttach + 1);
+        // Undo may show the filter anew (a new panel): the value is found
+        // again.
+        m_stack->undo();
+        QCOMPARE(filter->get_double("level"), 1.0);
+        auto shownLevel = [this]() {
+            QQuickItem* panel = m_videoDock->panel();
+            QQuickItem* field = panel ? findItem(findItem(panel, QStringLiteral("row_level")),
+                                                 QStringLiteral("number"))
+                                      : nullptr;
+            return field ? field->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(shownLevel(), QStringLiteral("100"));
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+    // The keyframe button sets a keyframe at the playhead; moving the
+    // playhead shows the animated value there, and a change made there is
+    // a keyframe of its own. Removing the last keyframe keeps the value.
+    void keyframesFollowThePlayhead()
+    {
+        std::unique_ptr<Mlt::Filter> filter;
+        QVERIFY(attach(m_bench->entry(QStringLiteral("brightness")), &filter));
+        QTRY_VERIFY(m_videoDock->panel());
+        QQuickItem* panel = m_videoDock->panel();
+        QQuickItem* row = findItem(panel, QStringLiteral("row_level"));
+        QQuickItem* toggle = findItem(row, QStringLiteral("keyframeButton"));
+        QQuickItem* number = findItem(row, QStringLiteral("number"));
+        QVERIFY(toggle && number);
+        QCOMPARE(toggle->property("filled").toBool(), false);
+
+        QVERIFY(QMetaObject::invokeMethod(toggle, "clicked"));
+        QVERIFY(filter->get_animation("level"));
+        QCOMPARE(toggle->property("filled").toBool(), true);
+
+        m_videoDock->setPosition(50);
+        QTRY_COMPARE(toggle->property("filled").toBool(), false);
+        QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(20.0))));
+        QCOMPARE(toggle->property("filled").toBool(), true);
+        QmlFilter* current = m_bench->controller.currentFilter();
+        QVERIFY(current);
+        QCOMPARE(current->cache_getKeyFrameNumber(QStringLiteral("level")), 2);
+        QCOMPARE(current->getAnimDoubleValue(50, QStringLiteral("level")), 0.2);
+
+        // Half-way the panel shows the interpolated level.
+        m_videoDock->setPosition(25);
+        QTRY_COMPARE(number->property("text").toString(), QStringLiteral("60"));
+
+        // The previous-keyframe button moves the playhead to frame 0.
+        QQuickItem* previous = findItem(row, QStringLiteral("previousKeyframeButton"));
+        QVERIFY(previous && previous->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(previous, "clicked"));
+        QCOMPARE(m_videoDock->position(), 0);
+        QTRY_COMPARE(number->property("text").toString(), QStringLiteral("100"));
+
+        // Both keyframes removed, the level stays what it was at frame 50.
+        m_videoDock->setPosition(0);
+        QVERIFY(QMetaObject::invokeMethod(toggle, "clicked"));
+        m_videoDock->setPosition(50);
+        QVERIFY(QMetaObject::invokeMethod(toggle, "clicked"));
+        QCOMPARE(current->cache_getKeyFrameNumber(QStringLiteral("level")), 0);
+        QCOMPARE(filter->get_double("level"), 0.2);
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+    // Three video filters: the video page lists the three, the current one
+    // highlighted; the audio page lists none of them.
+    void listShowsTheFiltersOfItsKind()
+    {
+        for (const char* id : {"brightness", "dynamicText", "crop"}) {
+            std::unique_ptr<Mlt::Filter> filter;
+            QVERIFY(attach(m_bench->entry(QString::fromLatin1(id)), &filter));
+        }
+        std::unique_ptr<Mlt::Filter> audio;
+        QVERIFY(attach(m_bench->entry(QStringLiteral("audioGainVolume")), &audio));
+        auto listedRows = [](DockStub& dock) {
+            return findItems(dock.root(), [](QQuickItem* item) {
+                       return item->objectName().startsWith(QLatin1String("attachedRow_")) && item->isVisible()
+                              && item->height() > 0;
+                   }).size();
+        };
+        QTRY_COMPARE(listedRows(*m_videoDock), 3);
+        QTRY_COMPARE(listedRows(*m_audioDock), 1);
+
+        // A click on a row makes that filter current.
+        QQuickItem* first = findItem(m_videoDock->root(), QStringLiteral("attachedRow_0"));
+        QVERIFY(first);
+        const QPointF centre = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
+        QTest::mouseClick(&m_videoDock->view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTRY_COMPARE(m_bench->controller.currentRow(), 0);
+        QTRY_COMPARE(m_videoDock->root()->property("currentRow").toInt(), 0);
+        QTRY_VERIFY(m_videoDock->panel());
+        QVERIFY(!m_audioDock->panel());
+
+        screenshots(QStringLiteral("filterview"), *m_videoDock);
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+    void overlaysDrag_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("property");
+        QTest::newRow("size and position") << "affineSizePosition" << "transition.rect";
+        QTest::newRow("text") << "dynamicText" << "geometry";
+    }
+
+    // The video overlay of a rectangle filter draws the rectangle where the
+    // picture shows it, and dragging it moves the filter's rectangle by the
+    // same distance in the picture's pixels.
+    void overlaysDrag()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, property);
+        QmlMetadata* meta = m_bench->entry(id);
+        std::unique_ptr<Mlt::Filter> filter;
+        QVERIFY(attach(meta, &filter));
+        QTRY_VERIFY(m_bench->controller.currentFilter());
+        QmlFilter* current = m_bench->controller.currentFilter();
+
+        // The picture fills a 480 by 270 area of the display (a quarter
+        // of the profile's size for a 1920 by 1080 profile).
+        const QRectF before = current->getRect(property);
+        QVERIFY(before.width() > 0);
+        QQuickWidget display(Lanvoe::sharedEngine(), nullptr);
+        const double scale = 480.0 / QmlProfile::singleton().width();
+        VideoStub video(QRect(20, 10, 480, qRound(QmlProfile::singleton().height() * scale)));
+        display.rootContext()->setContextProperty(QStringLiteral("video"), &video);
+        display.rootContext()->setContextProperty(QStringLiteral("profile"), &QmlProfile::singleton());
+        display.rootContext()->setContextProperty(QStringLiteral("filter"), current);
+        display.setResizeMode(QQuickWidget::SizeRootObjectToView);
+        display.resize(520, 320);
+        display.setSource(meta->vuiFilePath());
+        QVERIFY2(display.rootObject(), qPrintable(warnings()));
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+
+        QQuickItem* move = findItem(display.rootObject(), QStringLiteral("moveArea"));
+        QVERIFY(move);
+        const QPointF from = move->mapToScene(QPointF(move->width() / 2, move->height() / 2));
+        QCOMPARE(qRound(from.x()), qRound(20 + (before.x() + before.width() / 2) * scale));
+        QTest::mousePress(&display, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = (from + QPointF(10 * step, 5 * step)).toPoint();
+            QMouseEvent move(QEvent::MouseMove, at, display.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&display, &move);
+        }
+        QTest::mouseRelease(&display, Qt::LeftButton, Qt::NoModifier, (from + QPointF(40, 20)).toPoint());
+        const QRectF after = current->getRect(property);
+        QCOMPARE(after.x(), before.x() + qRound(40 / scale));
+        QCOMPARE(after.y(), before.y() + qRound(20 / scale));
+        QCOMPARE(after.size(), before.size());
+        screenshot(QStringLiteral("overlay-") + id, display.grabFramebuffer());
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("id");
+        for (const char* id : {"brightness", "affineSizePosition", "dynamicText", "affineRotate", "crop",
+                               "audioGainVolume", "fadeInBrightness", "colorGrading", "frei0r_glow",
+                               "frei0r_cartoon"})
+            QTest::newRow(id) << QString::fromLatin1(id);
+    }
+
+    // The panels drawn at the dock's smallest size and at a large one: the
+    // pictures are there to be looked at; the test only asks that something
+    // was drawn.
+    void screenshots()
+    {
+        QFETCH(QString, id);
+        QmlMetadata* meta = m_bench->entry(id);
+        if (!meta)
+            QSKIP("not in this machine's catalogue");
+        std::unique_ptr<Mlt::Filter> filter;
+        QVERIFY(attach(meta, &filter));
+        DockStub& dock = meta->isAudio() ? *m_audioDock : *m_videoDock;
+        QTRY_VERIFY(dock.panel());
+        screenshots(id, dock);
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+private:
+    // Attaches the entry's filter to the clip, as the catalogue's list
+    // does, and waits until it is the current one.
+    bool attach(QmlMetadata* meta, std::unique_ptr<Mlt::Filter>* filter)
+    {
+        if (!meta)
+            return false;
+        AttachedFiltersModel& list = m_bench->list();
+        QSignalSpy added(&list, &AttachedFiltersModel::filterAdded);
+        list.add(meta);
+        if (added.count() != 1)
+            return false;
+        // The values as the attach left them, before any panel shows them:
+        // the filter becomes current once the event loop runs.
+        m_row = added.first().first().toInt();
+        filter->reset(list.getFilter(m_row));
+        m_stepsAfterAttach = m_stack->count();
+        m_textsAfterAttach = propertyTexts(**filter);
+        return QTest::qWaitFor([&]() {
+            return m_bench->controller.currentRow() == m_row && m_bench->controller.currentFilter();
+        });
+    }
+
+    static QStringList propertyTexts(Mlt::Filter& filter)
+    {
+        QStringList texts;
+        for (int i = 0; i < filter.count(); ++i) {
+            const char* name = filter.get_name(i);
+            if (name && name[0] != '_')
+                texts << QString::fromUtf8(name) + '=' + QString::fromUtf8(filter.get(i));
+        }
+        return texts;
+    }
+
+    void screenshot(const QString& name, const QImage& image)
+    {
+        QVERIFY2(hasContent(image), qPrintable(name));
+        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QVERIFY(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    void screenshots(const QString& name, DockStub& dock)
+    {
+        for (const QSize& size : {QSize(520, 600), QSize(1000, 900), QSize(520, 272)}) {
+            dock.view.resize(size);
+            QTRY_COMPARE(qRound(dock.root()->width()), size.width());
+            // Thumbnails load in the background.
+            QTRY_VERIFY(imagesSettled(dock.root()));
+            screenshot(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()),
+                       dock.view.grabFramebuffer());
+        }
+        dock.view.resize(520, 600);
+    }
+
+    std::unique_ptr<DockStub> m_videoDock;
+    std::unique_ptr<DockStub> m_audioDock;
+    int m_row = -1;
+    int m_stepsAfterAttach = 0;
+    QStringList m_textsAfterAttach;
+};
+
+ORVANTA_TEST_MAIN(TestFilterPanels)
+#include "tst_filterpanels.moc"
