@@ -606,6 +606,10 @@ private:
             QTRY_COMPARE(qRound(dock.root()->width()), size.width());
             // Thumbnails load in the background.
             QTRY_VERIFY(imagesSettled(dock.root()));
+            // Canvases paint on the frame after they were asked to: one
+            // frame is drawn first.
+            dock.view.grabFramebuffer();
+            QCoreApplication::processEvents();
             screenshot(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()),
                        dock.view.grabFramebuffer());
         }

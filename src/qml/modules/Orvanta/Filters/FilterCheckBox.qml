@@ -18,9 +18,11 @@ CheckBox {
         width: 16
         height: 16
         radius: Theme.radius
-        color: box.checked ? (box.enabled ? Theme.highlight : Theme.disabledText) : Theme.field
-        border.color: box.visualFocus || box.hovered ? Theme.accent
-                                                     : (box.checked ? Theme.highlight : Theme.fieldBorder)
+        // The accent, lighter than the selection, so that a box on a
+        // selected row still shows.
+        color: box.checked ? (box.enabled ? Theme.accent : Theme.disabledText) : Theme.field
+        border.color: box.visualFocus || box.hovered ? Theme.text
+                                                     : (box.checked ? Theme.accent : Theme.fieldBorder)
         border.width: 1
 
         // The tick.
@@ -30,6 +32,7 @@ CheckBox {
             anchors.margins: 3
             visible: box.checked
             onVisibleChanged: requestPaint()
+            onAvailableChanged: if (available) requestPaint()
             onPaint: {
                 var ctx = getContext("2d")
                 ctx.reset()

@@ -59,6 +59,7 @@ ComboBox {
         y: (combo.height - height) / 2
         width: 9
         height: 6
+        onAvailableChanged: if (available) requestPaint()
         onPaint: {
             var ctx = getContext("2d")
             ctx.reset()

@@ -45,7 +45,7 @@ Item {
     property bool _anyAnimatable: false
 
     // The width of the column of names.
-    property int labelWidth: Math.round(Math.max(92, Math.min(170, width * 0.28)))
+    property int labelWidth: Math.round(Math.max(92, Math.min(160, width * 0.25)))
 
     property alias topContent: topColumn.data
     default property alias content: bottomColumn.data
@@ -87,6 +87,13 @@ Item {
         position = target
         FilterSession.position = target
         refreshRequested()
+    }
+
+    // Plug-ins name some parameters as identifiers ("triplevel"): they
+    // start with a capital like every other label.
+    function displayName(name) {
+        var n = String(name)
+        return n.length > 0 ? n.charAt(0).toUpperCase() + n.slice(1) : n
     }
 
     function contains(list, value) {
@@ -233,7 +240,8 @@ Item {
                         panel: filterPanel
                         parameter: modelData
                         labelWidth: filterPanel.labelWidth
-                        name: filterPanel.option(filterPanel.labels, modelData.property, modelData.name)
+                        name: filterPanel.option(filterPanel.labels, modelData.property,
+                                                 filterPanel.displayName(modelData.name))
                         minimum: filterPanel.option(filterPanel.ranges, modelData.property,
                                               [modelData.minimum, modelData.maximum])[0]
                         maximum: {

@@ -44,7 +44,12 @@ Rectangle {
         width: Math.round(parent.width * 0.64)
         height: Math.round(parent.height * 0.64)
         antialiasing: true
-        renderStrategy: Canvas.Cooperative
+        // A paint asked for before the canvas has its context is lost:
+        // paint again once it has one, and whenever the size changes.
+        onAvailableChanged: if (available) requestPaint()
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        Component.onCompleted: requestPaint()
 
         onPaint: {
             var ctx = getContext("2d")

@@ -69,5 +69,5 @@ QtObject {
     readonly property int controlHeight: 24
     readonly property int rowHeight: 28
     readonly property int iconButtonSize: 22
-    readonly property int numberFieldWidth: 70
+    readonly property int numberFieldWidth: 84
 }

@@ -96,7 +96,7 @@ RowLayout {
     NumberField {
         id: number
         objectName: "number"
-        Layout.preferredWidth: suffix === "" ? Theme.numberFieldWidth : Theme.numberFieldWidth + 12
+        Layout.preferredWidth: Theme.numberFieldWidth
         from: Math.min(control.shown(control.from), control.shown(control.to))
         to: Math.max(control.shown(control.from), control.shown(control.to))
         decimals: control.decimals
