@@ -471,6 +471,70 @@ private slots:
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
     }
 
+    // The + button opens the catalogue of the page's kind; a search
+    // narrows it, and a click on a tile attaches that filter.
+    void catalogueAddsTheChosenFilter()
+    {
+        QQuickItem* root = m_videoDock->root();
+        QQuickItem* add = findItem(root, QStringLiteral("addButton"));
+        QVERIFY(add);
+        QVERIFY(QMetaObject::invokeMethod(add, "clicked"));
+        QQuickItem* catalogue = findItem(root, QStringLiteral("catalogue"));
+        QVERIFY(catalogue && catalogue->isVisible());
+        MetadataModel& models = *m_bench->controller.metadataModel();
+        auto shownTiles = [&]() {
+            return findItems(catalogue, [](QQuickItem* item) {
+                return item->objectName().startsWith(QLatin1String("catalogueTile_")) && item->isVisible();
+            });
+        };
+        QTRY_VERIFY(!shownTiles().isEmpty());
+        // Only video filters on the video page.
+        for (QQuickItem* tile : shownTiles()) {
+            const int row = tile->objectName().mid(int(qstrlen("catalogueTile_"))).toInt();
+            QVERIFY2(!models.get(row)->isAudio(), qPrintable(models.get(row)->uniqueId()));
+        }
+        if (!qEnvironmentVariableIsEmpty("ORVANTA_PANEL_SCREENSHOTS")) {
+            for (const QSize& size : {QSize(520, 600), QSize(520, 272), QSize(1000, 900)}) {
+                m_videoDock->view.resize(size);
+                QTRY_COMPARE(qRound(root->width()), size.width());
+                QTRY_VERIFY(imagesSettled(root));
+                m_videoDock->view.grabFramebuffer();
+                QCoreApplication::processEvents();
+                screenshot(QStringLiteral("catalogue-%1x%2").arg(size.width()).arg(size.height()),
+                           m_videoDock->view.grabFramebuffer());
+            }
+            m_videoDock->view.resize(520, 600);
+        }
+
+        QQuickItem* search = findItem(root, QStringLiteral("searchField"));
+        QVERIFY(search);
+        search->setProperty("text", QStringLiteral("BRIGHT"));
+        QTRY_VERIFY(!shownTiles().isEmpty());
+        QStringList names;
+        for (QQuickItem* tile : shownTiles()) {
+            const int row = tile->objectName().mid(int(qstrlen("catalogueTile_"))).toInt();
+            names << models.get(row)->name();
+            QVERIFY2(models.get(row)->name().contains(QLatin1String("bright"), Qt::CaseInsensitive),
+                     qPrintable(models.get(row)->name()));
+        }
+        QVERIFY(names.contains(QStringLiteral("Brightness")));
+
+        QQuickItem* tile = nullptr;
+        for (QQuickItem* shown : shownTiles()) {
+            const int row = shown->objectName().mid(int(qstrlen("catalogueTile_"))).toInt();
+            if (models.get(row)->uniqueId() == QLatin1String("brightness"))
+                tile = shown;
+        }
+        QVERIFY(tile);
+        const QPointF centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() - 8));
+        QTest::mouseClick(&m_videoDock->view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTRY_COMPARE(m_bench->list().rowCount(), 1);
+        QCOMPARE(clipFilterIds(*m_model, kV1, 0), QStringList({QStringLiteral("brightness")}));
+        QVERIFY(!catalogue->isVisible());
+        QTRY_VERIFY(m_videoDock->panel());
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
     void overlaysDrag_data()
     {
         QTest::addColumn<QString>("id");
