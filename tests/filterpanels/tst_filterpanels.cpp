@@ -91,9 +91,12 @@ QString warnings()
 bool imagesSettled(QQuickItem* root)
 {
     const int loading = 2; // Image.Loading
-    return findItems(root, [&](QQuickItem* item) {
-               return item->inherits("QQuickImageBase") && item->property("status").toInt() == loading;
-           }).isEmpty();
+    return findItems(root,
+                     [&](QQuickItem* item) {
+                         return item->inherits("QQuickImageBase")
+                             && item->property("status").toInt() == loading;
+                     })
+        .isEmpty();
 }
 
 // The picture is not one colour: something was drawn.
@@ -163,7 +166,8 @@ public:
         view.engine()->addImportPath(dir.filePath(QStringLiteral("views/filter")));
         view.engine()->addImportPath(dir.filePath(QStringLiteral("modules")));
         view.setResizeMode(QQuickWidget::SizeRootObjectToView);
-        view.setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("views/filter/filterview.qml"))));
+        view.setSource(
+            QUrl::fromLocalFile(dir.filePath(QStringLiteral("views/filter/filterview.qml"))));
         if (root())
             connect(root(), SIGNAL(currentFilterRequested(int)), this,
                     SIGNAL(currentFilterRequested(int)));
@@ -202,7 +206,8 @@ public slots:
     }
     void setFadeInDuration(int duration)
     {
-        if (QObject* fade = root() ? root()->findChild<QObject*>(QStringLiteral("fadeIn")) : nullptr)
+        if (QObject* fade
+            = root() ? root()->findChild<QObject*>(QStringLiteral("fadeIn")) : nullptr)
             fade->setProperty("duration", duration);
     }
 
@@ -254,8 +259,8 @@ private slots:
 
         FilterController& controller = m_bench->controller;
         for (bool video : {true, false}) {
-            auto dock = std::make_unique<DockStub>(controller.metadataModel(), controller.attachedModel(),
-                                                   video);
+            auto dock = std::make_unique<DockStub>(controller.metadataModel(),
+                                                   controller.attachedModel(), video);
             QVERIFY2(dock->root(), qPrintable(warnings()));
             connect(&controller, &FilterController::currentFilterAboutToChange, dock.get(),
                     &DockStub::clearCurrentFilter);
@@ -344,11 +349,13 @@ private slots:
             QVERIFY2(control, qPrintable(parameter->property()));
             const QByteArray name = parameter->property().toUtf8();
             if (kind == QLatin1String("double") || kind == QLatin1String("int"))
-                QVERIFY2(qAbs(control->property("value").toDouble() - filter->get_double(name.constData()))
+                QVERIFY2(qAbs(control->property("value").toDouble()
+                              - filter->get_double(name.constData()))
                              < 1e-6,
                          name.constData());
             else if (kind == QLatin1String("bool"))
-                QCOMPARE(control->property("checked").toBool(), filter->get_int(name.constData()) != 0);
+                QCOMPARE(control->property("checked").toBool(),
+                         filter->get_int(name.constData()) != 0);
         }
 
         m_bench->list().remove(m_row);
@@ -380,9 +387,9 @@ private slots:
         QCOMPARE(filter->get_double("level"), 1.0);
         auto shownLevel = [this]() {
             QQuickItem* panel = m_videoDock->panel();
-            QQuickItem* field = panel ? findItem(findItem(panel, QStringLiteral("row_level")),
-                                                 QStringLiteral("number"))
-                                      : nullptr;
+            QQuickItem* field = panel
+                ? findItem(findItem(panel, QStringLiteral("row_level")), QStringLiteral("number"))
+                : nullptr;
             return field ? field->property("text").toString() : QString();
         };
         QTRY_COMPARE(shownLevel(), QStringLiteral("100"));
@@ -449,10 +456,12 @@ private slots:
         std::unique_ptr<Mlt::Filter> audio;
         QVERIFY(attach(m_bench->entry(QStringLiteral("audioGainVolume")), &audio));
         auto listedRows = [](DockStub& dock) {
-            return findItems(dock.root(), [](QQuickItem* item) {
-                       return item->objectName().startsWith(QLatin1String("attachedRow_")) && item->isVisible()
-                              && item->height() > 0;
-                   }).size();
+            return findItems(dock.root(),
+                             [](QQuickItem* item) {
+                                 return item->objectName().startsWith(QLatin1String("attachedRow_"))
+                                     && item->isVisible() && item->height() > 0;
+                             })
+                .size();
         };
         QTRY_COMPARE(listedRows(*m_videoDock), 3);
         QTRY_COMPARE(listedRows(*m_audioDock), 1);
@@ -460,6 +469,7 @@ private slots:
         // A click on a row makes that filter current.
         QQuickItem* first = findItem(m_videoDock->root(), QStringLiteral("attachedRow_0"));
         QVERIFY(first);
+        m_videoDock->view.grabFramebuffer();
         const QPointF centre = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
         QTest::mouseClick(&m_videoDock->view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         QTRY_COMPARE(m_bench->controller.currentRow(), 0);
@@ -484,7 +494,8 @@ private slots:
         MetadataModel& models = *m_bench->controller.metadataModel();
         auto shownTiles = [&]() {
             return findItems(catalogue, [](QQuickItem* item) {
-                return item->objectName().startsWith(QLatin1String("catalogueTile_")) && item->isVisible();
+                return item->objectName().startsWith(QLatin1String("catalogueTile_"))
+                    && item->isVisible();
             });
         };
         QTRY_VERIFY(!shownTiles().isEmpty());
@@ -526,6 +537,8 @@ private slots:
                 tile = shown;
         }
         QVERIFY(tile);
+        // The tiles are placed when the scene is next drawn.
+        m_videoDock->view.grabFramebuffer();
         const QPointF centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() - 8));
         QTest::mouseClick(&m_videoDock->view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         QTRY_COMPARE(m_bench->list().rowCount(), 1);
@@ -539,8 +552,10 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("property");
-        QTest::newRow("size and position") << "affineSizePosition" << "transition.rect";
-        QTest::newRow("text") << "dynamicText" << "geometry";
+        QTest::newRow("size and position") << "affineSizePosition"
+                                           << "transition.rect";
+        QTest::newRow("text") << "dynamicText"
+                              << "geometry";
     }
 
     // The video overlay of a rectangle filter draws the rectangle where the
@@ -564,7 +579,8 @@ private slots:
         const double scale = 480.0 / QmlProfile::singleton().width();
         VideoStub video(QRect(20, 10, 480, qRound(QmlProfile::singleton().height() * scale)));
         display.rootContext()->setContextProperty(QStringLiteral("video"), &video);
-        display.rootContext()->setContextProperty(QStringLiteral("profile"), &QmlProfile::singleton());
+        display.rootContext()->setContextProperty(QStringLiteral("profile"),
+                                                  &QmlProfile::singleton());
         display.rootContext()->setContextProperty(QStringLiteral("filter"), current);
         display.setResizeMode(QQuickWidget::SizeRootObjectToView);
         display.resize(520, 320);
@@ -580,11 +596,12 @@ private slots:
         QTest::mousePress(&display, Qt::LeftButton, Qt::NoModifier, from.toPoint());
         for (int step = 1; step <= 4; ++step) {
             const QPoint at = (from + QPointF(10 * step, 5 * step)).toPoint();
-            QMouseEvent move(QEvent::MouseMove, at, display.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, at, display.mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&display, &move);
         }
-        QTest::mouseRelease(&display, Qt::LeftButton, Qt::NoModifier, (from + QPointF(40, 20)).toPoint());
+        QTest::mouseRelease(&display, Qt::LeftButton, Qt::NoModifier,
+                            (from + QPointF(40, 20)).toPoint());
         const QRectF after = current->getRect(property);
         QCOMPARE(after.x(), before.x() + qRound(40 / scale));
         QCOMPARE(after.y(), before.y() + qRound(20 / scale));
@@ -596,9 +613,9 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<QString>("id");
-        for (const char* id : {"brightness", "affineSizePosition", "dynamicText", "affineRotate", "crop",
-                               "audioGainVolume", "fadeInBrightness", "colorGrading", "frei0r_glow",
-                               "frei0r_cartoon"})
+        for (const char* id : {"brightness", "affineSizePosition", "dynamicText", "affineRotate",
+                               "crop", "audioGainVolume", "fadeInBrightness", "colorGrading",
+                               "frei0r_glow", "frei0r_cartoon"})
             QTest::newRow(id) << QString::fromLatin1(id);
     }
 
