@@ -83,7 +83,7 @@ void FilterEditRecorder::install(FilterController& controller, MultitrackModel& 
         case QmlFilter::Edit::Values:
             if (edit.filter)
                 push(new FilterPresetCommand(model, *edit.filter, edit.names, edit.fromTexts,
-                                             edit.toTexts, true));
+                                             edit.toTexts, edit.title, true));
             break;
         }
     });

@@ -11,15 +11,15 @@ namespace Timeline {
 
 FilterPresetCommand::FilterPresetCommand(MultitrackModel& model, Mlt::Filter& filter,
                                          const QStringList& names, const QStringList& from,
-                                         const QStringList& to, bool skipFirstRedo,
-                                         AbstractCommand* parent)
+                                         const QStringList& to, const QString& text,
+                                         bool skipFirstRedo, AbstractCommand* parent)
     : AbstractCommand(model, parent)
     , m_names(names)
     , m_from(from)
     , m_to(to)
     , m_skipFirstRedo(skipFirstRedo)
 {
-    setText(QObject::tr("Apply Preset"));
+    setText(text);
     auto service = static_cast<mlt_service>(filter.get_data("service"));
     if (!service)
         return;

@@ -12,18 +12,18 @@ class Filter;
 
 namespace Timeline {
 
-// A preset applied to a filter of a timeline item: several properties set
-// at once, made by the filter panel before the command is pushed. Undo puts
-// back each property's text as it was (keyframes included) and clears the
-// ones the filter did not have.
+// Whole property texts of a filter of a timeline item set at once (a preset
+// applied, a keyframe's interpolation changed), made by the filter panel
+// before the command is pushed. Undo puts back each property's text as it
+// was (keyframes included) and clears the ones the filter did not have.
 class FilterPresetCommand : public AbstractCommand
 {
 public:
     // names, with the texts before (a null text: the property was not set)
-    // and after, in the same order.
+    // and after, in the same order; text names the step in the history.
     FilterPresetCommand(MultitrackModel& model, Mlt::Filter& filter, const QStringList& names,
-                        const QStringList& from, const QStringList& to, bool skipFirstRedo,
-                        AbstractCommand* parent = nullptr);
+                        const QStringList& from, const QStringList& to, const QString& text,
+                        bool skipFirstRedo, AbstractCommand* parent = nullptr);
 
 protected:
     void redo_impl() override;

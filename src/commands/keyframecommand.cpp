@@ -90,8 +90,12 @@ void KeyFrameCommand::fold(QVector<key_frame_item>& list, const QVector<key_fram
     for (key_frame_item& existing : list) {
         if (existing.frame != item.frame)
             continue;
-        if (!item.values.isEmpty())
-            existing.values.insert(item.values.firstKey(), item.values.first());
+        if (!item.values.isEmpty()) {
+            const QString name = item.values.firstKey();
+            existing.values.insert(name, item.values.first());
+            if (item.types.contains(name))
+                existing.types.insert(name, item.types.value(name));
+        }
         return;
     }
     list.append(item);

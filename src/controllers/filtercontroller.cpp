@@ -672,8 +672,11 @@ void FilterController::insertKeyFrame(Mlt::Filter* filter, const QVector<key_fra
 {
     changeKeyFrames(filter, [&](QmlFilter& target) {
         for (const key_frame_item& item : keyframes) {
-            for (auto it = item.values.cbegin(); it != item.values.cend(); ++it)
+            for (auto it = item.values.cbegin(); it != item.values.cend(); ++it) {
                 target.cache_setKeyFrameParaValue(item.frame, it.key(), it.value(), true);
+                if (item.types.contains(it.key()))
+                    target.setInterpolationMethod(it.key(), item.frame, item.types.value(it.key()));
+            }
         }
     });
 }

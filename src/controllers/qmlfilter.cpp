@@ -598,12 +598,20 @@ void QmlFilter::cache_setKeyFrameParaValue(int frame, QString key, QString value
         const int length = m_filter->get_length();
         std::unique_ptr<Mlt::Animation> anim = animation(key);
         const bool atKeyframe = anim && anim->is_key(position);
+        // The first keyframe replaces a plain value. MLT would keep that
+        // value as a held keyframe at the producer's frame 0, before the
+        // clip, where no panel shows it and undo could not take it away.
+        const bool plain = m_filter->property_exists(name.constData()) && !isAnimated(key);
+        const QString plainText = plain ? QString::fromUtf8(m_filter->get(name.constData()))
+                                        : QString();
         QString old;
         if (type == QLatin1String("double")) {
             const double number = value.toDouble();
             const double current = m_filter->anim_get_double(name.constData(), position, length);
             if (!atKeyframe || !fuzzyEqual(number, current)) {
                 old = numberText(current);
+                if (plain)
+                    m_filter->clear(name.constData());
                 m_filter->anim_set(name.constData(), number, position, length, interpolation);
             }
         } else if (type == QLatin1String("int")) {
@@ -611,6 +619,8 @@ void QmlFilter::cache_setKeyFrameParaValue(int frame, QString key, QString value
             const int current = m_filter->anim_get_int(name.constData(), position, length);
             if (!atKeyframe || number != current) {
                 old = QString::number(current);
+                if (plain)
+                    m_filter->clear(name.constData());
                 m_filter->anim_set(name.constData(), number, position, length, interpolation);
             }
         } else if (type == QLatin1String("rect")) {
@@ -620,7 +630,13 @@ void QmlFilter::cache_setKeyFrameParaValue(int frame, QString key, QString value
             if (parseRect(value, &rect)) {
                 const mlt_rect current = m_filter->anim_get_rect(name.constData(), position, length);
                 if (!atKeyframe || !fuzzyEqual(rect, current)) {
-                    old = rectText(current.x, current.y, current.w, current.h, current.o);
+                    // A plain rectangle in fractions of the frame comes back
+                    // as its text.
+                    old = plain && plainText.contains(QLatin1Char('%'))
+                              ? plainText
+                              : rectText(current.x, current.y, current.w, current.h, current.o);
+                    if (plain)
+                        m_filter->clear(name.constData());
                     m_filter->anim_set(name.constData(), rect, position, length, interpolation);
                 }
             }
@@ -628,6 +644,8 @@ void QmlFilter::cache_setKeyFrameParaValue(int frame, QString key, QString value
             const QString current = animatedText(key, position);
             if (!atKeyframe || current != value) {
                 old = current;
+                if (plain)
+                    m_filter->clear(name.constData());
                 m_filter->anim_set(name.constData(), value.toUtf8().constData(), position, length);
             }
         }
@@ -667,7 +685,9 @@ void QmlFilter::removeAnimationKeyFrame(int nFrame, QString name, bool bFromUndo
     if (!bFromUndo) {
         Edit edit;
         edit.kind = Edit::KeyFrameRemove;
-        edit.fromItems = {key_frame_item{nFrame, {{name, valueText(name, nFrame)}}}};
+        key_frame_item removed {nFrame, {{name, valueText(name, nFrame)}}, {}};
+        removed.types.insert(name, getInterpolationMethod(name, nFrame));
+        edit.fromItems = {removed};
         record(edit);
     }
     anim->remove(position);
@@ -717,11 +737,13 @@ void QmlFilter::refreshNoAnimation(const QVector<key_frame_item>& items, bool)
                 m_filter->set(name.constData(), it.value().toDouble());
             } else if (type == QLatin1String("int")) {
                 m_filter->set(name.constData(), it.value().toInt());
-            } else if (type == QLatin1String("rect")) {
+            } else if (type == QLatin1String("rect") && !it.value().contains(QLatin1Char('%'))) {
                 mlt_rect rect;
                 if (parseRect(it.value(), &rect))
                     m_filter->set(name.constData(), rect.x, rect.y, rect.w, rect.h, rect.o);
             } else {
+                // Text, and a rectangle in fractions of the frame, which
+                // only its text keeps.
                 m_filter->set(name.constData(), it.value().toUtf8().constData());
             }
         }
@@ -973,10 +995,23 @@ int QmlFilter::setInterpolationMethod(QString strIdentifierOfParameter, int nPos
     if (!anim || !anim->is_key(position))
         return -1;
     for (int i = 0; i < anim->key_count(); ++i) {
-        if (anim->key_get_frame(i) == position) {
-            anim->key_set_type(i, mlt_keyframe_type(mltKeyframeType));
+        if (anim->key_get_frame(i) != position)
+            continue;
+        if (anim->key_get_type(i) == mltKeyframeType)
             return 0;
-        }
+        const QByteArray key = strIdentifierOfParameter.toUtf8();
+        Edit edit;
+        edit.kind = Edit::Values;
+        edit.title = tr("Change Keyframe Interpolation");
+        edit.names << strIdentifierOfParameter;
+        edit.fromTexts << QString::fromUtf8(m_filter->get(key.constData()));
+        anim->key_set_type(i, mlt_keyframe_type(mltKeyframeType));
+        edit.toTexts << QString::fromUtf8(m_filter->get(key.constData()));
+        // The kind of a keyframe shapes the picture like its value: an undo
+        // step, and the player shows it.
+        record(edit);
+        refreshEngine();
+        return 0;
     }
     return -1;
 }
@@ -1074,6 +1109,7 @@ void QmlFilter::preset(const QString& name)
     loaded.load(path.toUtf8().constData());
     Edit edit;
     edit.kind = Edit::Values;
+    edit.title = tr("Apply Preset");
     for (int i = 0; i < loaded.count(); ++i) {
         const char* key = loaded.get_name(i);
         if (!key)

@@ -72,9 +72,10 @@ public:
             KeyFrameUpdate,
             // Keyframes removed: fromItems.
             KeyFrameRemove,
-            // Several plain values at once (a preset applied): names with
-            // their texts before (fromTexts, a missing one as a null text)
-            // and after (toTexts).
+            // Properties' whole texts at once (a preset applied, a
+            // keyframe's interpolation): names with their texts before
+            // (fromTexts, a missing one as a null text) and after
+            // (toTexts); title names the step in the history.
             Values
         };
         Kind kind = Value;
@@ -89,6 +90,7 @@ public:
         QStringList names;
         QStringList fromTexts;
         QStringList toTexts;
+        QString title;
     };
 
     // Takes over the filter wrapper; metadata is not owned.

@@ -1,72 +1,223 @@
 #include "filtersdock.h"
 
+#include "attachedfiltersmodel.h"
+#include "lanvoe.h"
+#include "logger.h"
+#include "metadatamodel.h"
+#include "mltcontroller.h"
+#include "qmlfilter.h"
 #include "qmlmetadata.h"
+#include "qmlview.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QUrl>
 
 FiltersDock::FiltersDock(MetadataModel* metadataModel, AttachedFiltersModel* attachedModel,
                          bool video, QWidget* parent)
-    : QDockWidget(parent)
+    : FiltersDock(metadataModel, attachedModel, video, Lanvoe::qmlDir(), parent)
+{
+}
+
+FiltersDock::FiltersDock(MetadataModel* metadataModel, AttachedFiltersModel* attachedModel,
+                         bool video, const QDir& qmlDir, QWidget* parent)
+    : QDockWidget(tr("Filters"), parent)
     , m_metadataModel(metadataModel)
     , m_attachedModel(attachedModel)
     , m_video(video)
+    , m_quickView(new QQuickWidget(Lanvoe::sharedEngine(), this))
 {
+    LOG_DEBUG() << "begin";
+    // The main window and its tests find each page by its name.
     setObjectName(video ? QStringLiteral("videoFiltersDock") : QStringLiteral("audioFiltersDock"));
-    setWindowTitle(video ? tr("Video Filter") : tr("Audio Filter"));
-    m_label = new QLabel(this);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("color: rgb(225,225,225)"));
-    setWidget(m_label);
-    clearCurrentFilter(-1);
+    setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("view-filter"),
+                         QIcon(QStringLiteral(":/icons/oxygen/32x32/actions/view-filter.png"))));
+    toggleViewAction()->setIcon(windowIcon());
+    setMinimumWidth(300);
+    m_quickView->setFocusPolicy(Qt::StrongFocus);
+    setWidget(m_quickView);
+
+    // Made as the view's child so that it outlives the document's objects,
+    // which the view deletes first when it goes.
+    m_context = new QQmlContext(m_quickView->engine()->rootContext(), m_quickView);
+    Lanvoe::setCommonProperties(m_context);
+    m_context->setContextProperty(QStringLiteral("view"), new QmlView(m_quickView->quickWindow()));
+    m_context->setContextProperty(QStringLiteral("metadatamodel"), m_metadataModel);
+    m_context->setContextProperty(QStringLiteral("attachedfiltersmodel"), m_attachedModel);
+    m_context->setContextProperty(QStringLiteral("filterDock"), this);
+    m_context->setContextProperty(QStringLiteral("isVideo"), m_video);
+    setCurrentFilter(nullptr, nullptr, -1);
+
+    loadView(qmlDir);
+
+    connect(this, &QDockWidget::visibilityChanged, this, &FiltersDock::onSelectedTabChanged);
+    LOG_DEBUG() << "end";
 }
 
 FiltersDock::~FiltersDock() = default;
 
+void FiltersDock::loadView(const QDir& qmlDir)
+{
+    LOG_DEBUG() << "begin";
+    QQmlEngine* engine = m_quickView->engine();
+    // The paths serve every view on the shared engine; the engine keeps
+    // each once. A folder that is not there adds nothing.
+    const QString viewPath = qmlDir.filePath(QStringLiteral("views/filter"));
+    const QString modulesPath = qmlDir.filePath(QStringLiteral("modules"));
+    for (const QString& path : {viewPath, modulesPath}) {
+        if (QFileInfo(path).isDir())
+            engine->addImportPath(path);
+    }
+
+    m_quickView->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    m_quickView->setClearColor(palette().window().color());
+
+    const QString file = QDir(viewPath).filePath(QStringLiteral("filterview.qml"));
+    if (!QFileInfo::exists(file)) {
+        // An install without the filter views still runs, with empty docks.
+        LOG_WARNING() << "the filter view document is missing:" << file;
+    } else {
+        // QQuickWidget::setSource would create the document in the engine's
+        // root context, which every view on the engine shares; the document
+        // is made in this dock's context instead and handed to the view.
+        const QUrl source = QUrl::fromLocalFile(file);
+        auto* component = new QQmlComponent(engine, source, m_quickView);
+        QObject* root = component->isReady() ? component->create(m_context) : nullptr;
+        if (root) {
+            m_quickView->setContent(source, component, root);
+        } else {
+            for (const QQmlError& error : component->errors())
+                LOG_WARNING() << error.toString();
+            delete component;
+        }
+    }
+
+    if (QQuickItem* root = rootObject()) {
+        if (root->metaObject()->indexOfSignal("currentFilterRequested(int)") >= 0)
+            connect(root, SIGNAL(currentFilterRequested(int)), this,
+                    SIGNAL(currentFilterRequested(int)));
+        else
+            LOG_WARNING() << "the filter view has no signal currentFilterRequested(int)";
+    }
+    emit currentFilterRequested(0);
+    LOG_DEBUG() << "end";
+}
+
+QQuickItem* FiltersDock::rootObject() const
+{
+    return m_quickView->rootObject();
+}
+
+QObject* FiltersDock::currentFilter() const
+{
+    return m_currentFilter.data();
+}
+
 void FiltersDock::setExtraQmlContextProperty(const QString& name, QObject* object)
 {
-    m_contextProperties.insert(name, object);
+    m_context->setContextProperty(name, object);
 }
 
 QObject* FiltersDock::extraQmlContextProperty(const QString& name) const
 {
-    return m_contextProperties.value(name).data();
+    return m_context->contextProperty(name).value<QObject*>();
 }
 
-void FiltersDock::setCurrentFilter(QObject* filter, QmlMetadata* meta, int)
+void FiltersDock::setCurrentFilter(QObject* filter, QmlMetadata* meta, int index)
 {
-    m_currentFilter = filter;
-    m_label->setText(meta ? meta->name() : QString());
+    auto* qmlFilter = qobject_cast<QmlFilter*>(filter);
+    m_context->setContextProperty(QStringLiteral("filter"), qmlFilter);
+    m_context->setContextProperty(QStringLiteral("metadata"), meta);
+    if (QQuickItem* root = rootObject())
+        QMetaObject::invokeMethod(root, "setCurrentFilter", Q_ARG(QVariant, QVariant(index)));
+
+    // Only the shown filter's changes concern the window. The controller
+    // announces the same filter again when it refreshes the panel, which
+    // must not relay each change twice.
+    if (m_currentFilter && m_currentFilter != qmlFilter)
+        disconnect(m_currentFilter, &QmlFilter::filterPropertyValueChanged, this,
+                   &FiltersDock::filterParameterChanged);
+    if (qmlFilter)
+        connect(qmlFilter, &QmlFilter::filterPropertyValueChanged, this,
+                &FiltersDock::filterParameterChanged, Qt::UniqueConnection);
+    m_currentFilter = qmlFilter;
+    emit currentFilterChanged();
 }
 
-void FiltersDock::clearCurrentFilter(int)
+void FiltersDock::clearCurrentFilter(int index)
 {
+    Mlt::Controller::singleton()->pause();
+    // The panel going away connected its own functions to follow the
+    // playhead; the next panel connects its own.
+    disconnect(this, SIGNAL(positionChanged()), nullptr, nullptr);
+    m_context->setContextProperty(QStringLiteral("metadata"), nullptr);
+    if (QQuickItem* root = rootObject())
+        QMetaObject::invokeMethod(root, "clearCurrentFilter", Q_ARG(QVariant, QVariant(index)));
+    // The controller deletes the old filter right after announcing the next
+    // one; no binding may reach it in between. The view's own function above
+    // still sees it, to take its panel down.
+    m_context->setContextProperty(QStringLiteral("filter"), nullptr);
+    if (m_currentFilter)
+        disconnect(m_currentFilter, &QmlFilter::filterPropertyValueChanged, this,
+                   &FiltersDock::filterParameterChanged);
     m_currentFilter = nullptr;
-    m_label->setText(m_video ? tr("No video filter selected") : tr("No audio filter selected"));
+}
+
+void FiltersDock::setFadeDuration(const QString& objectName, int duration)
+{
+    QQuickItem* root = rootObject();
+    if (!root)
+        return;
+    if (QObject* fade = root->findChild<QObject*>(objectName, Qt::FindChildrenRecursively))
+        fade->setProperty("duration", duration);
 }
 
 void FiltersDock::setFadeInDuration(int duration)
 {
     m_fadeInDuration = duration;
+    setFadeDuration(QStringLiteral("fadeIn"), duration);
 }
 
 void FiltersDock::setFadeOutDuration(int duration)
 {
     m_fadeOutDuration = duration;
+    setFadeDuration(QStringLiteral("fadeOut"), duration);
 }
 
-void FiltersDock::setCurrentClipFrameFromTimeline(int position)
+void FiltersDock::setPosition(int position)
 {
-    if (position == m_position)
-        return;
     m_position = position;
     emit changePosition(position);
 }
 
+void FiltersDock::setCurrentClipFrameFromTimeline(int position)
+{
+    // The timeline answers changePosition by seeking, and may report that
+    // seek back here: the same position passed on again would go round.
+    if (position == m_position)
+        return;
+    setPosition(position);
+}
+
 void FiltersDock::onChangePosition()
 {
-    // Only the shown filter's panel follows the playhead. Asking the
-    // timeline to seek from here would answer every playhead move with
-    // another one.
+    // Only the shown filter's panel follows the playhead.
     if (m_currentFilter)
         emit positionChanged();
+}
+
+void FiltersDock::onSelectedTabChanged(bool visible)
+{
+    if (!visible)
+        return;
+    if (QQuickItem* root = rootObject())
+        QMetaObject::invokeMethod(root, "reChooseFilter");
 }

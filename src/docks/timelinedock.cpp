@@ -350,7 +350,7 @@ void TimelineDock::setPosition(int position)
         emit seeked(position);
     } else {
         m_position = tractor->get_length();
-        emit positionChanged();
+        announcePosition();
     }
     LOG_DEBUG() << "end";
 }
@@ -360,7 +360,19 @@ void TimelineDock::onSeeked(int position)
     if (!Mlt::Controller::singleton()->isMultitrack())
         return;
     m_position = position;
+    announcePosition();
+}
+
+void TimelineDock::announcePosition()
+{
     emit positionChanged();
+    const TIMELINE_SELECTION current = m_model.selection();
+    if (selection().isEmpty() || !isValidTrack(current.selectedTrack))
+        return;
+    std::unique_ptr<Mlt::Playlist> track = playlist(current.selectedTrack);
+    if (!track || current.selectedClip < 0 || current.selectedClip >= track->count())
+        return;
+    emit positionChangedForKeyFrame(m_position - track->clip_start(current.selectedClip));
 }
 
 void TimelineDock::onShowFrame(const SharedFrame& frame)
@@ -374,7 +386,7 @@ void TimelineDock::onShowFrame(const SharedFrame& frame)
         return;
     if (frame.get_position() < current->get_playtime()) {
         m_position = frame.get_position();
-        emit positionChanged();
+        announcePosition();
     }
 }
 

@@ -292,6 +292,10 @@ protected:
 private:
     class ModelHost;
 
+    // Announces the playhead, and to the filter panels its position inside
+    // the selected clip, where their keyframes go.
+    void announcePosition();
+
     // Refuses an edit of a locked track: true (after the lock pulse) when
     // the track is locked.
     bool refuseLocked(int trackIndex);

@@ -16,10 +16,14 @@ struct key_frame_item
     int frame = 0;
     // MLT property name -> value text.
     QMap<QString, QString> values;
+    // MLT property name -> MLT keyframe type, for the values whose kind is
+    // known (keyframes that were removed): one put back keeps its kind.
+    // Without an entry a keyframe put back is linear.
+    QMap<QString, int> types;
 
     friend bool operator==(const key_frame_item& a, const key_frame_item& b)
     {
-        return a.frame == b.frame && a.values == b.values;
+        return a.frame == b.frame && a.values == b.values && a.types == b.types;
     }
     friend bool operator!=(const key_frame_item& a, const key_frame_item& b)
     {

@@ -12,3 +12,5 @@ void QmlHtmlEditor::setHtml(const QString& html)
     m_html = html;
     emit htmlChanged();
 }
+
+void QmlHtmlEditor::edit(const QString&) { }

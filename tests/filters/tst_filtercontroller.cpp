@@ -304,11 +304,11 @@ private slots:
         controller.refreshNoAnimation(brightness.data(), {key_frame_item()});
 
         // With another filter current, the brightness relays still reach
-        // brightness (MLT keeps the plain value as a held first keyframe).
+        // brightness. The first keyframe replaces the plain value.
         controller.setCurrentFilter(1);
         const QByteArray cropTop = crop->get("top");
         controller.insertKeyFrame(brightness.data(), {item(10, "level", "0.5")});
-        QCOMPARE(brightness->get("level"), "0|=0.9;30=0.5");
+        QCOMPARE(brightness->get("level"), "30=0.5");
         QCOMPARE(crop->get("top"), cropTop.constData());
         VERIFY_TIMELINE_CHECKS(*m_model, TimelineInvariant::BasicChecks);
     }

@@ -259,6 +259,39 @@ private slots:
         QCOMPARE(added.count(), request.isEmpty() ? 0 : 1);
     }
 
+    // Attaching a filter and changing it from its panel are undo steps of
+    // the window, each undone and redone to the same project.
+    void filterEditsAreUndoSteps()
+    {
+        reset();
+        dock().setSelection(QList<int>() << 1, 1);
+        FilterController* filters = window().filterController();
+        auto* crop = new QmlMetadata;
+        crop->setObjectName(QStringLiteral("crop"));
+        crop->set_mlt_service(QStringLiteral("crop"));
+        filters->addMetadata(crop);
+        const QString before = m_fixture->project();
+        filters->addFilter(QStringLiteral("crop"));
+        QCOMPARE(filters->attachedModel()->rowCount(), 1);
+        QCOMPARE(window().undoStack()->count(), 1);
+        QTRY_VERIFY(filters->currentFilter());
+        // (An unset number comes back as 0: give it a value of its own.)
+        filters->currentFilter()->filter()->set("top", 4);
+        const QString attached = m_fixture->project();
+        filters->currentFilter()->set(QStringLiteral("top"), 12);
+        QCOMPARE(window().undoStack()->count(), 2);
+        const QString after = m_fixture->project();
+
+        window().undoStack()->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), attached);
+        window().undoStack()->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        window().undoStack()->redo();
+        window().undoStack()->redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        VERIFY_TIMELINE(model());
+    }
+
     // A filter asked for with no clip selected (from a resource dock) is
     // refused with a notice that says what to do.
     void filterWithoutClipTellsWhy()

@@ -271,6 +271,25 @@ private slots:
         QCOMPARE(dock().position(), 42);
     }
 
+    // The filter panels put keyframes at the playhead's position inside the
+    // selected clip: it follows the playhead, and nothing is told without a
+    // selected clip.
+    void keyframePositionFollowsPlayhead()
+    {
+        QVERIFY(f->reset({"", "A:0-49 B:10-59", "", ""}));
+        QSignalSpy clipPositions(&dock(), &TimelineDock::positionChangedForKeyFrame);
+        dock().onSeeked(70);
+        QCOMPARE(clipPositions.count(), 0);
+        dock().setSelection({1}, DockFixture::V1);
+        dock().onSeeked(70);
+        // (The first frame after a selection is not the playhead's.)
+        dock().onShowFrame(frameAt(54));
+        dock().onShowFrame(frameAt(55));
+        QCOMPARE(clipPositions.count(), 2);
+        QCOMPARE(clipPositions.at(0).at(0).toInt(), 20);
+        QCOMPARE(clipPositions.at(1).at(0).toInt(), 5);
+    }
+
     void setPositionWithoutTimeline()
     {
         QVERIFY(f->reset({"", "A:0-99", "", ""}));
