@@ -270,7 +270,8 @@ private:
     QString m_currentParameter;
     bool m_enableAnimation = false;
     bool m_autoAddKeyFrame = false;
-    QPointer<FilterController> m_controller;
+    // Not owned; the controller deletes its panel objects before it goes.
+    FilterController* m_controller = nullptr;
 };
 
 #endif // QMLFILTER_H

@@ -9,6 +9,8 @@
 #include <Mlt.h>
 
 #include <QDir>
+#include <QImage>
+#include <QProcess>
 #include <QScopedPointer>
 #include <QUndoStack>
 
@@ -186,6 +188,35 @@ QStringList clipFilterIds(MultitrackModel& model, int trackIndex, int clipIndex)
 {
     const std::unique_ptr<Mlt::Producer> producer = clipProducer(model, trackIndex, clipIndex);
     return producer ? filterIds(*producer) : QStringList(QStringLiteral("<no clip>"));
+}
+
+// Mean luma (Rec. 709 weights of the RGB values) of a picture.
+double meanLuma(const QImage& image)
+{
+    double sum = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sum += 0.2126 * qRed(pixel) + 0.7152 * qGreen(pixel) + 0.0722 * qBlue(pixel);
+        }
+    }
+    return image.isNull() ? 0.0 : sum / (double(image.width()) * image.height());
+}
+
+// Renders one frame of a project with MLT's own renderer as a PNG file.
+QImage renderFrame(const QString& project, const QString& png, int frame, QByteArray* log)
+{
+    QProcess melt;
+    melt.setProcessChannelMode(QProcess::MergedChannels);
+    melt.setStandardInputFile(QProcess::nullDevice());
+    const QString position = QString::number(frame);
+    melt.start(QStringLiteral("melt"),
+               {project, "in=" + position, "out=" + position, "-consumer", "avformat:" + png,
+                "vcodec=png", "f=image2", "update=1", "real_time=-1"});
+    if (!melt.waitForStarted(10000) || !melt.waitForFinished(120000))
+        return QImage();
+    *log = melt.readAll();
+    return QImage(png);
 }
 
 } // namespace FilterTest

@@ -12,6 +12,7 @@
 #include <memory>
 
 class MultitrackModel;
+class QImage;
 class QmlMetadata;
 class QUndoStack;
 
@@ -90,6 +91,12 @@ std::unique_ptr<Mlt::Producer> clipProducer(MultitrackModel& model, int trackInd
 // are left out.
 QStringList filterIds(Mlt::Service& service);
 QStringList clipFilterIds(MultitrackModel& model, int trackIndex, int clipIndex);
+
+// Mean luma (Rec. 709 weights of the RGB values) of a picture.
+double meanLuma(const QImage& image);
+// Renders one frame of a project with MLT's own renderer ("melt") as a PNG
+// file; a null image when it could not, with melt's output in log.
+QImage renderFrame(const QString& project, const QString& png, int frame, QByteArray* log);
 
 } // namespace FilterTest
 
