@@ -1,7 +1,8 @@
-// Every filter panel of the program's catalogue, shown by the filters
-// dock's document on the program's one QML engine: each must load without
-// a single QML warning, show the filter's values and write none of them
-// by merely showing them. The video overlays of the rectangle filters are
+// Every filter panel of the program's catalogue, shown by the program's
+// filters docks (a video one and an audio one, as the window makes them)
+// on the program's one QML engine: each must load without a single QML
+// warning, show the filter's values and write none of them by merely
+// showing them. The video overlays of the rectangle filters are
 // loaded as the video display loads them and driven with the mouse.
 //
 // Setting ORVANTA_PANEL_SCREENSHOTS to a folder saves pictures of the
@@ -14,6 +15,7 @@
 #include "timelinefixture.h"
 
 #include "filtercontroller.h"
+#include "filtersdock.h"
 #include "multitrackmodel.h"
 #include "ovlanvoe.h"
 #include "qmlfilter.h"
@@ -139,86 +141,28 @@ void useDarkPalette()
 
 } // namespace
 
-// The filters dock as the document sees it: the context it gives, the
-// calls it makes into the document and the playhead it passes on. The
-// program's dock is a QDockWidget; this is the same contract without the
-// window around it.
-class DockStub : public QObject
+// The current filter's panel in a filters dock; null when none is shown.
+QQuickItem* panelOf(FiltersDock& dock)
 {
-    Q_OBJECT
-    // Like the dock's, the property has no change signal: a panel that
-    // binds to it instead of following positionChanged() gets a warning.
-    Q_PROPERTY(int position READ position WRITE setPosition)
+    QQuickItem* root = dock.rootObject();
+    return root ? qvariant_cast<QQuickItem*>(root->property("panel")) : nullptr;
+}
 
-public:
-    DockStub(MetadataModel* catalogue, AttachedFiltersModel* attached, bool video)
-        : view(Lanvoe::sharedEngine(), nullptr)
-    {
-        QQmlContext* context = view.rootContext();
-        Lanvoe::setCommonProperties(context);
-        context->setContextProperty(QStringLiteral("metadatamodel"), catalogue);
-        context->setContextProperty(QStringLiteral("attachedfiltersmodel"), attached);
-        context->setContextProperty(QStringLiteral("filterDock"), this);
-        context->setContextProperty(QStringLiteral("isVideo"), video);
-        context->setContextProperty(QStringLiteral("filter"), static_cast<QObject*>(nullptr));
-        context->setContextProperty(QStringLiteral("metadata"), static_cast<QObject*>(nullptr));
-        const QDir dir(qmlDir());
-        view.engine()->addImportPath(dir.filePath(QStringLiteral("views/filter")));
-        view.engine()->addImportPath(dir.filePath(QStringLiteral("modules")));
-        view.setResizeMode(QQuickWidget::SizeRootObjectToView);
-        view.setSource(
-            QUrl::fromLocalFile(dir.filePath(QStringLiteral("views/filter/filterview.qml"))));
-        if (root())
-            connect(root(), SIGNAL(currentFilterRequested(int)), this,
-                    SIGNAL(currentFilterRequested(int)));
-    }
+// Gives the dock's QML view that size (the dock adds its title bar).
+void resizeView(FiltersDock& dock, const QSize& size)
+{
+    const QSize frame = dock.size() - dock.quickView()->size();
+    dock.resize(size + frame);
+    QTRY_COMPARE(dock.quickView()->size(), size);
+}
 
-    QQuickItem* root() const { return view.rootObject(); }
-    QQuickItem* panel() const
-    {
-        return root() ? qvariant_cast<QQuickItem*>(root()->property("panel")) : nullptr;
-    }
-    int position() const { return m_position; }
-    // The dock seeks the timeline, which reports the new position back.
-    void setPosition(int position)
-    {
-        m_position = position;
-        emit changePosition(position);
-        emit positionChanged();
-    }
-
-    QQuickWidget view;
-
-public slots:
-    void setCurrentFilter(QObject* filter, QmlMetadata* meta, int index)
-    {
-        QmlFilter* current = qobject_cast<QmlFilter*>(filter);
-        view.rootContext()->setContextProperty(QStringLiteral("filter"), current);
-        view.rootContext()->setContextProperty(QStringLiteral("metadata"), meta);
-        QMetaObject::invokeMethod(root(), "setCurrentFilter", Q_ARG(QVariant, QVariant(index)));
-    }
-    void clearCurrentFilter(int index)
-    {
-        disconnect(this, SIGNAL(positionChanged()), nullptr, nullptr);
-        view.rootContext()->setContextProperty(QStringLiteral("metadata"),
-                                               static_cast<QObject*>(nullptr));
-        QMetaObject::invokeMethod(root(), "clearCurrentFilter", Q_ARG(QVariant, QVariant(index)));
-    }
-    void setFadeInDuration(int duration)
-    {
-        if (QObject* fade
-            = root() ? root()->findChild<QObject*>(QStringLiteral("fadeIn")) : nullptr)
-            fade->setProperty("duration", duration);
-    }
-
-signals:
-    void positionChanged();
-    void changePosition(int position);
-    void currentFilterRequested(int attachedIndex);
-
-private:
-    int m_position = 0;
-};
+// Moves the playhead inside the clip as the timeline does: it tells the
+// dock the clip position, then that the playhead moved.
+void seek(FiltersDock& dock, int position)
+{
+    dock.setCurrentClipFrameFromTimeline(position);
+    dock.onChangePosition();
+}
 
 // What the video display gives its overlay as "video".
 class VideoStub : public QObject
@@ -259,18 +203,22 @@ private slots:
 
         FilterController& controller = m_bench->controller;
         for (bool video : {true, false}) {
-            auto dock = std::make_unique<DockStub>(controller.metadataModel(),
-                                                   controller.attachedModel(), video);
-            QVERIFY2(dock->root(), qPrintable(warnings()));
+            auto dock = std::make_unique<FiltersDock>(
+                controller.metadataModel(), controller.attachedModel(), video, QDir(qmlDir()));
+            QVERIFY2(dock->rootObject(), qPrintable(warnings()));
             connect(&controller, &FilterController::currentFilterAboutToChange, dock.get(),
-                    &DockStub::clearCurrentFilter);
+                    &FiltersDock::clearCurrentFilter);
             connect(&controller, &FilterController::currentFilterChanged, dock.get(),
-                    &DockStub::setCurrentFilter);
-            connect(dock.get(), &DockStub::currentFilterRequested, &controller,
+                    &FiltersDock::setCurrentFilter);
+            connect(dock.get(), &FiltersDock::currentFilterRequested, &controller,
                     &FilterController::setCurrentFilter, Qt::QueuedConnection);
-            dock->view.resize(520, 600);
-            dock->view.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dock->view));
+            // The timeline seeks where a panel puts the playhead and reports
+            // the move back.
+            FiltersDock* raw = dock.get();
+            connect(raw, &FiltersDock::changePosition, raw, [raw]() { raw->onChangePosition(); });
+            dock->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dock.get()));
+            resizeView(*dock, QSize(520, 600));
             (video ? m_videoDock : m_audioDock) = std::move(dock);
         }
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
@@ -296,7 +244,7 @@ private slots:
         while (list.rowCount() > 0)
             list.remove(list.rowCount() - 1);
         QCoreApplication::processEvents();
-        m_videoDock->setPosition(0);
+        seek(*m_videoDock, 0);
     }
 
     void panelLoads_data()
@@ -323,11 +271,11 @@ private slots:
         QVERIFY(meta);
         std::unique_ptr<Mlt::Filter> filter;
         QVERIFY(attach(meta, &filter));
-        DockStub& dock = meta->isAudio() ? *m_audioDock : *m_videoDock;
-        DockStub& other = meta->isAudio() ? *m_videoDock : *m_audioDock;
-        QTRY_VERIFY2(dock.panel(), qPrintable(warnings()));
-        QVERIFY(!other.panel());
-        QQuickItem* panel = dock.panel();
+        FiltersDock& dock = meta->isAudio() ? *m_audioDock : *m_videoDock;
+        FiltersDock& other = meta->isAudio() ? *m_videoDock : *m_audioDock;
+        QTRY_VERIFY2(panelOf(dock), qPrintable(warnings()));
+        QVERIFY(!panelOf(other));
+        QQuickItem* panel = panelOf(dock);
         QTRY_VERIFY(panel->height() > 0);
         QTRY_VERIFY(panel->implicitHeight() > 20);
         QCoreApplication::processEvents();
@@ -359,7 +307,7 @@ private slots:
         }
 
         m_bench->list().remove(m_row);
-        QTRY_VERIFY(!dock.panel());
+        QTRY_VERIFY(!panelOf(dock));
         QCoreApplication::processEvents();
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
     }
@@ -370,8 +318,8 @@ private slots:
     {
         std::unique_ptr<Mlt::Filter> filter;
         QVERIFY(attach(m_bench->entry(QStringLiteral("brightness")), &filter));
-        QTRY_VERIFY(m_videoDock->panel());
-        QQuickItem* row = findItem(m_videoDock->panel(), QStringLiteral("row_level"));
+        QTRY_VERIFY(panelOf(*m_videoDock));
+        QQuickItem* row = findItem(panelOf(*m_videoDock), QStringLiteral("row_level"));
         QVERIFY(row);
         QQuickItem* number = findItem(row, QStringLiteral("number"));
         QVERIFY(number);
@@ -386,7 +334,7 @@ private slots:
         m_stack->undo();
         QCOMPARE(filter->get_double("level"), 1.0);
         auto shownLevel = [this]() {
-            QQuickItem* panel = m_videoDock->panel();
+            QQuickItem* panel = panelOf(*m_videoDock);
             QQuickItem* field = panel
                 ? findItem(findItem(panel, QStringLiteral("row_level")), QStringLiteral("number"))
                 : nullptr;
@@ -403,8 +351,8 @@ private slots:
     {
         std::unique_ptr<Mlt::Filter> filter;
         QVERIFY(attach(m_bench->entry(QStringLiteral("brightness")), &filter));
-        QTRY_VERIFY(m_videoDock->panel());
-        QQuickItem* panel = m_videoDock->panel();
+        QTRY_VERIFY(panelOf(*m_videoDock));
+        QQuickItem* panel = panelOf(*m_videoDock);
         QQuickItem* row = findItem(panel, QStringLiteral("row_level"));
         QQuickItem* toggle = findItem(row, QStringLiteral("keyframeButton"));
         QQuickItem* number = findItem(row, QStringLiteral("number"));
@@ -415,7 +363,7 @@ private slots:
         QVERIFY(filter->get_animation("level"));
         QCOMPARE(toggle->property("filled").toBool(), true);
 
-        m_videoDock->setPosition(50);
+        seek(*m_videoDock, 50);
         QTRY_COMPARE(toggle->property("filled").toBool(), false);
         QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(20.0))));
         QCOMPARE(toggle->property("filled").toBool(), true);
@@ -425,7 +373,7 @@ private slots:
         QCOMPARE(current->getAnimDoubleValue(50, QStringLiteral("level")), 0.2);
 
         // Half-way the panel shows the interpolated level.
-        m_videoDock->setPosition(25);
+        seek(*m_videoDock, 25);
         QTRY_COMPARE(number->property("text").toString(), QStringLiteral("60"));
 
         // The previous-keyframe button moves the playhead to frame 0.
@@ -436,9 +384,9 @@ private slots:
         QTRY_COMPARE(number->property("text").toString(), QStringLiteral("100"));
 
         // Both keyframes removed, the level stays what it was at frame 50.
-        m_videoDock->setPosition(0);
+        seek(*m_videoDock, 0);
         QVERIFY(QMetaObject::invokeMethod(toggle, "clicked"));
-        m_videoDock->setPosition(50);
+        seek(*m_videoDock, 50);
         QVERIFY(QMetaObject::invokeMethod(toggle, "clicked"));
         QCOMPARE(current->cache_getKeyFrameNumber(QStringLiteral("level")), 0);
         QCOMPARE(filter->get_double("level"), 0.2);
@@ -455,8 +403,8 @@ private slots:
         }
         std::unique_ptr<Mlt::Filter> audio;
         QVERIFY(attach(m_bench->entry(QStringLiteral("audioGainVolume")), &audio));
-        auto listedRows = [](DockStub& dock) {
-            return findItems(dock.root(),
+        auto listedRows = [](FiltersDock& dock) {
+            return findItems(dock.rootObject(),
                              [](QQuickItem* item) {
                                  return item->objectName().startsWith(QLatin1String("attachedRow_"))
                                      && item->isVisible() && item->height() > 0;
@@ -467,15 +415,16 @@ private slots:
         QTRY_COMPARE(listedRows(*m_audioDock), 1);
 
         // A click on a row makes that filter current.
-        QQuickItem* first = findItem(m_videoDock->root(), QStringLiteral("attachedRow_0"));
+        QQuickItem* first = findItem(m_videoDock->rootObject(), QStringLiteral("attachedRow_0"));
         QVERIFY(first);
-        m_videoDock->view.grabFramebuffer();
+        m_videoDock->quickView()->grabFramebuffer();
         const QPointF centre = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
-        QTest::mouseClick(&m_videoDock->view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::mouseClick(m_videoDock->quickView(), Qt::LeftButton, Qt::NoModifier,
+                          centre.toPoint());
         QTRY_COMPARE(m_bench->controller.currentRow(), 0);
-        QTRY_COMPARE(m_videoDock->root()->property("currentRow").toInt(), 0);
-        QTRY_VERIFY(m_videoDock->panel());
-        QVERIFY(!m_audioDock->panel());
+        QTRY_COMPARE(m_videoDock->rootObject()->property("currentRow").toInt(), 0);
+        QTRY_VERIFY(panelOf(*m_videoDock));
+        QVERIFY(!panelOf(*m_audioDock));
 
         screenshots(QStringLiteral("filterview"), *m_videoDock);
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
@@ -485,7 +434,7 @@ private slots:
     // narrows it, and a click on a tile attaches that filter.
     void catalogueAddsTheChosenFilter()
     {
-        QQuickItem* root = m_videoDock->root();
+        QQuickItem* root = m_videoDock->rootObject();
         QQuickItem* add = findItem(root, QStringLiteral("addButton"));
         QVERIFY(add);
         QVERIFY(QMetaObject::invokeMethod(add, "clicked"));
@@ -506,15 +455,15 @@ private slots:
         }
         if (!qEnvironmentVariableIsEmpty("ORVANTA_PANEL_SCREENSHOTS")) {
             for (const QSize& size : {QSize(520, 600), QSize(520, 272), QSize(1000, 900)}) {
-                m_videoDock->view.resize(size);
+                resizeView(*m_videoDock, size);
                 QTRY_COMPARE(qRound(root->width()), size.width());
                 QTRY_VERIFY(imagesSettled(root));
-                m_videoDock->view.grabFramebuffer();
+                m_videoDock->quickView()->grabFramebuffer();
                 QCoreApplication::processEvents();
                 screenshot(QStringLiteral("catalogue-%1x%2").arg(size.width()).arg(size.height()),
-                           m_videoDock->view.grabFramebuffer());
+                           m_videoDock->quickView()->grabFramebuffer());
             }
-            m_videoDock->view.resize(520, 600);
+            resizeView(*m_videoDock, QSize(520, 600));
         }
 
         QQuickItem* search = findItem(root, QStringLiteral("searchField"));
@@ -538,13 +487,14 @@ private slots:
         }
         QVERIFY(tile);
         // The tiles are placed when the scene is next drawn.
-        m_videoDock->view.grabFramebuffer();
+        m_videoDock->quickView()->grabFramebuffer();
         const QPointF centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() - 8));
-        QTest::mouseClick(&m_videoDock->view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::mouseClick(m_videoDock->quickView(), Qt::LeftButton, Qt::NoModifier,
+                          centre.toPoint());
         QTRY_COMPARE(m_bench->list().rowCount(), 1);
         QCOMPARE(clipFilterIds(*m_model, kV1, 0), QStringList({QStringLiteral("brightness")}));
         QVERIFY(!catalogue->isVisible());
-        QTRY_VERIFY(m_videoDock->panel());
+        QTRY_VERIFY(panelOf(*m_videoDock));
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
     }
 
@@ -630,8 +580,8 @@ private slots:
             QSKIP("not in this machine's catalogue");
         std::unique_ptr<Mlt::Filter> filter;
         QVERIFY(attach(meta, &filter));
-        DockStub& dock = meta->isAudio() ? *m_audioDock : *m_videoDock;
-        QTRY_VERIFY(dock.panel());
+        FiltersDock& dock = meta->isAudio() ? *m_audioDock : *m_videoDock;
+        QTRY_VERIFY(panelOf(dock));
         screenshots(id, dock);
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
     }
@@ -680,25 +630,25 @@ private:
         QVERIFY(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     }
 
-    void screenshots(const QString& name, DockStub& dock)
+    void screenshots(const QString& name, FiltersDock& dock)
     {
         for (const QSize& size : {QSize(520, 600), QSize(1000, 900), QSize(520, 272)}) {
-            dock.view.resize(size);
-            QTRY_COMPARE(qRound(dock.root()->width()), size.width());
+            resizeView(dock, size);
+            QTRY_COMPARE(qRound(dock.rootObject()->width()), size.width());
             // Thumbnails load in the background.
-            QTRY_VERIFY(imagesSettled(dock.root()));
+            QTRY_VERIFY(imagesSettled(dock.rootObject()));
             // Canvases paint on the frame after they were asked to: one
             // frame is drawn first.
-            dock.view.grabFramebuffer();
+            dock.quickView()->grabFramebuffer();
             QCoreApplication::processEvents();
             screenshot(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()),
-                       dock.view.grabFramebuffer());
+                       dock.quickView()->grabFramebuffer());
         }
-        dock.view.resize(520, 600);
+        resizeView(dock, QSize(520, 600));
     }
 
-    std::unique_ptr<DockStub> m_videoDock;
-    std::unique_ptr<DockStub> m_audioDock;
+    std::unique_ptr<FiltersDock> m_videoDock;
+    std::unique_ptr<FiltersDock> m_audioDock;
     int m_row = -1;
     int m_stepsAfterAttach = 0;
     QStringList m_textsAfterAttach;

@@ -22,11 +22,11 @@ Rectangle {
 
     // The attached row the panel shows; -1 for none.
     property int currentRow: -1
-    // Views on the program's one QML engine share its root context, so the
-    // video page and the audio page see the same "isVideo" and "filterDock":
-    // whichever dock set them last. Each dock sets them right before it
-    // loads its document, so the values at loading are its own; they are
-    // kept here, and the panels get the dock through FilterSession.
+    // The page's kind and dock as they were when the document loaded. The
+    // dock gives the document a context of its own; a document made in the
+    // engine's root context, which every view on the one engine shares,
+    // would see whichever page set them last, so they are read once, and
+    // the panels get the dock through FilterSession.
     property bool videoPage: true
     property QtObject dock: null
     Component.onCompleted: {
