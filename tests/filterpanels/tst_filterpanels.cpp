@@ -560,6 +560,46 @@ private slots:
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
     }
 
+    // The rotate overlay turns the picture by the angle of the handle
+    // around the picture's centre: dragged to the right of the centre, the
+    // rotation is a quarter turn.
+    void rotateOverlayTurns()
+    {
+        QmlMetadata* meta = m_bench->entry(QStringLiteral("affineRotate"));
+        std::unique_ptr<Mlt::Filter> filter;
+        QVERIFY(attach(meta, &filter));
+        QmlFilter* current = m_bench->controller.currentFilter();
+        QVERIFY(current);
+        QQuickWidget display(Lanvoe::sharedEngine(), nullptr);
+        VideoStub video(QRect(20, 10, 480, 270));
+        display.rootContext()->setContextProperty(QStringLiteral("video"), &video);
+        display.rootContext()->setContextProperty(QStringLiteral("profile"),
+                                                  &QmlProfile::singleton());
+        display.rootContext()->setContextProperty(QStringLiteral("filter"), current);
+        display.setResizeMode(QQuickWidget::SizeRootObjectToView);
+        display.resize(520, 300);
+        display.setSource(meta->vuiFilePath());
+        QVERIFY2(display.rootObject(), qPrintable(warnings()));
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        display.grabFramebuffer();
+
+        QQuickItem* handle = findItem(display.rootObject(), QStringLiteral("rotationHandle"));
+        QVERIFY(handle);
+        const QPointF from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
+        const QPointF centre(20 + 240, 10 + 135);
+        QVERIFY(qAbs(from.x() - centre.x()) < 1.0 && from.y() < centre.y());
+        QTest::mousePress(&display, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        const QPoint to = (centre + QPointF(60, 0)).toPoint();
+        QMouseEvent move(QEvent::MouseMove, to, display.mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&display, &move);
+        QTest::mouseRelease(&display, Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(filter->get_double("transition.fix_rotate_x"), 90.0);
+        screenshot(QStringLiteral("overlay-affineRotate"), display.grabFramebuffer());
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("id");
