@@ -195,16 +195,18 @@ void FiltersDock::setFadeOutDuration(int duration)
 void FiltersDock::setPosition(int position)
 {
     m_position = position;
+    emit clipPositionChanged();
     emit changePosition(position);
 }
 
 void FiltersDock::setCurrentClipFrameFromTimeline(int position)
 {
-    // The timeline answers changePosition by seeking, and may report that
-    // seek back here: the same position passed on again would go round.
+    // Where the timeline already is: sent back as a seek it would stop
+    // playback on every frame.
     if (position == m_position)
         return;
-    setPosition(position);
+    m_position = position;
+    emit clipPositionChanged();
 }
 
 void FiltersDock::onChangePosition()

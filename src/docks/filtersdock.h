@@ -42,7 +42,7 @@ class FiltersDock : public QDockWidget
     Q_PROPERTY(QRect dockPosition READ dockPosition NOTIFY dockPositionChanged)
     // The playhead's frame inside the selected clip. Writing it asks the
     // timeline to seek there.
-    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY changePosition)
+    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY clipPositionChanged)
 
 public:
     FiltersDock(MetadataModel* metadataModel, AttachedFiltersModel* attachedModel, bool video,
@@ -82,7 +82,10 @@ signals:
     void currentFilterRequested(int attachedIndex);
     // A parameter of the current filter changed.
     void filterParameterChanged();
+    // A panel asks the timeline to move the playhead there.
     void changePosition(int position);
+    // The position property changed, by a panel or by the timeline.
+    void clipPositionChanged();
     // The playhead moved while a filter is shown: for the filter's panel.
     // Every connection to it is dropped when the current filter goes, so a
     // panel connects again each time it is shown.

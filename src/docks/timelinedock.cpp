@@ -365,14 +365,15 @@ void TimelineDock::onSeeked(int position)
 
 void TimelineDock::announcePosition()
 {
-    emit positionChanged();
+    // The clip position first: the panels read it when the playhead's move
+    // reaches them.
     const TIMELINE_SELECTION current = m_model.selection();
-    if (selection().isEmpty() || !isValidTrack(current.selectedTrack))
-        return;
-    std::unique_ptr<Mlt::Playlist> track = playlist(current.selectedTrack);
-    if (!track || current.selectedClip < 0 || current.selectedClip >= track->count())
-        return;
-    emit positionChangedForKeyFrame(m_position - track->clip_start(current.selectedClip));
+    std::unique_ptr<Mlt::Playlist> track;
+    if (!selection().isEmpty() && isValidTrack(current.selectedTrack))
+        track = playlist(current.selectedTrack);
+    if (track && current.selectedClip >= 0 && current.selectedClip < track->count())
+        emit positionChangedForKeyFrame(m_position - track->clip_start(current.selectedClip));
+    emit positionChanged();
 }
 
 void TimelineDock::onShowFrame(const SharedFrame& frame)

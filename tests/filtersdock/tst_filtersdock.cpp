@@ -341,9 +341,9 @@ private slots:
         // A panel's writes always seek, the same frame again included.
         QTest::newRow("property") << "property" << QList<int>{5, 5, 0} << QList<int>{5, 5, 0};
         QTest::newRow("document") << "document" << QList<int>{7, 7, 2} << QList<int>{7, 7, 2};
-        // The timeline's reports of where it already is are not sent back
-        // to it as seeks.
-        QTest::newRow("timeline") << "timeline" << QList<int>{4, 4, 0, 9} << QList<int>{4, 0, 9};
+        // The timeline's reports of where it is are never sent back to it
+        // as seeks: while playing, each would stop it.
+        QTest::newRow("timeline") << "timeline" << QList<int>{4, 4, 0, 9} << QList<int>{};
     }
 
     void position()
