@@ -11,6 +11,7 @@
 #include "filtertestcase.h"
 #include "filtertestutil.h"
 #include "logcapture.h"
+#include "quickitems.h"
 #include "testsupport.h"
 #include "timelinefixture.h"
 
@@ -46,6 +47,7 @@
 #include <memory>
 
 using namespace FilterTest;
+using namespace PanelTest;
 
 namespace {
 
@@ -54,26 +56,6 @@ const int kV1 = 1;
 QString qmlDir()
 {
     return QStringLiteral(ORVANTA_QML_DIR);
-}
-
-QList<QQuickItem*> findItems(QQuickItem* item, const std::function<bool(QQuickItem*)>& match)
-{
-    QList<QQuickItem*> found;
-    if (!item)
-        return found;
-    if (match(item))
-        found << item;
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children)
-        found << findItems(child, match);
-    return found;
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    const QList<QQuickItem*> items
-        = findItems(root, [&](QQuickItem* item) { return item->objectName() == objectName; });
-    return items.isEmpty() ? nullptr : items.first();
 }
 
 // Warnings and worse since the capture was last cleared, as text; empty
@@ -140,13 +122,6 @@ void useDarkPalette()
 }
 
 } // namespace
-
-// The current filter's panel in a filters dock; null when none is shown.
-QQuickItem* panelOf(FiltersDock& dock)
-{
-    QQuickItem* root = dock.rootObject();
-    return root ? qvariant_cast<QQuickItem*>(root->property("panel")) : nullptr;
-}
 
 // Gives the dock's QML view that size (the dock adds its title bar).
 void resizeView(FiltersDock& dock, const QSize& size)

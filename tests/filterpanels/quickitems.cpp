@@ -1,0 +1,46 @@
+#include "quickitems.h"
+
+#include "filtersdock.h"
+
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QtTest>
+
+namespace PanelTest {
+
+QList<QQuickItem*> findItems(QQuickItem* item, const std::function<bool(QQuickItem*)>& match)
+{
+    QList<QQuickItem*> found;
+    if (!item)
+        return found;
+    if (match(item))
+        found << item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        found << findItems(child, match);
+    return found;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& objectName)
+{
+    const QList<QQuickItem*> items
+        = findItems(root, [&](QQuickItem* item) { return item->objectName() == objectName; });
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+QQuickItem* panelOf(FiltersDock& dock)
+{
+    QQuickItem* root = dock.rootObject();
+    return root ? qvariant_cast<QQuickItem*>(root->property("panel")) : nullptr;
+}
+
+void clickItem(QQuickWidget* view, QQuickItem* item, int fromBottom)
+{
+    // Items are placed when the scene is next drawn.
+    view->grabFramebuffer();
+    const qreal y = fromBottom > 0 ? item->height() - fromBottom : item->height() / 2;
+    const QPointF point = item->mapToScene(QPointF(item->width() / 2, y));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, point.toPoint());
+}
+
+} // namespace PanelTest

@@ -1,0 +1,260 @@
+// The filters as a person edits them in the program's window: the filters
+// dock with its real document and panels, the playhead of the timeline, the
+// undo history and the project file MLT renders.
+//
+// The test runs from a folder beside the application tree's own, so the
+// window finds the program's QML documents and filter catalogue as the
+// program does.
+
+#include "commandtestutil.h"
+#include "filtertestutil.h"
+#include "quickitems.h"
+#include "scripteddialogservice.h"
+#include "testsupport.h"
+#include "timelinefixture.h"
+#include "timelineinvariant.h"
+#include "windowfixture.h"
+
+#include "filtercontroller.h"
+#include "filtersdock.h"
+#include "mainwindow.h"
+#include "multitrackmodel.h"
+#include "player.h"
+#include "qmlfilter.h"
+#include "timelinedock.h"
+
+#include <enginecriticalsection.h>
+#include <glwidget.h>
+#include <mltcontroller.h>
+#include <qmlmetadata.h>
+
+#include <Mlt.h>
+
+#include <QAction>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QScopedPointer>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace FilterTest;
+using namespace PanelTest;
+
+namespace {
+
+const int kV1 = 1;
+
+} // namespace
+
+class TestFilterEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_fixture.reset(new WindowFixture);
+        QTRY_VERIFY_WITH_TIMEOUT(window().filterController()->isLoaded(), 30000);
+        QVERIFY(window().filterController()->metadataForUniqueId("brightness"));
+    }
+
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    // Brightness added from the dock's catalogue, set to 50 %, then
+    // animated from 0 % at the clip's first frame to 100 % one second in:
+    // the saved project renders a dark first frame and the clip as it is
+    // at one second. Each step is one undo step, and undoing them all and
+    // redoing them all gives back the same projects.
+    void brightnessKeyframesRender()
+    {
+        reset();
+        const QString plain = m_fixture->folder() + QStringLiteral("/plain.ovp");
+        window().saveXML(plain);
+        const QString before = m_fixture->project();
+        dock().setSelection({0}, kV1);
+        QVERIFY(QMetaObject::invokeMethod(&window(), "onShowPropertiesVideoFilterDock"));
+        FiltersDock& filters = *window().videoFiltersDock();
+        QTRY_VERIFY(filters.isVisible());
+        QQuickItem* root = filters.rootObject();
+        QVERIFY(root);
+
+        // The catalogue: the add button, a search, the tile.
+        QQuickItem* add = findItem(root, QStringLiteral("addButton"));
+        QVERIFY(add);
+        clickItem(filters.quickView(), add);
+        QQuickItem* search = findItem(root, QStringLiteral("searchField"));
+        QTRY_VERIFY(search && search->isVisible());
+        search->setProperty("text", QStringLiteral("Brightness"));
+        MetadataModel& catalogue = *window().filterController()->metadataModel();
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY(tile = [&]() -> QQuickItem* {
+            const QList<QQuickItem*> tiles = findItems(root, [&](QQuickItem* item) {
+                if (!item->objectName().startsWith(QLatin1String("catalogueTile_"))
+                    || !item->isVisible())
+                    return false;
+                const int row = item->objectName().mid(int(qstrlen("catalogueTile_"))).toInt();
+                return catalogue.get(row)->uniqueId() == QLatin1String("brightness");
+            });
+            return tiles.isEmpty() ? nullptr : tiles.first();
+        }());
+        clickItem(filters.quickView(), tile, 8);
+        AttachedFiltersModel& attached = *window().filterController()->attachedModel();
+        QTRY_COMPARE(attached.rowCount(), 1);
+        QCOMPARE(window().undoStack()->count(), 1);
+        QTRY_VERIFY(panelOf(filters));
+
+        // 50 % typed into the level's field.
+        QmlFilter* brightness = window().filterController()->currentFilter();
+        QVERIFY(brightness);
+        QQuickItem* number = levelField(filters);
+        QVERIFY(number);
+        QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(50.0))));
+        QCOMPARE(brightness->getDouble(QStringLiteral("level")), 0.5);
+        QCOMPARE(window().undoStack()->count(), 2);
+        const QString halved = m_fixture->project();
+
+        // A keyframe at the clip's first frame, set to 0 %.
+        showTimelineAt(0);
+        QTRY_COMPARE(filters.position(), 0);
+        QQuickItem* keyframe = findItem(panelOf(filters), QStringLiteral("keyframeButton"));
+        QVERIFY(keyframe);
+        clickItem(filters.quickView(), keyframe);
+        QTRY_COMPARE(brightness->cache_getKeyFrameNumber(QStringLiteral("level")), 1);
+        number = levelField(filters);
+        QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(0.0))));
+        // One second in, 100 %: a second keyframe.
+        showTimelineAt(25);
+        QTRY_COMPARE(filters.position(), 25);
+        number = levelField(filters);
+        QTRY_COMPARE(number->property("text").toString(), QStringLiteral("0"));
+        QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(100.0))));
+        QCOMPARE(QString::fromUtf8(brightness->filter()->get("level")), QStringLiteral("0=0;25=1"));
+
+        // Saved through Save As, as a person saves it.
+        const QString saved = m_fixture->folder() + QStringLiteral("/animated.ovp");
+        m_fixture->dialogs().answerNextFileDialog({saved});
+        QAction* saveAs = window().findChild<QAction*>(QStringLiteral("actionSave_As"));
+        QVERIFY(saveAs);
+        saveAs->trigger();
+        QTRY_VERIFY(QFileInfo(saved).size() > 0);
+
+        QByteArray log;
+        const QImage plainFrame = renderFrame(plain, m_fixture->folder() + "/plain.png", 25, &log);
+        QVERIFY2(!plainFrame.isNull(), log.right(2000).constData());
+        const QImage first = renderFrame(saved, m_fixture->folder() + "/first.png", 0, &log);
+        QVERIFY2(!first.isNull(), log.right(2000).constData());
+        const QImage second = renderFrame(saved, m_fixture->folder() + "/second.png", 25, &log);
+        QVERIFY2(!second.isNull(), log.right(2000).constData());
+        const double plainLuma = meanLuma(plainFrame);
+        QVERIFY(plainLuma > 40.0);
+        QVERIFY2(meanLuma(first) < 0.1 * plainLuma,
+                 qPrintable(QStringLiteral("first %1 of %2").arg(meanLuma(first)).arg(plainLuma)));
+        QVERIFY2(meanLuma(second) > 0.9 * plainLuma,
+                 qPrintable(QStringLiteral("second %1 of %2").arg(meanLuma(second)).arg(plainLuma)));
+
+        // Every step back and forth.
+        QUndoStack& stack = *window().undoStack();
+        const int steps = stack.count();
+        QVERIFY(steps >= 4);
+        const QString animated = m_fixture->project();
+        while (stack.canUndo())
+            stack.undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        stack.redo();
+        stack.redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), halved);
+        while (stack.canRedo())
+            stack.redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), animated);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
+    // The size-and-position filter draws its rectangle over the player;
+    // dragging its middle moves the rectangle, as one undo step.
+    void sizeAndPositionHandlesOnThePlayer()
+    {
+        reset();
+        dock().setSelection({0}, kV1);
+        window().filterController()->addFilter(QStringLiteral("affineSizePosition"));
+        QTRY_VERIFY(window().filterController()->currentFilter());
+        QmlFilter* filter = window().filterController()->currentFilter();
+        auto* display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget());
+        QVERIFY(display);
+        QTRY_VERIFY(display->rootObject()
+                    && display->source().toString().endsWith(QLatin1String("vui.qml")));
+        QQuickItem* overlay = display->rootObject();
+        QQuickItem* body = findItem(overlay, QStringLiteral("moveArea"));
+        QVERIFY2(body, "the overlay has no rectangle");
+        const QRectF start = filter->getRect(QStringLiteral("transition.rect"));
+        const int steps = window().undoStack()->count();
+
+        display->grabFramebuffer();
+        const QPoint from = body->mapToScene(QPointF(body->width() / 2, body->height() / 2)).toPoint();
+        const QPoint to = from + QPoint(40, 20);
+        QTest::mousePress(display, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QMouseEvent move(QEvent::MouseMove, from + (to - from) * i / 10, Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(display, &move);
+        }
+        QTest::mouseRelease(display, Qt::LeftButton, Qt::NoModifier, to);
+        const QRectF moved = filter->getRect(QStringLiteral("transition.rect"));
+        QVERIFY2(moved.x() > start.x() && moved.y() > start.y(),
+                 qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                                .arg(start.x()).arg(start.y()).arg(moved.x()).arg(moved.y())));
+        QCOMPARE(moved.size(), start.size());
+        QCOMPARE(window().undoStack()->count(), steps + 1);
+        window().undoStack()->undo();
+        QCOMPARE(filter->getRect(QStringLiteral("transition.rect")), start);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
+private:
+    MainWindow& window() { return m_fixture->window(); }
+    MultitrackModel& model() { return m_fixture->model(); }
+    TimelineDock& dock() { return *window().timelineDock(); }
+
+    // A timeline of one colour clip on V1, nothing to undo, the timeline
+    // in the player.
+    void reset()
+    {
+        QUndoStack* stack = window().undoStack();
+        while (stack->canUndo())
+            stack->undo();
+        stack->clear();
+        Mlt::EngineCriticalSection::enter();
+        bool built = true;
+        const char* const rows[] = {"_1", "A:0-99", "_1", "_1"};
+        for (int row = 0; row < 4; ++row)
+            built = TimelineFixture::setEntries(model(), row, QString::fromLatin1(rows[row])) && built;
+        model().adjustBackgroundDuration();
+        Mlt::EngineCriticalSection::leave();
+        QVERIFY(built);
+        showTimelineAt(10);
+    }
+
+    void showTimelineAt(int frame)
+    {
+        auto shown = [&] {
+            return window().player()->position() == frame && dock().position() == frame;
+        };
+        window().seekTimeline(frame);
+        for (int attempt = 0; attempt < 4 && !QTest::qWaitFor(shown, 3000); ++attempt)
+            window().seekTimeline(frame);
+        QCOMPARE(dock().position(), frame);
+    }
+
+    // The level's number field of the brightness panel now shown.
+    QQuickItem* levelField(FiltersDock& filters)
+    {
+        return findItem(findItem(panelOf(filters), QStringLiteral("row_level")),
+                        QStringLiteral("number"));
+    }
+
+    QScopedPointer<WindowFixture> m_fixture;
+};
+
+ORVANTA_TEST_MAIN(TestFilterEditing)
+
+#include "tst_filterediting.moc"
