@@ -13,7 +13,7 @@ TSAN_DIR ?= build-tsan
 # project that the checker lets through to crash the engine shows as a
 # memory error. They run side by side: the random undo test alone takes
 # most of the time.
-ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz
+ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_qmlfilter
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
