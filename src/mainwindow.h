@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QMainWindow>
+#include <QPalette>
 #include <QMutex>
 #include <QScopedPointer>
 #include <QStringList>
@@ -54,6 +55,8 @@ public:
     // The one window, built on the first call. Code that the constructor
     // runs may call it too and gets the window being built.
     static MainWindow& singleton();
+    // The colours of the dark theme.
+    static QPalette darkPalette();
     ~MainWindow() override;
 
     QUndoStack* undoStack() const { return m_undoStack; }

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -345,94 +346,82 @@ QRectF QmlFilter::getRectOfTextFilter(QString name, int position)
     return QRectF(rect.x, rect.y, rect.w, rect.h);
 }
 
+void QmlFilter::afterPlainWrite(const QString& name, const QString& oldText, bool wasAnimated,
+                                bool asText, const QVariant& from, const QVariant& to)
+{
+    Edit edit;
+    edit.name = name;
+    if (wasAnimated || asText) {
+        // Keyframes written over by a plain value, or a rectangle in
+        // fractions of the frame, come back with undo only as their text.
+        edit.from = oldText;
+        edit.to = QString::fromUtf8(m_filter->get(name.toUtf8().constData()));
+        record(edit);
+    } else if (from.isValid()) {
+        edit.from = from;
+        edit.to = to;
+        record(edit);
+    }
+    refreshEngine();
+    emit filterPropertyValueChanged();
+    if (wasAnimated)
+        emit keyframeNumberChanged();
+}
+
 void QmlFilter::set(QString name, QString value)
 {
     if (!m_filter)
         return;
     const QByteArray key = name.toUtf8();
     const QByteArray text = value.toUtf8();
-    const bool exists = m_filter->property_exists(key.constData());
-    if (exists && QByteArray(m_filter->get(key.constData())) == text)
+    if (m_filter->property_exists(key.constData()) && QByteArray(m_filter->get(key.constData())) == text)
         return;
     const QString old = QString::fromUtf8(m_filter->get(key.constData()));
-    const bool replacesKeyframes = isAnimated(name);
+    const bool wasAnimated = isAnimated(name);
     m_filter->set(key.constData(), text.constData());
     // An empty old value is the panel setting up a new filter, not an edit.
-    if (!old.isEmpty() && old != value) {
-        Edit edit;
-        edit.name = name;
-        edit.from = old;
-        edit.to = value;
-        record(edit);
-    }
-    refreshEngine();
-    emit filterPropertyValueChanged();
-    if (replacesKeyframes)
-        emit keyframeNumberChanged();
+    const bool recorded = !old.isEmpty() && old != value;
+    afterPlainWrite(name, old, wasAnimated, false, recorded ? QVariant(old) : QVariant(), value);
+}
+
+template<typename Number>
+void QmlFilter::setNumber(const QString& name, Number value)
+{
+    if (!m_filter)
+        return;
+    const QByteArray key = name.toUtf8();
+    auto read = [&]() -> Number {
+        if constexpr (std::is_same<Number, int>::value)
+            return m_filter->get_int(key.constData());
+        else
+            return m_filter->get_double(key.constData());
+    };
+    auto same = [](Number a, Number b) {
+        if constexpr (std::is_same<Number, int>::value)
+            return a == b;
+        else
+            return fuzzyEqual(a, b);
+    };
+    const bool exists = m_filter->property_exists(key.constData());
+    if (exists && same(read(), value))
+        return;
+    // An unset number reads as 0.
+    const Number old = exists ? read() : Number(0);
+    const bool wasAnimated = isAnimated(name);
+    const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
+    m_filter->set(key.constData(), value);
+    afterPlainWrite(name, oldText, wasAnimated, false,
+                    same(old, value) ? QVariant() : QVariant(old), QVariant(value));
 }
 
 void QmlFilter::set(QString name, double value)
 {
-    if (!m_filter)
-        return;
-    const QByteArray key = name.toUtf8();
-    const bool exists = m_filter->property_exists(key.constData());
-    if (exists && fuzzyEqual(m_filter->get_double(key.constData()), value))
-        return;
-    const double old = exists ? m_filter->get_double(key.constData()) : 0.0;
-    // Keyframes written over by a plain value come back with undo: the step
-    // keeps their text, not the one number they read as here.
-    const bool replacesKeyframes = isAnimated(name);
-    const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
-    m_filter->set(key.constData(), value);
-    if (replacesKeyframes) {
-        Edit edit;
-        edit.name = name;
-        edit.from = oldText;
-        edit.to = QString::fromUtf8(m_filter->get(key.constData()));
-        record(edit);
-    } else if (!fuzzyEqual(old, value)) {
-        Edit edit;
-        edit.name = name;
-        edit.from = old;
-        edit.to = value;
-        record(edit);
-    }
-    refreshEngine();
-    emit filterPropertyValueChanged();
-    if (replacesKeyframes)
-        emit keyframeNumberChanged();
+    setNumber(name, value);
 }
 
 void QmlFilter::set(QString name, int value)
 {
-    if (!m_filter)
-        return;
-    const QByteArray key = name.toUtf8();
-    const bool exists = m_filter->property_exists(key.constData());
-    if (exists && m_filter->get_int(key.constData()) == value)
-        return;
-    const int old = exists ? m_filter->get_int(key.constData()) : 0;
-    const bool replacesKeyframes = isAnimated(name);
-    const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
-    m_filter->set(key.constData(), value);
-    if (replacesKeyframes) {
-        Edit edit;
-        edit.name = name;
-        edit.from = oldText;
-        edit.to = QString::fromUtf8(m_filter->get(key.constData()));
-        record(edit);
-    } else if (old != value) {
-        Edit edit;
-        edit.name = name;
-        edit.from = old;
-        edit.to = value;
-        record(edit);
-    }
-    refreshEngine();
-    emit filterPropertyValueChanged();
-    if (replacesKeyframes)
-        emit keyframeNumberChanged();
+    setNumber(name, value);
 }
 
 void QmlFilter::set(QString name, double x, double y, double width, double height,
@@ -450,31 +439,16 @@ void QmlFilter::set(QString name, double x, double y, double width, double heigh
     if (m_filter->property_exists(key.constData()) && fuzzyEqual(old, rect))
         return;
     const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
-    const bool replacesKeyframes = isAnimated(name);
+    const bool wasAnimated = isAnimated(name);
     m_filter->set(key.constData(), x, y, width, height, opacity);
-    if (replacesKeyframes || oldText.contains(QLatin1Char('%'))) {
-        // Keyframes, or a rectangle in fractions of the frame: only the text
-        // puts them back as they were.
-        Edit edit;
-        edit.name = name;
-        edit.from = oldText;
-        edit.to = QString::fromUtf8(m_filter->get(key.constData()));
-        record(edit);
-    } else {
-        const bool moved = !fuzzyEqual(old.x, x) || !fuzzyEqual(old.y, y)
-                           || !fuzzyEqual(old.w, width) || !fuzzyEqual(old.h, height);
-        if (moved && isValidRect(old)) {
-            Edit edit;
-            edit.name = name;
-            edit.from = QRectF(old.x, old.y, old.w, old.h);
-            edit.to = QRectF(x, y, width, height);
-            record(edit);
-        }
-    }
-    refreshEngine();
-    emit filterPropertyValueChanged();
-    if (replacesKeyframes)
-        emit keyframeNumberChanged();
+    // A change of opacity alone, and an old rectangle MLT made up for a
+    // missing property, are not recorded.
+    const bool moved = !fuzzyEqual(old.x, x) || !fuzzyEqual(old.y, y) || !fuzzyEqual(old.w, width)
+                       || !fuzzyEqual(old.h, height);
+    const bool recorded = moved && isValidRect(old);
+    afterPlainWrite(name, oldText, wasAnimated, oldText.contains(QLatin1Char('%')),
+                    recorded ? QVariant(QRectF(old.x, old.y, old.w, old.h)) : QVariant(),
+                    QRectF(x, y, width, height));
 }
 
 void QmlFilter::set(QString name, QRectF rect, double opacity, int position,
@@ -799,16 +773,22 @@ int QmlFilter::keyframeAtOrAfter(const QString& name, int position) const
     return -1;
 }
 
+int QmlFilter::neighbourKeyframe(const QString& name, int clipPosition, bool before) const
+{
+    const int position = producerPosition(clipPosition);
+    std::unique_ptr<Mlt::Animation> anim = animation(name);
+    // A keyframe at the position itself is not its own neighbour.
+    const int k = anim && anim->is_key(position) ? 1 : 0;
+    return before ? keyframeAtOrBefore(name, position - k) : keyframeAtOrAfter(name, position + k);
+}
+
 int QmlFilter::cache_getPreKeyFrameNum(int currentKeyFrame, QString propertyName)
 {
     if (propertyName.isEmpty())
         propertyName = anyAnimatableProperty();
     if (propertyName.isEmpty() || !m_filter)
         return -1;
-    const int position = producerPosition(currentKeyFrame);
-    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
-    const int k = anim && anim->is_key(position) ? 1 : 0;
-    const int previous = keyframeAtOrBefore(propertyName, position - k);
+    const int previous = neighbourKeyframe(propertyName, currentKeyFrame, true);
     if (previous < 0)
         return -1;
     const int result = qMax(clipPosition(previous), -1);
@@ -821,10 +801,7 @@ int QmlFilter::cache_getNextKeyFrameNum(int currentKeyFrame, QString propertyNam
         propertyName = anyAnimatableProperty();
     if (propertyName.isEmpty() || !m_filter)
         return -1;
-    const int position = producerPosition(currentKeyFrame);
-    std::unique_ptr<Mlt::Animation> anim = animation(propertyName);
-    const int k = anim && anim->is_key(position) ? 1 : 0;
-    const int next = keyframeAtOrAfter(propertyName, position + k);
+    const int next = neighbourKeyframe(propertyName, currentKeyFrame, false);
     if (next < 0)
         return -1;
     const int result = clipPosition(next);
@@ -952,22 +929,18 @@ bool QmlFilter::hasPreKeyframeAtPositon(QString strIdentifierOfParameter, int nF
 {
     if (strIdentifierOfParameter.isEmpty() || !m_filter)
         return false;
-    const int position = producerPosition(nFramePosition);
-    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
-    const int k = anim && anim->is_key(position) ? 1 : 0;
-    if (position - k <= 0)
+    // Nothing lies before the producer's first frame.
+    const int k = isKeyframeAtPosition(strIdentifierOfParameter, nFramePosition) ? 1 : 0;
+    if (producerPosition(nFramePosition) - k <= 0)
         return false;
-    return keyframeAtOrBefore(strIdentifierOfParameter, position - k) >= 0;
+    return neighbourKeyframe(strIdentifierOfParameter, nFramePosition, true) >= 0;
 }
 
 bool QmlFilter::hasNextKeyframeAtPositon(QString strIdentifierOfParameter, int nFramePosition)
 {
     if (strIdentifierOfParameter.isEmpty() || !m_filter)
         return false;
-    const int position = producerPosition(nFramePosition);
-    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
-    const int k = anim && anim->is_key(position) ? 1 : 0;
-    return keyframeAtOrAfter(strIdentifierOfParameter, position + k) >= 0;
+    return neighbourKeyframe(strIdentifierOfParameter, nFramePosition, false) >= 0;
 }
 
 int QmlFilter::getInterpolationMethod(QString strIdentifierOfParameter, int nPositionOfKeyframe)

@@ -259,7 +259,17 @@ private:
     // when there is none.
     int keyframeAtOrBefore(const QString& name, int position) const;
     int keyframeAtOrAfter(const QString& name, int position) const;
+    // The producer position of the keyframe before (after) a clip
+    // position, one there not counted; -1 when there is none.
+    int neighbourKeyframe(const QString& name, int clipPosition, bool before) const;
     void record(Edit edit);
+    // After a plain write: records the change (keyframes written over, or
+    // asText, by the whole old text; else from and to when from is valid),
+    // refreshes the engine and tells the panel.
+    void afterPlainWrite(const QString& name, const QString& oldText, bool wasAnimated,
+                         bool asText, const QVariant& from, const QVariant& to);
+    template<typename Number>
+    void setNumber(const QString& name, Number value);
     int currentRow() const;
 
     std::unique_ptr<Mlt::Filter> m_filter;

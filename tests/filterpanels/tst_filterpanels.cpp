@@ -17,6 +17,7 @@
 
 #include "filtercontroller.h"
 #include "filtersdock.h"
+#include "mainwindow.h"
 #include "multitrackmodel.h"
 #include "ovlanvoe.h"
 #include "qmlfilter.h"
@@ -103,22 +104,7 @@ bool hasContent(const QImage& image)
 // the program.
 void useDarkPalette()
 {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(50, 50, 50));
-    palette.setColor(QPalette::WindowText, QColor(220, 220, 220));
-    palette.setColor(QPalette::Base, QColor(30, 30, 30));
-    palette.setColor(QPalette::AlternateBase, QColor(40, 40, 40));
-    palette.setColor(QPalette::Highlight, QColor(23, 92, 118));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, QColor(230, 230, 230));
-    palette.setColor(QPalette::ToolTipText, QColor(32, 32, 32));
-    palette.setColor(QPalette::Text, QColor(220, 220, 220));
-    palette.setColor(QPalette::Button, QColor(60, 60, 60));
-    palette.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-    palette.setColor(QPalette::BrightText, Qt::red);
-    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGray);
-    QApplication::setPalette(palette);
+    QApplication::setPalette(MainWindow::darkPalette());
 }
 
 } // namespace

@@ -67,6 +67,15 @@ private:
         return filter;
     }
 
+    // What the controller announces in a case: nothing, an object that is
+    // no filter, or a filter.
+    QObject* announcedObject(Announced announced, LookAlikeFilter& lookAlike)
+    {
+        if (announced == Announced::LookAlike)
+            return &lookAlike;
+        return announced == Announced::Filter ? makeFilter() : nullptr;
+    }
+
     static QVariant root(FiltersDock* dock, const char* property)
     {
         return dock->rootObject()->property(property);
@@ -194,11 +203,7 @@ private slots:
         QFETCH(int, index);
         FiltersDock* dock = makeDock();
         LookAlikeFilter lookAlike;
-        QObject* given = nullptr;
-        if (announced == Announced::LookAlike)
-            given = &lookAlike;
-        else if (announced == Announced::Filter)
-            given = makeFilter();
+        QObject* given = announcedObject(announced, lookAlike);
         QObject* expectedFilter = announced == Announced::Filter ? given : nullptr;
         QmlMetadata* meta = withMetadata ? m_metadata : nullptr;
 
@@ -318,11 +323,7 @@ private slots:
         QFETCH(int, expected);
         FiltersDock* dock = makeDock();
         LookAlikeFilter lookAlike;
-        QObject* given = nullptr;
-        if (announced == Announced::LookAlike)
-            given = &lookAlike;
-        else if (announced == Announced::Filter)
-            given = makeFilter();
+        QObject* given = announcedObject(announced, lookAlike);
         dock->setCurrentFilter(given, m_metadata, 0);
         if (cleared)
             dock->clearCurrentFilter(-1);

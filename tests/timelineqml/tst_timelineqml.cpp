@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
+#include "quickitems.h"
 #include "scripteddialogservice.h"
 #include "tamselsettings.h"
 #include "testsupport.h"
@@ -35,6 +36,7 @@
 #include <tuple>
 
 using namespace TimelineFixture;
+using PanelTest::findItems;
 
 namespace {
 
@@ -46,18 +48,6 @@ const int kA2 = 2;
 
 // Pixels per frame while the gestures run: whole frames are whole pixels.
 const double kScale = 2.0;
-
-QList<QQuickItem*> findItems(QQuickItem* item, const std::function<bool(QQuickItem*)>& match)
-{
-    QList<QQuickItem*> found;
-    if (!item)
-        return found;
-    if (match(item))
-        found << item;
-    for (QQuickItem* child : item->childItems())
-        found << findItems(child, match);
-    return found;
-}
 
 QVariant itemProperty(QObject* object, const char* name)
 {
