@@ -625,6 +625,16 @@ void MainWindow::setupFilters()
                 &MainWindow::onFilterModelChanged);
         connect(panel, &FiltersDock::changePosition, m_timelineDock,
                 &TimelineDock::changePostionFromFilter);
+        // A fade's length is the clip's fade on the timeline, undone as one.
+        connect(panel, &FiltersDock::fadeDurationRequested, this, [this](bool in, int duration) {
+            const TIMELINE_SELECTION selection = m_timelineDock->model().selection();
+            if (selection.selectedTrack < 0 || selection.selectedClip < 0)
+                return;
+            if (in)
+                m_timelineDock->fadeIn(selection.selectedTrack, selection.selectedClip, duration);
+            else
+                m_timelineDock->fadeOut(selection.selectedTrack, selection.selectedClip, duration);
+        });
     }
 }
 

@@ -199,6 +199,11 @@ void FiltersDock::setPosition(int position)
     emit changePosition(position);
 }
 
+void FiltersDock::requestFadeDuration(bool fadeIn, int duration)
+{
+    emit fadeDurationRequested(fadeIn, duration);
+}
+
 void FiltersDock::setCurrentClipFrameFromTimeline(int position)
 {
     // Where the timeline already is: sent back as a seek it would stop

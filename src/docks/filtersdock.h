@@ -59,6 +59,8 @@ public:
     QRect dockPosition() const { return geometry(); }
     int position() const { return m_position; }
     void setPosition(int position);
+    // For the fade panels: see fadeDurationRequested.
+    Q_INVOKABLE void requestFadeDuration(bool fadeIn, int duration);
 
     // One more object the view's QML sees under the name (the main window
     // adds "mainwindow" and "propertiesContainer").
@@ -84,6 +86,9 @@ signals:
     void filterParameterChanged();
     // A panel asks the timeline to move the playhead there.
     void changePosition(int position);
+    // A fade panel asks for the selected clip's fade in (or out) to last
+    // that many frames: the timeline's own fade, one undo step.
+    void fadeDurationRequested(bool fadeIn, int duration);
     // The position property changed, by a panel or by the timeline.
     void clipPositionChanged();
     // The playhead moved while a filter is shown: for the filter's panel.

@@ -32,6 +32,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QScopedPointer>
@@ -105,8 +106,8 @@ private slots:
         QTRY_VERIFY(panelOf(filters));
 
         // 50 % typed into the level's field.
-        QmlFilter* brightness = window().filterController()->currentFilter();
-        QVERIFY(brightness);
+        QTRY_VERIFY(isCurrent("brightness"));
+        QPointer<QmlFilter> brightness = window().filterController()->currentFilter();
         QQuickItem* number = levelField(filters);
         QVERIFY(number);
         QVERIFY(QMetaObject::invokeMethod(number, "commit", Q_ARG(QVariant, QVariant(50.0))));
@@ -170,6 +171,49 @@ private slots:
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 
+    // A fade's length set in its panel is the clip's fade on the timeline:
+    // the fade filters follow, the clip shows it, and it is one undo step.
+    void fadeLengthIsTheClipsFade()
+    {
+        reset();
+        // The clip's fade drawn on the timeline, then the clip selected and
+        // the fade's filter shown.
+        dock().fadeIn(kV1, 0, 5);
+        window().undoStack()->clear();
+        dock().setSelection(QList<int>(), kV1);
+        dock().setSelection({0}, kV1);
+        AttachedFiltersModel& attached = *window().filterController()->attachedModel();
+        QTRY_COMPARE(attached.rowCount(), 2);
+        int row = -1;
+        for (int i = 0; i < attached.rowCount(); ++i) {
+            if (attached.getMetadata(i)->uniqueId() == QLatin1String("fadeInBrightness"))
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        window().filterController()->setCurrentFilter(row);
+        QVERIFY(isCurrent("fadeInBrightness"));
+        QVERIFY(QMetaObject::invokeMethod(&window(), "onShowPropertiesVideoFilterDock"));
+        FiltersDock& filters = *window().videoFiltersDock();
+        QTRY_VERIFY(panelOf(filters) && findItem(panelOf(filters), QStringLiteral("fadeDuration")));
+        QQuickItem* fade = findItem(panelOf(filters), QStringLiteral("fadeDuration"));
+        QTRY_COMPARE(fade->property("duration").toInt(), 5);
+        const QString before = m_fixture->project();
+
+        QVERIFY(QMetaObject::invokeMethod(fade, "apply", Q_ARG(QVariant, QVariant(10))));
+        QCOMPARE(window().undoStack()->count(), 1);
+        const QModelIndex clip = model().index(0, 0, model().index(kV1, 0));
+        QCOMPARE(model().data(clip, MultitrackModel::FadeInRole).toInt(), 10);
+        std::unique_ptr<Mlt::Filter> brightness(attached.getFilter(row));
+        QCOMPARE(brightness->get_out(), 9);
+        QTRY_COMPARE(fade->property("duration").toInt(), 10);
+        const QString after = m_fixture->project();
+        window().undoStack()->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        window().undoStack()->redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
     // The size-and-position filter draws its rectangle over the player;
     // dragging its middle moves the rectangle, as one undo step.
     void sizeAndPositionHandlesOnThePlayer()
@@ -177,8 +221,9 @@ private slots:
         reset();
         dock().setSelection({0}, kV1);
         window().filterController()->addFilter(QStringLiteral("affineSizePosition"));
-        QTRY_VERIFY(window().filterController()->currentFilter());
-        QmlFilter* filter = window().filterController()->currentFilter();
+        // The new filter becomes current once the event loop runs.
+        QTRY_VERIFY(isCurrent("affineSizePosition"));
+        QPointer<QmlFilter> filter = window().filterController()->currentFilter();
         auto* display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget());
         QVERIFY(display);
         QTRY_VERIFY(display->rootObject()
@@ -243,6 +288,14 @@ private:
         for (int attempt = 0; attempt < 4 && !QTest::qWaitFor(shown, 3000); ++attempt)
             window().seekTimeline(frame);
         QCOMPARE(dock().position(), frame);
+    }
+
+    // Whether the panels show the filter of that catalogue id.
+    bool isCurrent(const char* id)
+    {
+        QmlFilter* current = window().filterController()->currentFilter();
+        return current && current->metadata()
+               && current->metadata()->uniqueId() == QLatin1String(id);
     }
 
     // The level's number field of the brightness panel now shown.

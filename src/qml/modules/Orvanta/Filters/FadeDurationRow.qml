@@ -52,6 +52,14 @@ ColumnLayout {
         if (!filter)
             return
         var d = Math.max(1, Math.min(clipLength(), Math.round(frames)))
+        // In the program the length is the clip's fade on the timeline: one
+        // undo step, and the clip's fade handle follows.
+        var dock = FilterSession.dock
+        if (dock && dock.requestFadeDuration) {
+            dock.requestFadeDuration(fadeIn, d)
+            refresh()
+            return
+        }
         var first = filter.producerIn, last = filter.producerOut
         if (fadeIn)
             filter.setInAndOut(first, first + d - 1)
