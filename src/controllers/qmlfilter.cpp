@@ -782,30 +782,27 @@ int QmlFilter::neighbourKeyframe(const QString& name, int clipPosition, bool bef
     return before ? keyframeAtOrBefore(name, position - k) : keyframeAtOrAfter(name, position + k);
 }
 
-int QmlFilter::cache_getPreKeyFrameNum(int currentKeyFrame, QString propertyName)
+int QmlFilter::neighbourKeyFrameNum(int currentKeyFrame, QString propertyName, bool before) const
 {
     if (propertyName.isEmpty())
         propertyName = anyAnimatableProperty();
     if (propertyName.isEmpty() || !m_filter)
         return -1;
-    const int previous = neighbourKeyframe(propertyName, currentKeyFrame, true);
-    if (previous < 0)
+    const int found = neighbourKeyframe(propertyName, currentKeyFrame, before);
+    if (found < 0)
         return -1;
-    const int result = qMax(clipPosition(previous), -1);
+    const int result = qMax(clipPosition(found), -1);
     return result >= clipLength() ? -1 : result;
+}
+
+int QmlFilter::cache_getPreKeyFrameNum(int currentKeyFrame, QString propertyName)
+{
+    return neighbourKeyFrameNum(currentKeyFrame, propertyName, true);
 }
 
 int QmlFilter::cache_getNextKeyFrameNum(int currentKeyFrame, QString propertyName)
 {
-    if (propertyName.isEmpty())
-        propertyName = anyAnimatableProperty();
-    if (propertyName.isEmpty() || !m_filter)
-        return -1;
-    const int next = neighbourKeyframe(propertyName, currentKeyFrame, false);
-    if (next < 0)
-        return -1;
-    const int result = clipPosition(next);
-    return result >= clipLength() ? -1 : result;
+    return neighbourKeyFrameNum(currentKeyFrame, propertyName, false);
 }
 
 void QmlFilter::syncCacheToProject()

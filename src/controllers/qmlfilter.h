@@ -262,6 +262,9 @@ private:
     // The producer position of the keyframe before (after) a clip
     // position, one there not counted; -1 when there is none.
     int neighbourKeyframe(const QString& name, int clipPosition, bool before) const;
+    // The same as a clip position inside the clip (the first animatable
+    // parameter for an empty name); -1 for none.
+    int neighbourKeyFrameNum(int currentKeyFrame, QString propertyName, bool before) const;
     void record(Edit edit);
     // After a plain write: records the change (keyframes written over, or
     // asText, by the whole old text; else from and to when from is valid),
