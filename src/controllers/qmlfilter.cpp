@@ -436,16 +436,18 @@ void QmlFilter::set(QString name, double x, double y, double width, double heigh
     const QByteArray key = name.toUtf8();
     const mlt_rect old = m_filter->get_rect(key.constData());
     const mlt_rect rect = {x, y, width, height, opacity};
-    if (m_filter->property_exists(key.constData()) && fuzzyEqual(old, rect))
+    const bool exists = m_filter->property_exists(key.constData());
+    if (exists && fuzzyEqual(old, rect))
         return;
     const QString oldText = QString::fromUtf8(m_filter->get(key.constData()));
     const bool wasAnimated = isAnimated(name);
     m_filter->set(key.constData(), x, y, width, height, opacity);
     // A change of opacity alone, and an old rectangle MLT made up for a
-    // missing property, are not recorded.
+    // missing property (tiny fillers it would count as valid), are not
+    // recorded: the latter is a panel setting up a new filter.
     const bool moved = !fuzzyEqual(old.x, x) || !fuzzyEqual(old.y, y) || !fuzzyEqual(old.w, width)
                        || !fuzzyEqual(old.h, height);
-    const bool recorded = moved && isValidRect(old);
+    const bool recorded = exists && moved && isValidRect(old);
     afterPlainWrite(name, oldText, wasAnimated, oldText.contains(QLatin1Char('%')),
                     recorded ? QVariant(QRectF(old.x, old.y, old.w, old.h)) : QVariant(),
                     QRectF(x, y, width, height));

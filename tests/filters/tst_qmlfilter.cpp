@@ -202,6 +202,10 @@ private slots:
         // read as pixels.
         QTest::newRow("percent") << "0 0 100% 100% 1" << QRectF(0, 0, 640, 360) << 1.0
                                  << "0 0 640 360 1" << true;
+        // An unset rectangle reads as MLT's fillers: setting one up is no
+        // edit.
+        QTest::newRow("unset") << QString() << QRectF(0, 0, 640, 360) << 1.0 << "0 0 640 360 1"
+                               << false;
         // Keyframes written over come back with undo.
         QTest::newRow("keyframes") << "0=0 0 640 360 1;30=10 10 320 180 1"
                                    << QRectF(5, 5, 100, 100) << 1.0 << "5 5 100 100 1" << true;
@@ -216,7 +220,10 @@ private slots:
         QFETCH(bool, recorded);
         QmlFilter* filter = attach("affineSizePosition");
         const char* name = "transition.rect";
-        filter->filter()->set(name, stored.toUtf8().constData());
+        if (stored.isNull())
+            filter->filter()->clear(name);
+        else
+            filter->filter()->set(name, stored.toUtf8().constData());
         const QString before = projectXml(*m_model);
         PanelSignals spies(filter);
 
