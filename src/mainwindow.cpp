@@ -1100,21 +1100,31 @@ void MainWindow::setProjectAspectRatio()
 
 QPalette MainWindow::darkPalette()
 {
+    struct Colour
+    {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        QColor colour;
+    };
+    const Colour colours[] = {
+        {QPalette::All, QPalette::Window, QColor(50, 50, 50)},
+        {QPalette::All, QPalette::WindowText, QColor(220, 220, 220)},
+        {QPalette::All, QPalette::Base, QColor(30, 30, 30)},
+        {QPalette::All, QPalette::AlternateBase, QColor(40, 40, 40)},
+        {QPalette::All, QPalette::Highlight, QColor(23, 92, 118)},
+        {QPalette::All, QPalette::HighlightedText, Qt::white},
+        {QPalette::All, QPalette::ToolTipBase, QColor(230, 230, 230)},
+        {QPalette::All, QPalette::ToolTipText, QColor(32, 32, 32)},
+        {QPalette::All, QPalette::Text, QColor(220, 220, 220)},
+        {QPalette::All, QPalette::Button, QColor(60, 60, 60)},
+        {QPalette::All, QPalette::ButtonText, QColor(220, 220, 220)},
+        {QPalette::All, QPalette::BrightText, Qt::red},
+        {QPalette::Disabled, QPalette::Text, Qt::darkGray},
+        {QPalette::Disabled, QPalette::ButtonText, Qt::darkGray},
+    };
     QPalette palette;
-    palette.setColor(QPalette::Window, QColor(50, 50, 50));
-    palette.setColor(QPalette::WindowText, QColor(220, 220, 220));
-    palette.setColor(QPalette::Base, QColor(30, 30, 30));
-    palette.setColor(QPalette::AlternateBase, QColor(40, 40, 40));
-    palette.setColor(QPalette::Highlight, QColor(23, 92, 118));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, QColor(230, 230, 230));
-    palette.setColor(QPalette::ToolTipText, QColor(32, 32, 32));
-    palette.setColor(QPalette::Text, QColor(220, 220, 220));
-    palette.setColor(QPalette::Button, QColor(60, 60, 60));
-    palette.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-    palette.setColor(QPalette::BrightText, Qt::red);
-    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGray);
+    for (const Colour& c : colours)
+        palette.setColor(c.group, c.role, c.colour);
     return palette;
 }
 

@@ -86,6 +86,24 @@ Mlt::Producer filteredProducer(Mlt::Filter& filter)
     return Mlt::Producer(wrapper);
 }
 
+// The point the timeline wrote on the selected clip's producer, else the
+// producer's own; 0 without a producer.
+int producerPoint(Mlt::Producer& producer, const char* selectedPoint, int own)
+{
+    if (!producer.is_valid())
+        return 0;
+    return producer.property_exists(selectedPoint) ? producer.get_int(selectedPoint) : own;
+}
+
+// A number of the media the filter is on; -1 when it does not say.
+double mediaNumber(Mlt::Filter* filter, const char* key)
+{
+    Mlt::Producer producer = filter ? filteredProducer(*filter) : Mlt::Producer();
+    if (!producer.is_valid() || !producer.property_exists(key))
+        return -1;
+    return QString::fromUtf8(producer.get(key)).toDouble();
+}
+
 Mlt::Profile& engineProfile()
 {
     return Mlt::Controller::singleton()->profile();
@@ -109,46 +127,24 @@ QmlFilter::~QmlFilter() = default;
 
 int QmlFilter::producerIn() const
 {
-    if (!m_filter)
-        return 0;
-    Mlt::Producer producer = filteredProducer(*m_filter);
-    if (!producer.is_valid())
-        return 0;
-    if (producer.property_exists(kFilterInProperty))
-        return producer.get_int(kFilterInProperty);
-    return producer.get_in();
+    Mlt::Producer producer = m_filter ? filteredProducer(*m_filter) : Mlt::Producer();
+    return producerPoint(producer, kFilterInProperty, producer.is_valid() ? producer.get_in() : 0);
 }
 
 int QmlFilter::producerOut() const
 {
-    if (!m_filter)
-        return 0;
-    Mlt::Producer producer = filteredProducer(*m_filter);
-    if (!producer.is_valid())
-        return 0;
-    if (producer.property_exists(kFilterOutProperty))
-        return producer.get_int(kFilterOutProperty);
-    return producer.get_out();
+    Mlt::Producer producer = m_filter ? filteredProducer(*m_filter) : Mlt::Producer();
+    return producerPoint(producer, kFilterOutProperty, producer.is_valid() ? producer.get_out() : 0);
 }
 
 double QmlFilter::mediaWidth() const
 {
-    if (!m_filter)
-        return -1;
-    Mlt::Producer producer = filteredProducer(*m_filter);
-    if (!producer.is_valid() || !producer.property_exists("meta.media.width"))
-        return -1;
-    return QString::fromUtf8(producer.get("meta.media.width")).toDouble();
+    return mediaNumber(m_filter.get(), "meta.media.width");
 }
 
 double QmlFilter::mediaHeight() const
 {
-    if (!m_filter)
-        return -1;
-    Mlt::Producer producer = filteredProducer(*m_filter);
-    if (!producer.is_valid() || !producer.property_exists("meta.media.height"))
-        return -1;
-    return QString::fromUtf8(producer.get("meta.media.height")).toDouble();
+    return mediaNumber(m_filter.get(), "meta.media.height");
 }
 
 double QmlFilter::producerAspect()
