@@ -938,50 +938,51 @@ bool QmlFilter::hasNextKeyframeAtPositon(QString strIdentifierOfParameter, int n
     return neighbourKeyframe(strIdentifierOfParameter, nFramePosition, false) >= 0;
 }
 
-int QmlFilter::getInterpolationMethod(QString strIdentifierOfParameter, int nPositionOfKeyframe)
+int QmlFilter::keyIndexAt(const QString& name, int clipPosition,
+                          std::unique_ptr<Mlt::Animation>& anim) const
 {
-    if (nPositionOfKeyframe < 0 || strIdentifierOfParameter.isEmpty() || !m_filter)
+    if (clipPosition < 0 || name.isEmpty() || !m_filter)
         return -1;
-    const int position = producerPosition(nPositionOfKeyframe);
-    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
+    const int position = producerPosition(clipPosition);
+    anim = animation(name);
     if (!anim || !anim->is_key(position))
         return -1;
     for (int i = 0; i < anim->key_count(); ++i) {
         if (anim->key_get_frame(i) == position)
-            return anim->key_get_type(i);
+            return i;
     }
     return -1;
+}
+
+int QmlFilter::getInterpolationMethod(QString strIdentifierOfParameter, int nPositionOfKeyframe)
+{
+    std::unique_ptr<Mlt::Animation> anim;
+    const int index = keyIndexAt(strIdentifierOfParameter, nPositionOfKeyframe, anim);
+    return index < 0 ? -1 : anim->key_get_type(index);
 }
 
 int QmlFilter::setInterpolationMethod(QString strIdentifierOfParameter, int nPositionOfKeyframe,
                                       int mltKeyframeType)
 {
-    if (nPositionOfKeyframe < 0 || strIdentifierOfParameter.isEmpty() || !m_filter)
+    std::unique_ptr<Mlt::Animation> anim;
+    const int index = keyIndexAt(strIdentifierOfParameter, nPositionOfKeyframe, anim);
+    if (index < 0)
         return -1;
-    const int position = producerPosition(nPositionOfKeyframe);
-    std::unique_ptr<Mlt::Animation> anim = animation(strIdentifierOfParameter);
-    if (!anim || !anim->is_key(position))
-        return -1;
-    for (int i = 0; i < anim->key_count(); ++i) {
-        if (anim->key_get_frame(i) != position)
-            continue;
-        if (anim->key_get_type(i) == mltKeyframeType)
-            return 0;
-        const QByteArray key = strIdentifierOfParameter.toUtf8();
-        Edit edit;
-        edit.kind = Edit::Values;
-        edit.title = tr("Change Keyframe Interpolation");
-        edit.names << strIdentifierOfParameter;
-        edit.fromTexts << QString::fromUtf8(m_filter->get(key.constData()));
-        anim->key_set_type(i, mlt_keyframe_type(mltKeyframeType));
-        edit.toTexts << QString::fromUtf8(m_filter->get(key.constData()));
-        // The kind of a keyframe shapes the picture like its value: an undo
-        // step, and the player shows it.
-        record(edit);
-        refreshEngine();
+    if (anim->key_get_type(index) == mltKeyframeType)
         return 0;
-    }
-    return -1;
+    const QByteArray key = strIdentifierOfParameter.toUtf8();
+    Edit edit;
+    edit.kind = Edit::Values;
+    edit.title = tr("Change Keyframe Interpolation");
+    edit.names << strIdentifierOfParameter;
+    edit.fromTexts << QString::fromUtf8(m_filter->get(key.constData()));
+    anim->key_set_type(index, mlt_keyframe_type(mltKeyframeType));
+    edit.toTexts << QString::fromUtf8(m_filter->get(key.constData()));
+    // The kind of a keyframe shapes the picture like its value: an undo
+    // step, and the player shows it.
+    record(edit);
+    refreshEngine();
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

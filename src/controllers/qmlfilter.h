@@ -262,6 +262,10 @@ private:
     // The producer position of the keyframe before (after) a clip
     // position, one there not counted; -1 when there is none.
     int neighbourKeyframe(const QString& name, int clipPosition, bool before) const;
+    // The index of the property's keyframe at a clip position, with the
+    // animation it is in; -1 when there is none.
+    int keyIndexAt(const QString& name, int clipPosition,
+                   std::unique_ptr<Mlt::Animation>& anim) const;
     // The same as a clip position inside the clip (the first animatable
     // parameter for an empty name); -1 for none.
     int neighbourKeyFrameNum(int currentKeyFrame, QString propertyName, bool before) const;
