@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QScopedPointer>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 #include <cmath>
@@ -107,39 +108,53 @@ int MainController::appendToTimelineFromPath(int trackIndex, QString path)
         host().open(path);
         return -1;
     }
-    if (!isValidTrack(trackIndex) || refuseLocked(trackIndex))
+    const QString xml = clipToAppend(trackIndex, path);
+    if (xml.isEmpty())
         return -1;
+    host().pushCommand(new Timeline::AppendClipCommand(*m_model, trackIndex, xml));
+    if (TimelineDock* timeline = dock())
+        timeline->selectClipUnderPlayhead();
+    const std::unique_ptr<Mlt::Playlist> playlist = m_model->trackPlaylist(trackIndex);
+    return playlist ? playlist->count() - 1 : -1;
+}
+
+QString MainController::clipToAppend(int trackIndex, const QString& path)
+{
+    if (!isValidTrack(trackIndex) || refuseLocked(trackIndex))
+        return QString();
+    // Nothing here runs the event loop, so a second drop or a close of the
+    // window cannot come in the middle of an append; a caller that does run
+    // it (a dialog) must not start another append meanwhile.
+    if (m_appending) {
+        LOG_WARNING() << "an append is under way; not appending" << path;
+        return QString();
+    }
+    QScopedValueRollback<bool> appending(m_appending, true);
     Mlt::Controller* engine = Mlt::Controller::singleton();
     const QString refusal = Mlt::Controller::refusalOf(path);
     if (!refusal.isEmpty()) {
         LOG_WARNING() << refusal;
-        return -1;
+        return QString();
     }
     const QByteArray resource = path.toUtf8();
     auto producer = new Mlt::Producer(engine->profile(), nullptr, resource.constData());
     if (!producer->is_valid()) {
         delete producer;
-        return -1;
+        return QString();
     }
     // The engine owns the producer from here on.
     if (engine->setProducer(producer, false) != 0)
-        return -1;
+        return QString();
     if (qstrcmp(producer->get("mlt_service"), "avformat") == 0) {
         producer->set("mlt_service", "avformat-novalidate");
         producer->set("mute_on_pause", 0);
     }
     engine->setImageDurationFromDefault(producer);
-    host().onFileOpened(path);
-    // Taken before events run: a handler run meanwhile may replace the
-    // engine's producer and so delete this one.
+    // Taken before anything else runs: the engine's producer may be
+    // replaced by the next open, which deletes this one.
     const QString xml = engine->XML(producer);
-    QCoreApplication::processEvents();
-    host().pushCommand(new Timeline::AppendClipCommand(*m_model, trackIndex, xml));
-    if (TimelineDock* timeline = dock())
-        timeline->selectClipUnderPlayhead();
-    QCoreApplication::processEvents();
-    const std::unique_ptr<Mlt::Playlist> playlist = m_model->trackPlaylist(trackIndex);
-    return playlist ? playlist->count() - 1 : -1;
+    host().onFileOpened(path);
+    return xml;
 }
 
 void MainController::insertTrack(int trackIndex)

@@ -51,6 +51,10 @@ public slots:
     // a project file (".ovp") is opened instead. -1 when nothing was
     // appended.
     int appendToTimelineFromPath(int trackIndex, QString path);
+    // The MLT XML of the media file made ready to append to the track (the
+    // engine's current producer from then on, recorded as opened), or empty
+    // when the track is locked or missing, or the file gives no clip.
+    QString clipToAppend(int trackIndex, const QString& path);
     void insertTrack(int trackIndex);
     void removeTrack(int trackIndex);
     // Splits the clip at the timeline frame, when both pieces keep enough
@@ -100,6 +104,8 @@ private:
 
     MultitrackModel* m_model;
     TimelineDockHost* m_host = nullptr;
+    // An append is being made ready.
+    bool m_appending = false;
 };
 
 #endif // MAINCONTROLLER_H

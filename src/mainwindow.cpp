@@ -1746,7 +1746,7 @@ void MainWindow::on_actionPaste_triggered()
 
 void MainWindow::on_actionExport_selected_clip_as_template_file_triggered()
 {
-    // The timeline dock exports no templates yet.
+    m_timelineDock->exportSelectedClipAsTemplate();
 }
 
 void MainWindow::on_actionExecute_Python_triggered()

@@ -95,3 +95,8 @@ void MainWindowDockHost::exportFile(const QString& path)
     if (EncodeDock* dock = MainWindow::singleton().encodeDock())
         dock->enqueueMelt(path, -1);
 }
+
+void MainWindowDockHost::appendTextToTimeline(int templateIndex)
+{
+    MainWindow::singleton().appendTextToTimeline(templateIndex);
+}

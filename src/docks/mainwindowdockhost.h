@@ -24,6 +24,7 @@ public:
     void paste() override;
     void setProfile(const QString& name) override;
     void exportFile(const QString& path) override;
+    void appendTextToTimeline(int templateIndex) override;
 
 private:
     MainWindowDockHost() = default;

@@ -162,6 +162,11 @@ public:
     void trimClipAtPlayhead(TrimLocation location, bool ripple);
 
     Q_INVOKABLE void emitShowFilterDock();
+
+    // Saves the clip, with its filters and its points on the timeline, as a
+    // template file the user names. False when nothing was written: no such
+    // clip, a cancelled dialog, or a failed write (which is reported).
+    Q_INVOKABLE bool exportAsTemplate(int trackIndex, int clipIndex);
     void selectSizeAndPositionFilter(int index);
 
     // Relays to the document's root object.
@@ -268,6 +273,24 @@ public slots:
     void setTrackComposite(int trackIndex, Qt::CheckState composite);
     void setTrackLock(int trackIndex, bool lock);
 
+    // Media from outside the timeline. A project file (".ovp") among the
+    // paths is opened, once the call that named it has returned, instead
+    // of being appended. Files dropped together are one undo step.
+    void appendFromPath(int trackIndex, const QString& path);
+    void appendFromUrls(int trackIndex, const QList<QUrl>& urlList);
+    // An item dragged from a resource dock, in the item models' drag
+    // encoding: a file (tool-tip role) or a text template (status-tip role).
+    void appendFromAbstractModelItemDataList(int trackIndex, const QByteArray& array);
+    // What the main window hands over whole, each one undo step on the
+    // current track (a filter clip goes to the text or filter track).
+    void appendFromPlaylist(Mlt::Playlist* playlist);
+    void addFilterToTimeline(Mlt::Producer* producer);
+    void addTextToTimeline(Mlt::Producer* producer);
+    // A one-second cross-fade before the last clip of the first video
+    // track, when it is current.
+    void addTransitionOnClipAfterAppend();
+    void exportSelectedClipAsTemplate();
+
     // Drag gestures of the document: true when a command was pushed, false
     // when the gesture is refused (the document then puts the clip back).
     bool moveClip(int fromTrack, int toTrack, int clipIndex, int position);
@@ -288,6 +311,12 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    // Clips dragged as MLT XML (from the player, a panel) are placed by the
+    // document; the dock only relays the drag.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class ModelHost;
@@ -308,6 +337,9 @@ private:
     bool hasPlayerClip() const;
     void pushCommand(QUndoCommand* command);
     void connectRootObject();
+    void appendPaths(int trackIndex, const QStringList& paths);
+    // Pushes an addition of the main window's when the track may take it.
+    void pushTrackAddition(int kind, int trackIndex, Mlt::Service* source);
     // The one body of the quick filter requests: emits request, then
     // filterAdded, when the current track may take the filter.
     void requestQuickFilter(bool videoOnly, void (TimelineDock::*request)());

@@ -47,6 +47,9 @@ public:
     virtual void setProfile(const QString& name) = 0;
     // Queues the export of the project to the file.
     virtual void exportFile(const QString& path) = 0;
+    // Puts the text template of the resource docks with that number on the
+    // timeline.
+    virtual void appendTextToTimeline(int templateIndex) = 0;
 
 protected:
     TimelineDockHost() = default;

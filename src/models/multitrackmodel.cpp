@@ -1517,21 +1517,24 @@ void MultitrackModel::adjustBackgroundDuration()
 
 // Filter and text clips
 
+int MultitrackModel::filterClipRow(int trackIndex) const
+{
+    if (trackIndex < 0 || trackIndex >= m_trackList.size())
+        return -1;
+    if (m_trackList.at(trackIndex).type == TrackTypeText)
+        return trackIndex;
+    for (int i = 0; i < m_trackList.size(); ++i) {
+        if (m_trackList.at(i).type == TrackTypeFilter)
+            return i;
+    }
+    return -1;
+}
+
 void MultitrackModel::addFilter(int trackIndex, Mlt::Producer* filter)
 {
-    if (!filter || !filter->is_valid() || trackIndex < 0 || trackIndex >= m_trackList.size())
+    if (!filter || !filter->is_valid())
         return;
-    int row = -1;
-    if (m_trackList.at(trackIndex).type == TrackTypeText) {
-        row = trackIndex;
-    } else {
-        for (int i = 0; i < m_trackList.size(); ++i) {
-            if (m_trackList.at(i).type == TrackTypeFilter) {
-                row = i;
-                break;
-            }
-        }
-    }
+    const int row = filterClipRow(trackIndex);
     const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
     if (!playlist)
         return;

@@ -233,6 +233,9 @@ public slots:
     void setTrackComposite(int row, Qt::CheckState composite);
     void setTrackLock(int row, bool lock);
     void adjustBackgroundDuration();
+    // The row a filter clip aimed at the track goes to: the track itself
+    // when it is a text track, else the first filter track; -1 for none.
+    int filterClipRow(int trackIndex) const;
     void addFilter(int trackIndex, Mlt::Producer* filter);
     void addText(int trackIndex, Mlt::Producer* filter);
     int refreshClipFromXmlForFilter(int trackIndex, int clipIndex, const QString& strXml);

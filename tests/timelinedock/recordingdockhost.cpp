@@ -28,6 +28,8 @@ void RecordingDockHost::open(const QString& path)
 void RecordingDockHost::onFileOpened(const QString& path)
 {
     calls << QStringLiteral("onFileOpened %1").arg(path);
+    if (fileOpenedHook)
+        fileOpenedHook(path);
 }
 
 void RecordingDockHost::showFilterDock()
@@ -64,4 +66,9 @@ void RecordingDockHost::setProfile(const QString& name)
 void RecordingDockHost::exportFile(const QString& path)
 {
     calls << QStringLiteral("exportFile %1").arg(path);
+}
+
+void RecordingDockHost::appendTextToTimeline(int templateIndex)
+{
+    calls << QStringLiteral("appendTextToTimeline %1").arg(templateIndex);
 }

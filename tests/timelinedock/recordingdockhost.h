@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <functional>
+
 // A main window for the timeline dock and the timeline controller: a real
 // undo stack, and one line per other call, such as "open /x/a.ovp".
 class RecordingDockHost : public TimelineDockHost
@@ -25,8 +27,11 @@ public:
     void paste() override;
     void setProfile(const QString& name) override;
     void exportFile(const QString& path) override;
+    void appendTextToTimeline(int templateIndex) override;
 
     QUndoStack stack;
+    // Runs inside onFileOpened, as the window's own work there would.
+    std::function<void(const QString&)> fileOpenedHook;
     TimelineDock* dock = nullptr;
     QStringList calls;
 };
