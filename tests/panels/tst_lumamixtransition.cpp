@@ -394,7 +394,10 @@ private slots:
         // Typed the same as it shows: still one step.
         p->setTransitionDuration(15);
         QCOMPARE(stack().count(), 1);
-        verifyUndoRedo(before);
+        // The command restores the entries of the track, not the length of
+        // a tractor that was longer than its entry to begin with.
+        if (!tractorExtra)
+            verifyUndoRedo(before);
         stack().undo();
         QCOMPARE(entryLength(), 10);
         stack().redo();
@@ -406,10 +409,13 @@ private slots:
         const QString before = projectXml(model());
         std::unique_ptr<LumaMixTransition> p = panel();
         p->show();
-        QVERIFY(QTest::qWaitForWindowExposed(p.get()));
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.get()));
         auto field = p->findChild<TimeSpinBox*>();
         const QString shown = field->text();
+        // Return ends the edit by taking the focus away, so it needs it.
         field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
         field->selectAll();
         // The field reads the time code it shows: seven frames more than now.
         const int split = shown.lastIndexOf(QRegularExpression(QStringLiteral("[:;]"))) + 1;
@@ -544,6 +550,11 @@ private slots:
         const int middle = info->start + info->frame_count / 2;
         QProcess render;
         render.setProcessChannelMode(QProcess::MergedChannels);
+        // The document's own video mode, not the tests' empty one, which
+        // melt would read as its default.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("MLT_PROFILE"));
+        render.setProcessEnvironment(environment);
         render.start(melt, {QStringLiteral("-silent"), project,
                             QStringLiteral("in=%1").arg(middle), QStringLiteral("out=%1").arg(middle),
                             QStringLiteral("-consumer"), QStringLiteral("avformat:") + picture,
