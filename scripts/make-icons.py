@@ -15,6 +15,8 @@ NORMAL = '#d2d2d2'
 PRESSED = '#8e353e'
 DISABLED = '#5a5a5a'
 ACTIVE = '#4aa3f0'
+# The check and radio marks of the panels: the teal of their sliders.
+CHECKED = '#0f7267'
 
 # Glyphs on a 32 x 32 canvas; {c} is the drawing colour.
 G = {
@@ -60,6 +62,12 @@ G = {
     'info': '<circle cx="16" cy="16" r="12" fill="none" stroke="{c}" stroke-width="2.5"/><path d="M16 14v9" stroke="{c}" stroke-width="3"/><circle cx="16" cy="9.5" r="2" fill="{c}"/>',
     'meter': '<rect x="5" y="14" width="5" height="14" fill="{c}"/><rect x="13" y="8" width="5" height="20" fill="{c}"/><rect x="21" y="4" width="5" height="24" fill="{c}"/>',
     'down': '<path d="M6 11l10 10 10-10z" fill="{c}"/>',
+    'up': '<path d="M6 21l10-10 10 10z" fill="{c}"/>',
+    'key': '<path d="M16 4l12 12-12 12L4 16z" fill="none" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>',
+    'key_on': '<path d="M16 4l12 12-12 12L4 16z" fill="{c}" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>',
+    'spot': '<circle cx="16" cy="16" r="11" fill="none" stroke="{c}" stroke-width="3.5"/>',
+    'spot_on': '<circle cx="16" cy="16" r="11" fill="none" stroke="{c}" stroke-width="3.5"/>'
+               '<circle cx="16" cy="16" r="6" fill="{c}"/>',
 }
 
 # (resource path, glyph, colour, pixel size)
@@ -96,6 +104,12 @@ for name, glyph, active in (('file', 'file', 'file-highlight'),
     light(active, glyph, ACTIVE)
 light('audio-meter', 'meter', size=16)
 light('down', 'down', size=8)
+light('up', 'up', size=8)
+# The transition panel's check box (a key frame diamond) and radio buttons.
+light('key', 'key', size=14)
+light('key_on', 'key_on', CHECKED, size=14)
+light('spot', 'spot', size=12)
+light('spot_on', 'spot_on', CHECKED, size=12)
 for name, glyph in (('edit-cut', 'cut'), ('edit-copy', 'copy'), ('edit-paste', 'paste'),
                     ('view-fullscreen', 'fullscreen'), ('document-open-recent', 'recent'),
                     ('view-media-playlist', 'playlist'), ('view-history', 'history'),
