@@ -18,6 +18,7 @@
 #include "logger.h"
 #include "maincontroller.h"
 #include "maininterface.h"
+#include "lumamixtransition.h"
 #include "mainwindowjobhost.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -2435,24 +2436,21 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
 
     if (!ProducerPanelChoice::isProducerForm(choice)) {
         // The timeline's own items: shown, not handed over for editing.
-        auto panel = new ProducerSummaryWidget(panelClass, this);
         if (choice == ProducerPanelChoice::Transition) {
             const QList<int> selection = m_timelineDock->selection();
             // The panel names the transition by its place in the selection.
-            if (selection.isEmpty()) {
-                delete panel;
+            if (selection.isEmpty())
                 return nullptr;
-            }
-            panel->setProperty("trackIndex", m_timelineDock->model().selection().selectedTrack);
-            panel->setProperty("clipIndex", selection.first());
             Mlt::Producer parent = producer->parent();
-            panel->describe(parent);
+            auto panel = new LumaMixTransition(
+                parent, m_timelineDock->model().selection().selectedTrack, selection.first(), this);
             area->setWidget(panel);
             m_propertiesContainer->showDock(m_simplePropertiesDock);
-        } else {
-            panel->describe(*producer);
-            area->setWidget(panel);
+            return panel;
         }
+        auto panel = new ProducerSummaryWidget(panelClass, this);
+        panel->describe(*producer);
+        area->setWidget(panel);
         return panel;
     }
 
