@@ -209,6 +209,11 @@ QImage renderFrame(const QString& project, const QString& png, int frame, QByteA
     QProcess melt;
     melt.setProcessChannelMode(QProcess::MergedChannels);
     melt.setStandardInputFile(QProcess::nullDevice());
+    // The document's own video mode: the tests' empty MLT_PROFILE would
+    // make melt render in its default one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("MLT_PROFILE"));
+    melt.setProcessEnvironment(environment);
     const QString position = QString::number(frame);
     melt.start(QStringLiteral("melt"),
                {project, "in=" + position, "out=" + position, "-consumer", "avformat:" + png,

@@ -5,6 +5,7 @@
 
 #include "commandtestutil.h"
 #include "dockfixture.h"
+#include "filtertestutil.h"
 #include "testsupport.h"
 #include "timelineinvariant.h"
 
@@ -23,13 +24,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopedPointer>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -519,8 +518,6 @@ private slots:
     // purple everywhere.
     void renderShowsTheWipe()
     {
-        const QString melt = QStandardPaths::findExecutable(QStringLiteral("melt"));
-        QVERIFY2(!melt.isEmpty(), "melt is not on PATH");
         QVERIFY(f->reset({"", "R:0-99 ~10 B:0-99", "", ""}));
         for (int clip : {0, 2}) {
             QScopedPointer<Mlt::Producer> media(model().getClipProducer(V1, clip));
@@ -548,20 +545,9 @@ private slots:
         }
         QScopedPointer<Mlt::ClipInfo> info(MainController::sharedInstance().getClipInfo(V1, 1));
         const int middle = info->start + info->frame_count / 2;
-        QProcess render;
-        render.setProcessChannelMode(QProcess::MergedChannels);
-        // The document's own video mode, not the tests' empty one, which
-        // melt would read as its default.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("MLT_PROFILE"));
-        render.setProcessEnvironment(environment);
-        render.start(melt, {QStringLiteral("-silent"), project,
-                            QStringLiteral("in=%1").arg(middle), QStringLiteral("out=%1").arg(middle),
-                            QStringLiteral("-consumer"), QStringLiteral("avformat:") + picture,
-                            QStringLiteral("vcodec=png"), QStringLiteral("update=1")});
-        QVERIFY(render.waitForFinished(60000));
-        const QImage image(picture);
-        QVERIFY2(!image.isNull(), render.readAll().constData());
+        QByteArray log;
+        const QImage image = FilterTest::renderFrame(project, picture, middle, &log);
+        QVERIFY2(!image.isNull(), log.constData());
 
         int red = 0;
         int blue = 0;
