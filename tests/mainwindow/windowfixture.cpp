@@ -53,7 +53,12 @@ QString WindowFixture::mp4Clip(const QString& folder, const QString& fileName, d
 
 void WindowFixture::settleBackground()
 {
-    Mlt::Tractor* tractor = model().tractor();
+    settleBackground(model());
+}
+
+void WindowFixture::settleBackground(MultitrackModel& model)
+{
+    Mlt::Tractor* tractor = model.tractor();
     if (!tractor)
         return;
     QScopedPointer<Mlt::Producer> background(tractor->track(0));

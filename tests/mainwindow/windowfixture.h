@@ -45,6 +45,7 @@ public:
     // length first, so that only real changes show.
     QString project();
     void settleBackground();
+    static void settleBackground(MultitrackModel& model);
 
     // A property of the timeline document's root object.
     int documentCount(const char* property) const;

@@ -1,0 +1,182 @@
+// Media and panels of the timeline in the program's window with its real
+// timeline view: a file dropped on a track, and the transition panel that
+// selecting a transition clip brings up.
+#include "commandtestutil.h"
+#include "mainwindow.h"
+#include "multitrackmodel.h"
+#include "scripteddialogservice.h"
+#include "shownmainwindow.h"
+#include "timelinedock.h"
+#include "timelinefixture.h"
+#include "timelineinvariant.h"
+#include "windowfixture.h"
+
+#include <mltcontroller.h>
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <Mlt.h>
+
+#include <memory>
+
+using namespace CommandTest;
+
+class TestTimelineMediaWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedDialogService* m_dialogs = nullptr;
+    MainWindow* m_window = nullptr;
+
+    TimelineDock& dock() { return *m_window->timelineDock(); }
+    MultitrackModel& model() { return dock().model(); }
+    QUndoStack& stack() { return *m_window->undoStack(); }
+
+    // The row of the first video track.
+    int videoRow()
+    {
+        for (int row = 0; row < model().trackList().size(); ++row) {
+            const Track& track = model().trackList().at(row);
+            if (track.type == TrackTypeVideo && track.number == 0)
+                return row;
+        }
+        return -1;
+    }
+
+    // The project, with the background's points as the window keeps them
+    // after any edit.
+    QString project()
+    {
+        WindowFixture::settleBackground(model());
+        return projectXml(model());
+    }
+
+    void verifyUndoRedo(const QString& before)
+    {
+        const QString after = project();
+        QVERIFY2(after != before, "the edit changed nothing");
+        stack().undo();
+        VERIFY_TIMELINE(model());
+        VERIFY_SAME_PROJECT(project(), before);
+        stack().redo();
+        VERIFY_TIMELINE(model());
+        VERIFY_SAME_PROJECT(project(), after);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_dialogs = new ScriptedDialogService;
+        m_window = startShownMainWindow();
+        QVERIFY(m_window);
+        QTRY_VERIFY(dock().rootObject());
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        delete m_dialogs;
+    }
+
+    // A file dragged from the desktop and dropped on the first video track
+    // of the view is appended to it as one undo step.
+    void droppedFileIsAppended()
+    {
+        const QString mp4 = WindowFixture::mp4Clip(m_dir.path(), QStringLiteral("drop.mp4"), 2.0);
+        QVERIFY(!mp4.isEmpty());
+        const int row = videoRow();
+        QVERIFY(row >= 0);
+        const QString before = project();
+        const int steps = stack().count();
+
+        QQuickItem* root = dock().rootObject();
+        auto flick = root->findChild<QQuickItem*>(QStringLiteral("tracksFlick"));
+        QVERIFY(flick);
+        auto content = flick->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content);
+        const double trackHeight = root->property("trackHeight").toDouble();
+        QVERIFY(trackHeight > 0);
+        const QPoint at =
+            content->mapToScene(QPointF(40, trackHeight * (row + 0.5))).toPoint();
+        QVERIFY(dock().quickView()->rect().contains(at));
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(mp4)});
+        QWidget* view = dock().quickView();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &drop);
+
+        QTRY_COMPARE(stack().count(), steps + 1);
+        QCOMPARE(stack().text(stack().count() - 1), QString("Append to track"));
+        std::unique_ptr<Mlt::Playlist> playlist = model().trackPlaylist(row);
+        // Two seconds of the file, in the project's frames.
+        QVERIFY(playlist->get_playtime() >= 2 * int(Mlt::Controller::singleton()->profile().fps()));
+        QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(playlist->count() - 1));
+        QCOMPARE(QString(info->producer->get("resource")), mp4);
+        QCOMPARE(QString(info->producer->get("mlt_service")), QString("avformat-novalidate"));
+        VERIFY_TIMELINE(model());
+        verifyUndoRedo(before);
+        stack().undo();
+    }
+
+    // Selecting a transition clip shows its panel; a wipe chosen there is
+    // one undo step and goes into the saved project.
+    void transitionPanelEditsTheProject()
+    {
+        const int row = videoRow();
+        QVERIFY(row >= 0);
+        QVERIFY(TimelineFixture::setEntries(model(), row, QStringLiteral("R:0-99 ~10 B:0-99")));
+        stack().clear();
+        const QString before = project();
+
+        dock().setSelection({1}, row);
+        QWidget* panel = m_window->producerWidget();
+        QVERIFY(panel);
+        QCOMPARE(panel->objectName(), QString("LumaMixTransition"));
+        QCOMPARE(stack().count(), 0);
+        auto combo = panel->findChild<QComboBox*>(QStringLiteral("lumaCombo"));
+        QVERIFY(combo);
+        const int wipe = combo->findText(QStringLiteral("Barn Door Diagonal SW-NE"));
+        QCOMPARE(wipe, 6);
+        combo->setCurrentIndex(wipe);
+        emit combo->activated(wipe);
+        QCOMPARE(stack().count(), 1);
+        QScopedPointer<Mlt::Transition> luma(model().getClipTransition(row, 1, QStringLiteral("luma")));
+        QVERIFY(luma);
+        QCOMPARE(QString(luma->get("resource")), QString("%luma05.pgm"));
+
+        verifyUndoRedo(before);
+        const QString file = m_dir.filePath(QStringLiteral("wipe.ovp"));
+        m_window->saveXML(file);
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("%luma05.pgm"));
+
+        // Undo rebuilds the panel from the project: the dissolve again.
+        stack().undo();
+        panel = m_window->producerWidget();
+        QVERIFY(panel);
+        QCOMPARE(panel->findChild<QComboBox*>(QStringLiteral("lumaCombo"))->currentIndex(), 0);
+        dock().setSelection();
+    }
+};
+
+QTEST_MAIN(TestTimelineMediaWindow)
+#include "tst_timelinemediawindow.moc"
