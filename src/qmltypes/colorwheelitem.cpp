@@ -206,7 +206,8 @@ void ColorWheelItem::mouseMoveEvent(QMouseEvent* event)
         return;
     m_lastPoint = point;
     const Layout parts = layout();
-    if ((m_inWheel && parts.wheel.contains(point)) || (m_inSlider && parts.slider.contains(point))) {
+    if ((m_inWheel && parts.wheel.contains(point))
+        || (m_inSlider && parts.slider.contains(point))) {
         const QColor color = colorAt(point);
         if (color.isValid() && color != m_color)
             changeColor(color);

@@ -44,8 +44,8 @@ public:
 private:
     void send(QEvent::Type type, const QPoint& point, Qt::MouseButton button)
     {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                            : Qt::MouseButtons(Qt::LeftButton);
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
         QMouseEvent event(type, QPointF(point), QPointF(point), QPointF(point), button, buttons,
                           Qt::NoModifier);
         if (type == QEvent::MouseButtonPress)
@@ -66,7 +66,8 @@ QPoint onWheel(int s, double degrees, double share)
     const int r = s / 2;
     const double radians = qDegreesToRadians(degrees);
     const double distance = share * (r - kMargin);
-    return QPoint(qRound(r + distance * std::cos(radians)), qRound(r - distance * std::sin(radians)));
+    return QPoint(qRound(r + distance * std::cos(radians)),
+                  qRound(r - distance * std::sin(radians)));
 }
 
 QPoint sliderPoint(int s, int y)
@@ -108,7 +109,8 @@ private slots:
         QTest::newRow("same red") << "red" << QVariant(10) << start << false;
         QTest::newRow("same green") << "green" << QVariant(20) << start << false;
         QTest::newRow("same blue") << "blue" << QVariant(30) << start << false;
-        QTest::newRow("other colour") << "color" << QVariant(QColor(Qt::cyan)) << QColor(Qt::cyan) << true;
+        QTest::newRow("other colour")
+            << "color" << QVariant(QColor(Qt::cyan)) << QColor(Qt::cyan) << true;
         QTest::newRow("other red") << "red" << QVariant(200) << QColor(200, 20, 30) << true;
         QTest::newRow("other green") << "green" << QVariant(0) << QColor(10, 0, 30) << true;
         QTest::newRow("other blue") << "blue" << QVariant(255) << QColor(10, 20, 255) << true;
@@ -207,7 +209,8 @@ private slots:
         wheel.setColor(start);
         wheel.click(sliderPoint(200, y));
         const QColor picked = wheel.color();
-        QVERIFY2(qAbs(picked.valueF() - value) < 0.01, qPrintable(QString::number(picked.valueF())));
+        QVERIFY2(qAbs(picked.valueF() - value) < 0.01,
+                 qPrintable(QString::number(picked.valueF())));
         QCOMPARE(picked.hsvHue(), start.hsvHue());
         QCOMPARE(picked.hsvSaturation(), start.hsvSaturation());
         QCOMPARE(picked.alpha(), 255);
