@@ -94,7 +94,9 @@ void ScreenSelector::startSelection()
 
 void ScreenSelector::release()
 {
-    if (m_filter)
+    // A selector may outlive the application object when its item goes
+    // with a QML engine torn down late.
+    if (m_filter && qApp)
         qApp->removeEventFilter(m_filter.get());
     const bool wasArmed = m_armed;
     m_armed = false;
