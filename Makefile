@@ -11,9 +11,11 @@ TSAN_DIR ?= build-tsan
 # undo test and the project fuzz test; they also run under AddressSanitizer,
 # where a race with the engine, a reference to something undo freed, or a
 # project that the checker lets through to crash the engine shows as a
-# memory error. They run side by side: the random undo test alone takes
-# most of the time.
-ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_qmlfilter
+# memory error. The screen colour pick runs there too: a selector deleted
+# in the middle of a pick must leave no filter or timer that reaches it.
+# They run side by side: the random undo test alone takes most of the time.
+ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_qmlfilter \
+	tst_screenselector
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
