@@ -74,6 +74,15 @@ private:
         VERIFY_SAME_PROJECT(project(), after);
     }
 
+    // A picture of the panel for a person to look at, when asked for with
+    // ORVANTA_PANEL_SCREENSHOTS=<folder>.
+    void shoot(QWidget* panel, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (!folder.isEmpty())
+            panel->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -151,6 +160,7 @@ private slots:
         QVERIFY(panel);
         QCOMPARE(panel->objectName(), QString("LumaMixTransition"));
         QCOMPARE(stack().count(), 0);
+        shoot(panel, QStringLiteral("transition"));
         auto combo = panel->findChild<QComboBox*>(QStringLiteral("lumaCombo"));
         QVERIFY(combo);
         const int wipe = combo->findText(QStringLiteral("Barn Door Diagonal SW-NE"));
