@@ -31,7 +31,7 @@ TrackPropertiesWidget::TrackPropertiesWidget(Mlt::Producer& track, QWidget* pare
     connect(ui->blendModeCombo, QOverload<int>::of(&QComboBox::activated), this,
             &TrackPropertiesWidget::onBlendModeActivated);
 
-    if (!m_track.get_int("orvanta:video"))
+    if (!m_track.property_exists("orvanta:video"))
         return;
     // With GPU processing the track is composited by movit.overlay, which
     // has no blend modes: the panel shows only the name then.
