@@ -20,6 +20,8 @@
 #include "maininterface.h"
 #include "lumamixtransition.h"
 #include "mainwindowjobhost.h"
+#include "timelinepropertieswidget.h"
+#include "trackpropertieswidget.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "audiolevelstask.h"
@@ -2435,7 +2437,8 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
     }
 
     if (!ProducerPanelChoice::isProducerForm(choice)) {
-        // The timeline's own items: shown, not handed over for editing.
+        // The timeline's own items: their panels edit through the timeline's
+        // undo commands, and the player keeps what it shows.
         if (choice == ProducerPanelChoice::Transition) {
             const QList<int> selection = m_timelineDock->selection();
             // The panel names the transition by its place in the selection.
@@ -2448,8 +2451,11 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
             m_propertiesContainer->showDock(m_simplePropertiesDock);
             return panel;
         }
-        auto panel = new ProducerSummaryWidget(panelClass, this);
-        panel->describe(*producer);
+        QWidget* panel = nullptr;
+        if (choice == ProducerPanelChoice::Track)
+            panel = new TrackPropertiesWidget(*producer, this);
+        else
+            panel = new TimelinePropertiesWidget(*producer, this);
         area->setWidget(panel);
         return panel;
     }

@@ -398,7 +398,7 @@ private slots:
         QWidget* trackPanel = window().loadProducerWidget(track.get());
         QVERIFY(trackPanel);
         QCOMPARE(trackPanel->objectName(), QString("TrackPropertiesWidget"));
-        QVERIFY(!qobject_cast<ProducerSummaryWidget*>(trackPanel)->heldProducer());
+        QVERIFY(!qobject_cast<ProducerSummaryWidget*>(trackPanel));
         QWidget* timelinePanel = window().loadProducerWidget(model.tractor());
         QCOMPARE(timelinePanel->objectName(), QString("TimelinePropertiesWidget"));
         QCOMPARE(window().producerWidget(), timelinePanel);

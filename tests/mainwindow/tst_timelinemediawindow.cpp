@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -184,6 +185,40 @@ private slots:
         panel = m_window->producerWidget();
         QVERIFY(panel);
         QCOMPARE(panel->findChild<QComboBox*>(QStringLiteral("lumaCombo"))->currentIndex(), 0);
+        dock().setSelection();
+    }
+
+    // A track head shows the track's panel, the timeline's background the
+    // timeline's; a blend mode chosen there is one undo step.
+    void trackAndTimelinePanels()
+    {
+        const int row = videoRow();
+        QVERIFY(row >= 0);
+        stack().clear();
+        dock().selectTrackHead(row);
+        QWidget* panel = m_window->producerWidget();
+        QVERIFY(panel);
+        QCOMPARE(panel->objectName(), QString("TrackPropertiesWidget"));
+        shoot(panel, QStringLiteral("track"));
+        auto modes = panel->findChild<QComboBox*>(QStringLiteral("blendModeCombo"));
+        QVERIFY(modes);
+        QVERIFY(modes->isVisibleTo(panel));
+        const QString before = project();
+        modes->setCurrentIndex(modes->findText(QStringLiteral("Multiply")));
+        QCOMPARE(stack().count(), 1);
+        QCOMPARE(stack().text(0), QString("Change track blend mode"));
+        verifyUndoRedo(before);
+        stack().undo();
+
+        dock().selectMultitrack();
+        panel = m_window->producerWidget();
+        QVERIFY(panel);
+        QCOMPARE(panel->objectName(), QString("TimelinePropertiesWidget"));
+        shoot(panel, QStringLiteral("timeline"));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("resolutionLabel"))->text(),
+                 QStringLiteral("%1 x %2")
+                     .arg(Mlt::Controller::singleton()->profile().width())
+                     .arg(Mlt::Controller::singleton()->profile().height()));
         dock().setSelection();
     }
 };
