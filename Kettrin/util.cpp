@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,22 @@ QString Util::removeFileScheme(const QUrl& url)
         return url.toLocalFile();
     }
     return url.url();
+}
+
+QMap<int, QVariant> Util::itemDragRoles(const QByteArray& encoded)
+{
+    QDataStream stream(encoded);
+    QMap<int, QVariant> roles;
+    while (!stream.atEnd()) {
+        int row = 0;
+        int column = 0;
+        QMap<int, QVariant> record;
+        stream >> row >> column >> record;
+        if (stream.status() != QDataStream::Ok)
+            break;
+        roles = record;
+    }
+    return roles;
 }
 
 QString Util::getFileHash(const QString& path)

@@ -3,8 +3,10 @@
 
 #include "kettrin_global.h"
 
+#include <QMap>
 #include <QPalette>
 #include <QString>
+#include <QVariant>
 
 class QUrl;
 class QWidget;
@@ -26,6 +28,11 @@ public:
 
     // The local path of a file URL, the text of any other URL.
     static QString removeFileScheme(const QUrl& url);
+
+    // The item data by role of what an item view's drag carries
+    // ("application/x-qabstractitemmodeldatalist"): records of row, column
+    // and roles, of which the last names the item. Empty when there is none.
+    static QMap<int, QVariant> itemDragRoles(const QByteArray& encoded);
 
     // The identity of a media file: the MD5 of its content, or of its first
     // and last million bytes when it is larger than two million. A null

@@ -48,7 +48,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -2306,18 +2305,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     const QString itemList = QStringLiteral("application/x-qabstractitemmodeldatalist");
     if (mime->hasFormat(itemList)) {
-        QByteArray encoded = mime->data(itemList);
-        QDataStream stream(&encoded, QIODevice::ReadOnly);
-        QMap<int, QVariant> roles;
-        while (!stream.atEnd()) {
-            int row = 0;
-            int column = 0;
-            QMap<int, QVariant> record;
-            stream >> row >> column >> record;
-            if (stream.status() != QDataStream::Ok)
-                break;
-            roles = record;
-        }
+        const QMap<int, QVariant> roles = Util::itemDragRoles(mime->data(itemList));
         // The item's full path is its tool tip.
         if (roles.contains(Qt::ToolTipRole)) {
             open(roles.value(Qt::ToolTipRole).toString());

@@ -46,7 +46,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -1284,19 +1283,7 @@ void TimelineDock::appendPaths(int trackIndex, const QStringList& paths)
 
 void TimelineDock::appendFromAbstractModelItemDataList(int trackIndex, const QByteArray& array)
 {
-    // Records of row, column and the item's data by role; the last one
-    // names what was dragged.
-    QDataStream stream(array);
-    QMap<int, QVariant> roles;
-    while (!stream.atEnd()) {
-        int row = 0;
-        int column = 0;
-        QMap<int, QVariant> record;
-        stream >> row >> column >> record;
-        if (stream.status() != QDataStream::Ok)
-            break;
-        roles = record;
-    }
+    const QMap<int, QVariant> roles = Util::itemDragRoles(array);
     if (roles.contains(Qt::ToolTipRole)) {
         appendFromPath(trackIndex, roles.value(Qt::ToolTipRole).toString());
         return;
