@@ -692,6 +692,21 @@ int Controller::consumerChanged()
     return error;
 }
 
+void Controller::changeConsumerProperty(const char* name, const char* value)
+{
+    if (!m_consumer || !value)
+        return;
+    const char* current = m_consumer->get(name);
+    if (current && qstrcmp(current, value) == 0)
+        return;
+    const bool running = !m_consumer->is_stopped();
+    if (running)
+        ConsumerStop::stop(m_consumer.data());
+    m_consumer->set(name, value);
+    if (running)
+        m_consumer->start();
+}
+
 bool Controller::enableJack(bool enable)
 {
     if (!m_consumer)

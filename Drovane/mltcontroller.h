@@ -131,6 +131,12 @@ public:
     double volume() const;
     int consumerChanged();
     bool enableJack(bool enable = true);
+    // Changes a display setting of the consumer (rescale, deinterlacer,
+    // progressive) so that it applies from the next frame. Its threads read
+    // these without a lock, so a running consumer is stopped around the
+    // change and started again. Nothing happens without a consumer or when
+    // the value is the one it has.
+    void changeConsumerProperty(const char* name, const char* value);
     void onJackStarted(int position);
     void onJackStopped(int position);
     static void on_jack_started(mlt_properties owner, void* object, mlt_event_data data);

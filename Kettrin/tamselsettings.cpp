@@ -51,6 +51,11 @@ void TamselSettings::setLanguage(const QString& language)
     m_settings.setValue("language", language);
 }
 
+QString TamselSettings::upgradeUrl() const
+{
+    return m_settings.value("upgradeUrl", "https://www.orvanta.org/download/").toString();
+}
+
 double TamselSettings::imageDuration() const
 {
     return m_settings.value("imageDuration", 4.0).toDouble();

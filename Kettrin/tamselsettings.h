@@ -54,6 +54,8 @@ public:
     // general
     QString language() const;
     void setLanguage(const QString& language);
+    // The page where newer versions of the program are offered.
+    QString upgradeUrl() const;
     double imageDuration() const;
     void setImageDuration(double seconds);
     QString openPath() const;

@@ -1,6 +1,7 @@
 #include "application.h"
 #include "filenamecodec.h"
 #include "filtercontroller.h"
+#include "jobqueue.h"
 #include "logger.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
@@ -18,6 +19,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -26,8 +30,8 @@
 
 namespace {
 
-// Set by tests and the start-up benchmark: once the window is on screen the
-// program writes what it shows to <path> (and a picture of the window to
+// Set by tests and the start-up benchmark: once the window is on screen, and
+// the test actions and every job have ended (TestHooks), the program writes what it shows to <path> (and a picture of the window to
 // <path>.png) when the value is a path, then quits. The value "1" only
 // quits. The state tells whether the filter catalogue had loaded by then
 // and its number of entries, for the benchmark that times the catalogue's
@@ -58,6 +62,28 @@ void writeShownState(MainWindow& window, const QString& path)
     FilterController* filters = window.filterController();
     state["filtersLoaded"] = filters && filters->isLoaded();
     state["filterEntries"] = filters ? filters->metadataModel()->rowCount() : 0;
+    state["pid"] = QCoreApplication::applicationPid();
+    QJsonArray menus;
+    for (QAction* menu : window.menuBar()->actions())
+        menus.append(menu->text());
+    state["menus"] = menus;
+    const QAction* mode = window.profileGroup() ? window.profileGroup()->checkedAction() : nullptr;
+    state["videoMode"] = mode ? mode->text() : QString();
+    QJsonArray customModes;
+    for (QAction* entry : window.customProfileMenu() ? window.customProfileMenu()->actions()
+                                                     : QList<QAction*>()) {
+        if (!entry->isSeparator())
+            customModes.append(entry->text());
+    }
+    state["customModes"] = customModes;
+    const QAction* language =
+        window.languageGroup() ? window.languageGroup()->checkedAction() : nullptr;
+    state["language"] = language ? language->data().toString() : QString();
+    Mlt::Profile& profile = Mlt::Controller::singleton()->profile();
+    state["profileWidth"] = profile.width();
+    state["profileHeight"] = profile.height();
+    state["frameRateNum"] = profile.frame_rate_num();
+    state["frameRateDen"] = profile.frame_rate_den();
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(state).toJson());
@@ -69,7 +95,13 @@ void quitWhenShown(MainWindow& window, const QString& value)
     auto poll = new QTimer(&window);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, &window, [&window, value, poll] {
-        if (!window.windowHandle() || !window.windowHandle()->isExposed())
+        // A restart under way ends this run; the next one reports.
+        if (window.exitCode() == kRestartExitCode) {
+            poll->stop();
+            return;
+        }
+        if (!window.windowHandle() || !window.windowHandle()->isExposed()
+            || TestHooks::actionsPending() || JobQueue::singleton().hasIncomplete())
             return;
         poll->stop();
         if (value != QLatin1String("1"))
@@ -140,9 +172,9 @@ int main(int argc, char** argv)
         setSplashScreen(nullptr);
         delete splash;
 
+        TestHooks::prepare(window);
         window.setProjectAspectRatio();
         window.createMultitrackModelIfNeeded();
-        TestHooks::prepare(window);
         window.open(app.openFile().isEmpty() ? MainWindow::untitledFileName() : app.openFile());
         TestHooks::runActions(window);
 

@@ -44,6 +44,7 @@
 #include "tamselsettings.h"
 #include "timelinedock.h"
 #include "util.h"
+#include "videomodes.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -261,6 +262,7 @@ MainWindow::MainWindow()
     m_player->connectTransport(engine->transportControl());
     connectPlayer();
 
+    setupSettingsMenu();
     readPlayerSettings();
     configureVideoWidget();
 
@@ -934,12 +936,14 @@ void MainWindow::readPlayerSettings()
     // A device monitor needs a fixed video mode.
     if (isDevice && profile.isEmpty())
         profile = QStringLiteral("atsc_720p_50");
+    // A mode of the user's own may be stored by its name or by its file.
+    const QString resolved = VideoModes::resolve(profile);
     if (m_profileGroup) {
         for (QAction* action : m_profileGroup->actions()) {
             const QString data = action->data().toString();
             if (data.isEmpty() && isDevice)
                 action->setDisabled(true);
-            if (data == profile) {
+            if (data == profile || (!data.isEmpty() && data == resolved)) {
                 action->setChecked(true);
                 break;
             }
@@ -961,13 +965,10 @@ void MainWindow::configureVideoWidget()
 
     // Without the Settings menu's groups the stored choices stand for the
     // checked ones.
+    // A stored mode that no entry of the menu stands for (the modes of the
+    // aspect-ratio dialog) is still the one to work in.
     const QAction* mode = m_profileGroup ? m_profileGroup->checkedAction() : nullptr;
-    if (m_profileGroup) {
-        if (mode)
-            engine->setProfile(mode->data().toString());
-    } else {
-        engine->setProfile(settings.playerProfile());
-    }
+    setProfile(mode ? mode->data().toString() : settings.playerProfile());
     video->setProperty("realtime", ui->actionRealtime->isChecked());
 
     const QAction* monitor = m_externalGroup ? m_externalGroup->checkedAction() : nullptr;
@@ -1093,13 +1094,6 @@ void MainWindow::setFullScreen(bool isFullScreen)
     ui->actionFullscreen->setVisible(false);
 }
 
-void MainWindow::setProjectAspectRatio()
-{
-    // Without a chosen video mode the engine keeps its default one until
-    // the first clip sets it.
-    LOG_DEBUG() << "video mode" << Mlt::Controller::singleton()->profile().description();
-}
-
 QPalette MainWindow::darkPalette()
 {
     struct Colour
@@ -1169,13 +1163,7 @@ void MainWindow::onMultitrackClosed()
 {
     LOG_DEBUG() << "begin";
     Mlt::Controller* engine = Mlt::Controller::singleton();
-    // The automatic mode reads frames of the current producer, which the
-    // player may be rendering: no render thread may pull one meanwhile,
-    // nor see the mode half changed.
-    Mlt::EngineCriticalSection::enter();
-    engine->setProfile(TamselSettings::singleton().playerProfile());
-    Mlt::EngineCriticalSection::leave();
-    emit profileChanged();
+    setProfile(TamselSettings::singleton().playerProfile());
     setCurrentFile(QString());
     setWindowModified(false);
     m_undoStack->clear();
@@ -1328,10 +1316,7 @@ void MainWindow::onAbandonedLoadEnded()
     setEnabled(true);
     Mlt::Controller* engine = Mlt::Controller::singleton();
     // The load may have taken the cancelled project's video mode.
-    Mlt::EngineCriticalSection::enter();
-    engine->setProfile(TamselSettings::singleton().playerProfile());
-    Mlt::EngineCriticalSection::leave();
-    emit profileChanged();
+    setProfile(TamselSettings::singleton().playerProfile());
     if (Mlt::Tractor* tractor = multitrack()) {
         engine->setProducer(new Mlt::Producer(*tractor), false);
         m_player->onProducerOpened(false);
@@ -1781,7 +1766,7 @@ void MainWindow::onPlaylistCleared()
 void MainWindow::onPlaylistClosed()
 {
     Mlt::Controller* engine = Mlt::Controller::singleton();
-    engine->setProfile(TamselSettings::singleton().playerProfile());
+    setProfile(TamselSettings::singleton().playerProfile());
     setCurrentFile(QString());
     setWindowModified(false);
     m_undoStack->clear();
@@ -2326,17 +2311,6 @@ void MainWindow::dropEvent(QDropEvent* event)
     }
 }
 
-void MainWindow::onGpuNotSupported()
-{
-    ui->actionGPU->setChecked(false);
-    ui->actionGPU->setDisabled(true);
-    MessageBoxRequest request;
-    request.parent = this;
-    request.icon = QMessageBox::Critical;
-    request.text = tr("GPU Processing is not supported");
-    DialogService::instance().message(request);
-}
-
 void MainWindow::onTimelineClipSelected()
 {
     const QList<int> selection = m_timelineDock->selection();
@@ -2577,6 +2551,8 @@ void MainWindow::onProducerOpened()
         connect(panel, SIGNAL(producerReopened()), m_player, SLOT(onProducerOpened()));
     }
 
+    on_actionJack_triggered(ui->actionJack && ui->actionJack->isChecked());
+
     if (engine->producer() && engine->isClip()) {
         m_player->enableTab(Player::SourceTab, true);
         m_player->switchToTab(Player::SourceTab);
@@ -2591,10 +2567,6 @@ void MainWindow::onProducerOpened()
     else if (!engine->URL().isEmpty())
         setCurrentFile(engine->URL());
     LOG_DEBUG() << "end";
-}
-
-void MainWindow::onProfileChanged()
-{
 }
 
 bool MainWindow::continueJobsRunning()
@@ -2937,18 +2909,17 @@ void MainWindow::on_actionClose_triggered()
 {
     if (!continueModified())
         return;
+    closeProject();
+}
+
+void MainWindow::closeProject()
+{
     LOG_DEBUG() << "";
     MultitrackModel& model = m_timelineDock->model();
     if (model.tractor())
         model.close();
     else
         onMultitrackClosed();
-}
-
-void MainWindow::on_actionNewProject_triggered()
-{
-    setProjectAspectRatio();
-    on_actionClose_triggered();
 }
 
 void MainWindow::on_actionOpenXML_triggered()

@@ -104,6 +104,15 @@ public:
     void setFullScreen(bool isFullScreen);
     // Asks for the project's aspect ratio and sets the video mode.
     void setProjectAspectRatio();
+    // Changes the video mode by restarting the program, after asking; the
+    // same mode again does nothing.
+    void changeProfile(const QString& name);
+    // The Settings menu's groups, for its callers and tests.
+    QActionGroup* profileGroup() const { return m_profileGroup; }
+    QActionGroup* externalGroup() const { return m_externalGroup; }
+    QActionGroup* keyerGroup() const { return m_keyerGroup; }
+    QActionGroup* languageGroup() const { return m_languageGroup; }
+    QMenu* customProfileMenu() const { return m_customProfileMenu; }
     // Makes the timeline the player's producer.
     void setMultitrackAsCurrentProducer();
     void highlightCurrentJobs(int index);
@@ -153,6 +162,11 @@ signals:
     void hideProgressDialog();
 
 public slots:
+    // Switches the engine to a video mode (empty: automatic) and announces
+    // it with profileChanged().
+    void setProfile(const QString& name);
+    // Also re-applied after every open, so JACK follows the new producer.
+    void on_actionJack_triggered(bool checked);
     // Loads a file and shows it, without any question.
     void open1(QString url, const Mlt::Properties* properties = nullptr);
     // From the start of a project's load until its worker has ended (also
@@ -298,6 +312,33 @@ private slots:
     void onProducerChanged();
     void onProfileChanged();
 
+    // The Settings menu.
+    void on_actionRealtime_triggered(bool checked);
+    void on_actionProgressive_triggered(bool checked);
+    void on_actionOneField_triggered(bool checked);
+    void on_actionLinearBlend_triggered(bool checked);
+    void on_actionYadifTemporal_triggered(bool checked);
+    void on_actionYadifSpatial_triggered(bool checked);
+    void on_actionNearest_triggered(bool checked);
+    void on_actionBilinear_triggered(bool checked);
+    void on_actionBicubic_triggered(bool checked);
+    void on_actionHyper_triggered(bool checked);
+    void on_actionGammaSRGB_triggered(bool checked);
+    void on_actionGammaRec709_triggered(bool checked);
+    void on_actionGPU_triggered(bool checked);
+    void on_actionScrubAudio_triggered(bool checked);
+    void onExternalTriggered(QAction* action);
+    void on_menuExternal_aboutToShow();
+    void onKeyerTriggered(QAction* action);
+    void onLanguageTriggered(QAction* action);
+    void on_actionUpgrade_triggered();
+    // No signal reaches these two; kept for the remote unit they served.
+    void onMeltedUnitOpened();
+    void onMeltedUnitActivated();
+    void onProfileTriggered(QAction* action);
+    void on_actionAddCustomProfile_triggered();
+    void on_actionVideoMode_triggered();
+
 private:
     MainWindow();
 
@@ -306,6 +347,19 @@ private:
                      const QString& title = QString());
 
     void setupUndoStack();
+    void setupSettingsMenu();
+    void setupVideoModeMenu();
+    void addDeckLinkOutputs();
+    QAction* addProfile(QActionGroup* group, const QString& title, const QString& profile);
+    // The video-mode entry a stored mode stands for, or null.
+    QAction* profileEntry(const QString& stored) const;
+    void changeDeinterlacer(bool checked, const char* method);
+    void changeInterpolation(bool checked, const char* method);
+    // The question every restarting option asks; true for Yes.
+    bool askToRestart(const QString& question);
+    void restartProgram();
+    // Closes the project without asking, leaving an empty timeline.
+    void closeProject();
     void connectPlayer();
     void setupTimelineDock();
     void setupFilters();
@@ -371,6 +425,8 @@ private:
     QActionGroup* m_externalGroup = nullptr;
     QActionGroup* m_keyerGroup = nullptr;
     QMenu* m_keyerMenu = nullptr;
+    QActionGroup* m_languageGroup = nullptr;
+    QMenu* m_customProfileMenu = nullptr;
     FiltersDock* m_videoFiltersDock = nullptr;
     FiltersDock* m_audioFiltersDock = nullptr;
     FilterController* m_filterController = nullptr;

@@ -14,10 +14,30 @@ class MainWindow;
 //   ORVANTA_TEST_FILES        semicolon-separated answers to its file
 //                             dialogs, in order.
 //   ORVANTA_TEST_AUTOSAVE_MS  the autosave interval in milliseconds.
+//   ORVANTA_TEST_DIALOGS      the program's own dialogs (video mode, aspect
+//                             ratio, ...) are confirmed with OK as they
+//                             open; these "|"-separated answers fill some in
+//                             first, in order, each for one dialog class:
+//                             "<class>:<widget>=<value>&<widget>=<value>".
+//                             A combo box takes the item of that text, a
+//                             line edit the text, a spin box the number.
 //   ORVANTA_TEST_ACTIONS      semicolon-separated edits run once the start-up
 //                             file is open: "add-video-track",
 //                             "add-audio-track" (undoable edits, as the user
 //                             makes them) and "save" (the Save command).
+//                             When one of these is present, the whole list
+//                             runs once the event loop has started, as a
+//                             person's commands would: "trigger:<action>"
+//                             (a menu command by its object name),
+//                             "language:<code>" (the Language menu's entry),
+//                             "append:<file>" (appended to V1) and
+//                             "export:<file>" (the timeline exported with
+//                             the export window's settings).
+//   ORVANTA_TEST_ACTIONS_AFTER_RESTART
+//                             the actions of the run the program restarts
+//                             into. The answers, files, dialogs and actions
+//                             of a run are never handed on to the restarted
+//                             program otherwise.
 //   ORVANTA_TEST_NO_FILTER_CATALOGUE
 //                             "1": the filter catalogue is never loaded
 //                             (FilterController reads it where it schedules
@@ -25,7 +45,10 @@ class MainWindow;
 //                             The catalogue benchmark weighs the catalogue's
 //                             share of start-up with it.
 //
-// Questions and their answers are written to the log.
+// Questions and their answers are written to the log. Questions are
+// answered (by their default buttons when no answer is given) whenever one
+// of the variables above or ORVANTA_QUIT_AFTER_SHOWN is set, so that a
+// run under test never waits for a person.
 //
 // For tests that build the window in their own process: holding project
 // loads keeps every project load's worker waiting before it starts until
@@ -45,6 +68,8 @@ public:
     static void prepare(MainWindow& window);
     // After the start-up file is opened: the edits.
     static void runActions(MainWindow& window);
+    // Whether actions are still to run.
+    static bool actionsPending();
 };
 
 #endif // TESTHOOKS_H

@@ -2,6 +2,12 @@
 
 #include <logger.h>
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
 namespace {
 
 struct NamedButton
@@ -19,9 +25,11 @@ const NamedButton kButtons[] = {
 } // namespace
 
 AnsweringDialogService::AnsweringDialogService(
-    const QList<QMessageBox::StandardButton>& answers, const QStringList& files)
+    const QList<QMessageBox::StandardButton>& answers, const QStringList& files,
+    const QStringList& dialogs)
     : m_answers(answers)
     , m_files(files)
+    , m_dialogs(dialogs)
 {
 }
 
@@ -77,4 +85,43 @@ QString AnsweringDialogService::getExistingDirectory(QWidget*, const QString& ca
                                                      const QString&)
 {
     return nextFile(caption);
+}
+
+void AnsweringDialogService::fillIn(QDialog& dialog, const QString& fields)
+{
+    for (const QString& field : fields.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const QString name = field.section(QLatin1Char('='), 0, 0);
+        const QString value = field.section(QLatin1Char('='), 1);
+        QObject* widget = dialog.findChild<QObject*>(name);
+        LOG_INFO() << "dialog field:" << name << "=" << value;
+        if (auto combo = qobject_cast<QComboBox*>(widget)) {
+            const int index = combo->findText(value);
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+            else
+                LOG_WARNING() << "no item" << value << "in" << name;
+        } else if (auto line = qobject_cast<QLineEdit*>(widget)) {
+            line->setText(value);
+        } else if (auto spin = qobject_cast<QSpinBox*>(widget)) {
+            spin->setValue(value.toInt());
+        } else if (auto doubleSpin = qobject_cast<QDoubleSpinBox*>(widget)) {
+            doubleSpin->setValue(value.toDouble());
+        } else {
+            LOG_WARNING() << "no field" << name << "in" << dialog.metaObject()->className();
+        }
+    }
+}
+
+int AnsweringDialogService::exec(QDialog& dialog)
+{
+    const QString prefix = QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(':');
+    for (int i = 0; i < m_dialogs.size(); ++i) {
+        if (m_dialogs.at(i).startsWith(prefix)) {
+            fillIn(dialog, m_dialogs.takeAt(i).mid(prefix.size()));
+            break;
+        }
+    }
+    pressOk(dialog);
+    LOG_INFO() << "dialog:" << dialog.metaObject()->className() << "result:" << dialog.result();
+    return dialog.result();
 }

@@ -2,6 +2,10 @@
 
 #include "widgetdialogservice.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 namespace {
 
 DialogService* g_installed = nullptr;
@@ -21,4 +25,20 @@ DialogService& DialogService::instance()
 void DialogService::setInstance(DialogService* service)
 {
     g_installed = service;
+}
+
+int DialogService::exec(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+void DialogService::pressOk(QDialog& dialog)
+{
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+            ok->click();
+            return;
+        }
+    }
+    dialog.accept();
 }

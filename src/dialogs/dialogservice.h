@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // One modal message box as the main window asks it.
@@ -52,6 +53,14 @@ public:
                                     const QString& filter) = 0;
     virtual QString getExistingDirectory(QWidget* parent, const QString& caption,
                                          const QString& folder) = 0;
+
+    // Runs one of the program's own dialogs modally and returns its result
+    // (QDialog::Accepted or QDialog::Rejected). The real service shows it;
+    // others fill it in or take it as it opens.
+    virtual int exec(QDialog& dialog);
+    // Confirms a dialog as it stands: its OK button when it has one, which
+    // runs the dialog's own handling of OK, else accept().
+    static void pressOk(QDialog& dialog);
 
 protected:
     DialogService() = default;

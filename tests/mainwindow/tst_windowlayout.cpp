@@ -153,7 +153,10 @@ private slots:
         QCOMPARE(video()->property("realtime").toBool(), true);
     }
 
-    // A device monitor decides the progressive flag from the video mode.
+    // A device output stored by an earlier session but missing on this
+    // machine (no DeckLink device: the menu offers no external monitor) is
+    // not used: the preview stays in the player. Choosing a device is the
+    // settings menu's test.
     void deviceMonitor()
     {
         TamselSettings& settings = TamselSettings::singleton();
@@ -165,11 +168,12 @@ private slots:
         settings.setPlayerGPU(false);
 
         settings.setPlayerExternal("decklink:0");
+        window().readPlayerSettings();
         window().configureVideoWidget();
-        QCOMPARE(video()->property("mlt_service").toString(), QString("decklink:0"));
-        QCOMPARE(video()->property("progressive").toBool(),
-                 Mlt::Controller::singleton()->profile().progressive() != 0);
-        QVERIFY(!action("actionProgressive")->isEnabled());
+        QVERIFY(!video()->property("mlt_service").isValid());
+        QCOMPARE(video()->property("progressive").toBool(), true);
+        QVERIFY(action("actionProgressive")->isEnabled());
+        QVERIFY(action("actionExternalNone")->isChecked());
 
         // A screen number is no device.
         video()->setProperty("mlt_service", QVariant());

@@ -1,5 +1,7 @@
 #include "scripteddialogservice.h"
 
+#include <QDialog>
+
 ScriptedDialogService::ScriptedDialogService()
 {
     DialogService::setInstance(this);
@@ -17,6 +19,8 @@ void ScriptedDialogService::clear()
     m_messages.clear();
     m_fileCaptions.clear();
     m_fileFolders.clear();
+    m_dialogScripts.clear();
+    m_dialogs.clear();
 }
 
 QMessageBox::StandardButton ScriptedDialogService::message(const MessageBoxRequest& request)
@@ -60,4 +64,14 @@ QString ScriptedDialogService::getExistingDirectory(QWidget*, const QString& cap
                                                     const QString& folder)
 {
     return nextFiles(caption, folder).value(0);
+}
+
+int ScriptedDialogService::exec(QDialog& dialog)
+{
+    m_dialogs.append(QString::fromLatin1(dialog.metaObject()->className()));
+    if (m_dialogScripts.isEmpty())
+        pressOk(dialog);
+    else
+        m_dialogScripts.dequeue()(dialog);
+    return dialog.result();
 }

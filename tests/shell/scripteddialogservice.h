@@ -6,12 +6,15 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // A dialog service for tests: every box and file dialog is recorded and
 // answered from a script instead of waiting for a person. Installs itself
 // while it lives.
 //
 // A box without a scripted answer gets its default button (else its escape
-// button, else Ok); a file dialog without one is cancelled.
+// button, else Ok); a file dialog without one is cancelled; one of the
+// program's own dialogs without a script is confirmed as it opens.
 class ScriptedDialogService : public DialogService
 {
 public:
@@ -20,6 +23,12 @@ public:
 
     void answerNextMessage(QMessageBox::StandardButton button) { m_buttons.enqueue(button); }
     void answerNextFileDialog(const QStringList& files) { m_files.enqueue(files); }
+    // The script of the next dialog the program runs: it fills the dialog
+    // in and ends it (pressOk, a button's click, reject()).
+    using DialogScript = std::function<void(QDialog&)>;
+    void answerNextDialog(const DialogScript& script) { m_dialogScripts.enqueue(script); }
+    // The class names of the dialogs run so far, in order.
+    QStringList dialogs() const { return m_dialogs; }
 
     QList<MessageBoxRequest> messages() const { return m_messages; }
     QStringList fileDialogCaptions() const { return m_fileCaptions; }
@@ -36,6 +45,7 @@ public:
                             const QString& filter) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& folder) override;
+    int exec(QDialog& dialog) override;
 
 private:
     QStringList nextFiles(const QString& caption, const QString& folder);
@@ -45,6 +55,8 @@ private:
     QList<MessageBoxRequest> m_messages;
     QStringList m_fileCaptions;
     QStringList m_fileFolders;
+    QQueue<DialogScript> m_dialogScripts;
+    QStringList m_dialogs;
 };
 
 #endif // SCRIPTEDDIALOGSERVICE_H
