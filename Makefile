@@ -15,7 +15,7 @@ TSAN_DIR ?= build-tsan
 # in the middle of a pick must leave no filter or timer that reaches it.
 # They run side by side: the random undo test alone takes most of the time.
 ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_qmlfilter \
-	tst_screenselector
+	tst_screenselector tst_settingsmenu
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=

@@ -2,15 +2,16 @@
 
 #include "addtrackcommand.h"
 #include "answeringdialogservice.h"
-#include "encodedock.h"
 #include "mainwindow.h"
 #include "multitrackmodel.h"
 #include "timelinedock.h"
 
 #include <logger.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimer>
@@ -41,7 +42,7 @@ QString takeVariable(const char* name)
 
 bool runsInEventLoop(const QString& action)
 {
-    for (const char* prefix : {"trigger:", "language:", "append:", "export:"}) {
+    for (const char* prefix : {"trigger:", "click:", "language:", "append:"}) {
         if (action.startsWith(QLatin1String(prefix)))
             return true;
     }
@@ -76,8 +77,15 @@ void runAction(MainWindow& window, const QString& action)
         LOG_WARNING() << "no language" << argument;
     } else if (action.startsWith(QLatin1String("append:"))) {
         window.timelineDock()->appendFromPath(1, argument);
-    } else if (action.startsWith(QLatin1String("export:"))) {
-        window.encodeDock()->enqueueMelt(argument);
+    } else if (action.startsWith(QLatin1String("click:"))) {
+        // The export window and others are windows of their own.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto button = top->findChild<QAbstractButton*>(argument)) {
+                button->click();
+                return;
+            }
+        }
+        LOG_WARNING() << "no button named" << argument;
     } else {
         LOG_WARNING() << "unknown test action" << action;
     }
@@ -92,9 +100,12 @@ void TestHooks::prepare(MainWindow& window)
     const QString dialogs = takeVariable("ORVANTA_TEST_DIALOGS");
     const QString actions = takeVariable("ORVANTA_TEST_ACTIONS");
     s_actions = actions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const QString next = takeVariable("ORVANTA_TEST_ACTIONS_AFTER_RESTART");
-    if (!next.isEmpty())
-        qputenv("ORVANTA_TEST_ACTIONS", next.toLocal8Bit());
+    for (const char* name :
+         {"ORVANTA_TEST_ANSWERS", "ORVANTA_TEST_FILES", "ORVANTA_TEST_DIALOGS", "ORVANTA_TEST_ACTIONS"}) {
+        const QString next = takeVariable(QByteArray(name).append("_AFTER_RESTART").constData());
+        if (!next.isEmpty())
+            qputenv(name, next.toLocal8Bit());
+    }
     const bool underTest = !answers.isEmpty() || !files.isEmpty() || !dialogs.isEmpty()
                            || !actions.isEmpty() || !qEnvironmentVariableIsEmpty("ORVANTA_QUIT_AFTER_SHOWN");
     if (underTest) {
@@ -126,13 +137,22 @@ void TestHooks::runActions(MainWindow& window)
             runAction(window, action);
         return;
     }
-    // Some of these end the event loop (a restart) or need it (an export),
-    // so they run inside it.
+    // Some of these end the event loop (a restart) or need it (a window
+    // that shows itself), so they run inside it, one per turn, as a
+    // person's commands come.
     s_actionsPending = true;
-    QTimer::singleShot(0, &window, [&window, actions] {
-        for (const QString& action : actions)
-            runAction(window, action);
+    runNextAction(window, actions);
+}
+
+void TestHooks::runNextAction(MainWindow& window, QStringList actions)
+{
+    if (actions.isEmpty()) {
         s_actionsPending = false;
+        return;
+    }
+    QTimer::singleShot(0, &window, [&window, actions]() mutable {
+        runAction(window, actions.takeFirst());
+        runNextAction(window, actions);
     });
 }
 

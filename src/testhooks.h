@@ -1,6 +1,8 @@
 #ifndef TESTHOOKS_H
 #define TESTHOOKS_H
 
+#include <QStringList>
+
 class MainWindow;
 
 // Switches that let a test drive the whole program as a child process,
@@ -29,12 +31,14 @@ class MainWindow;
 //                             runs once the event loop has started, as a
 //                             person's commands would: "trigger:<action>"
 //                             (a menu command by its object name),
-//                             "language:<code>" (the Language menu's entry),
-//                             "append:<file>" (appended to V1) and
-//                             "export:<file>" (the timeline exported with
-//                             the export window's settings).
-//   ORVANTA_TEST_ACTIONS_AFTER_RESTART
-//                             the actions of the run the program restarts
+//                             "click:<button>" (a button of any of the
+//                             program's windows by its object name),
+//                             "language:<code>" (the Language menu's entry)
+//                             and "append:<file>" (appended to V1); one a
+//                             turn of the event loop.
+//   ORVANTA_TEST_ANSWERS_AFTER_RESTART, ORVANTA_TEST_FILES_AFTER_RESTART,
+//   ORVANTA_TEST_DIALOGS_AFTER_RESTART, ORVANTA_TEST_ACTIONS_AFTER_RESTART
+//                             the same for the run the program restarts
 //                             into. The answers, files, dialogs and actions
 //                             of a run are never handed on to the restarted
 //                             program otherwise.
@@ -70,6 +74,9 @@ public:
     static void runActions(MainWindow& window);
     // Whether actions are still to run.
     static bool actionsPending();
+
+private:
+    static void runNextAction(MainWindow& window, QStringList actions);
 };
 
 #endif // TESTHOOKS_H

@@ -1538,10 +1538,6 @@ Do you want to change video mode now?</source>
         <translation>请输入名称。</translation>
     </message>
     <message>
-        <source>A name cannot contain / or  nor be . or ..</source>
-        <translation>名称不能包含 / 或 \，也不能是 . 或 ..</translation>
-    </message>
-    <message>
         <source>Preset</source>
         <translation>预设</translation>
     </message>
@@ -1580,6 +1576,10 @@ Do you want to change video mode now?</source>
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+    <message>
+        <source>A name cannot contain %1 or %2 nor be . or ..</source>
+        <translation>名称不能包含 %1 或 %2，也不能是 . 或 ..</translation>
     </message>
 </context>
 <context>

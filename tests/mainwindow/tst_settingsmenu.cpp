@@ -770,6 +770,37 @@ private slots:
         QCOMPARE(window().exitCode(), 0);
         QMetaObject::invokeMethod(&window(), "setProfile", Q_ARG(QString, storedBefore));
     }
+
+    // ORVANTA_PANEL_SCREENSHOTS=<folder> saves pictures of the dialogs and
+    // the menu, for a person to look at.
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
+        QDir().mkpath(folder);
+        auto save = [&folder](QWidget& widget, const QString& name) {
+            widget.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&widget));
+            QTest::qWait(200);
+            QVERIFY(widget.grab().save(QDir(folder).filePath(name + ".png")));
+        };
+        AspectRatioSettingsDialog aspect(&window());
+        save(aspect, "aspectratio");
+        aspect.reject();
+        VideoModeSettingsDialog modes(&window());
+        save(modes, "videomode");
+        modes.reject();
+        CustomProfileDialog custom(&window());
+        save(custom, "customprofile");
+        custom.reject();
+        QMenu* settingsMenu = window().findChild<QMenu*>("menuSettings");
+        settingsMenu->popup(window().mapToGlobal(QPoint(100, 30)));
+        QVERIFY(QTest::qWaitForWindowExposed(settingsMenu));
+        QTest::qWait(200);
+        QVERIFY(settingsMenu->grab().save(QDir(folder).filePath("settingsmenu.png")));
+        settingsMenu->hide();
+    }
 };
 
 ORVANTA_TEST_MAIN(TestSettingsMenu)

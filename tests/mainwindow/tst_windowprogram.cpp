@@ -1,64 +1,16 @@
+#include "programhome.h"
 #include "testsupport.h"
 #include "windowfixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest/QtTest>
 
-// The built program as a person starts it: a child process on the test's X
-// display, with a home of its own that lasts over several runs.
-namespace {
-
-class Home
-{
-public:
-    QString path() const { return m_dir.path(); }
-    QString settings() const { return m_dir.path() + "/.config/quorlane/Orvanta Pro.conf"; }
-
-    // Runs the program until its window is shown, and returns what it
-    // showed then.
-    QJsonObject run(const QStringList& arguments) const
-    {
-        const QString state = m_dir.filePath("state.json");
-        QFile::remove(state);
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", path());
-        env.insert("XDG_CONFIG_HOME", path() + "/.config");
-        env.insert("XDG_DATA_HOME", path() + "/.local/share");
-        env.insert("XDG_CACHE_HOME", path() + "/.cache");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.remove("MLT_DATA");
-        env.remove("MLT_REPOSITORY");
-        env.insert("ORVANTA_QUIT_AFTER_SHOWN", state);
-        process.setProcessEnvironment(env);
-        process.start(ORVANTA_PROGRAM, arguments);
-        if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return QJsonObject();
-        }
-        QFile file(state);
-        if (process.exitCode() != 0 || !file.open(QIODevice::ReadOnly)) {
-            qWarning("%s", process.readAllStandardError().right(2000).constData());
-            return QJsonObject();
-        }
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-} // namespace
-
+// The built program as a person starts it, over several runs in one home.
 class TestWindowProgram : public QObject
 {
     Q_OBJECT
@@ -68,7 +20,7 @@ private slots:
     // size is stored when it closes and comes back at the next start.
     void clipAndGeometryOverRuns()
     {
-        Home home;
+        ProgramHome home;
         QTemporaryDir media;
         const QString clip = WindowFixture::mp4Clip(media.path(), "start clip.mp4");
         QVERIFY(!clip.isEmpty());
@@ -108,7 +60,7 @@ private slots:
     // A file the program cannot open is reported where the user sees it.
     void unreadableFileIsReported()
     {
-        Home home;
+        ProgramHome home;
         QTemporaryDir media;
         const QString path = media.filePath("notes.mp4");
         QFile file(path);

@@ -37,7 +37,8 @@ RowLayout {
         if (n === "")
             return qsTr("Type a name.")
         if (n === "." || n === ".." || /[\/\\]/.test(n))
-            return qsTr("A name cannot contain / or \\ nor be . or ..")
+            // The separators are arguments: the text tools drop a backslash.
+            return qsTr("A name cannot contain %1 or %2 nor be . or ..").arg("/").arg("\\")
         return ""
     }
 
