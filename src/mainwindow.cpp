@@ -162,8 +162,9 @@ void checkOneOf(const QList<QAction*>& choices, QAction* chosen)
         action->setChecked(action == chosen);
 }
 
-// The first action of the group whose data is the text; null when none.
-QAction* actionWithData(QActionGroup* group, const QString& data)
+} // namespace
+
+QAction* MainWindow::actionWithData(QActionGroup* group, const QString& data)
 {
     if (!group)
         return nullptr;
@@ -173,8 +174,6 @@ QAction* actionWithData(QActionGroup* group, const QString& data)
     }
     return nullptr;
 }
-
-} // namespace
 
 void MainWindow::initResources()
 {

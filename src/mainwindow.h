@@ -351,6 +351,8 @@ private:
     void setupVideoModeMenu();
     void addDeckLinkOutputs();
     QAction* addProfile(QActionGroup* group, const QString& title, const QString& profile);
+    // The first action of the group whose data is the text; null when none.
+    static QAction* actionWithData(QActionGroup* group, const QString& data);
     // The video-mode entry a stored mode stands for, or null.
     QAction* profileEntry(const QString& stored) const;
     void changeDeinterlacer(bool checked, const char* method);

@@ -52,17 +52,6 @@ bool isScreenNumber(const QVariant& data)
     return ok;
 }
 
-QAction* firstWithData(QActionGroup* group, const QString& data)
-{
-    if (!group)
-        return nullptr;
-    for (QAction* action : group->actions()) {
-        if (action->data().toString() == data)
-            return action;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void MainWindow::setupSettingsMenu()
@@ -402,7 +391,7 @@ void MainWindow::onExternalTriggered(QAction* action)
         settings.setPlayerProfile(mode);
         setProfile(mode);
         engine->restart();
-        if (QAction* entry = firstWithData(m_profileGroup, mode))
+        if (QAction* entry = actionWithData(m_profileGroup, mode))
             entry->setChecked(true);
     } else {
         engine->consumerChanged();
@@ -578,7 +567,7 @@ void MainWindow::on_actionAddCustomProfile_triggered()
     dialog.applyTo(Mlt::Controller::singleton()->profile());
     Mlt::EngineCriticalSection::leave();
     emit profileChanged();
-    QAction* entry = firstWithData(m_profileGroup, path);
+    QAction* entry = actionWithData(m_profileGroup, path);
     if (!entry) {
         if (VideoModes::customNames().size() == 1)
             m_customProfileMenu->addSeparator();

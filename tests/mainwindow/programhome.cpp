@@ -1,5 +1,7 @@
 #include "programhome.h"
 
+#include "testsupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,15 +50,7 @@ bool ProgramHome::runToEnd(const QStringList& arguments, const QMap<QString, QSt
 {
     QFile::remove(statePath());
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", path());
-    env.insert("XDG_CONFIG_HOME", path() + "/.config");
-    env.insert("XDG_DATA_HOME", path() + "/.local/share");
-    env.insert("XDG_CACHE_HOME", path() + "/.cache");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    env.remove("MLT_DATA");
-    env.remove("MLT_REPOSITORY");
+    QProcessEnvironment env = OrvantaTest::programEnvironment(path());
     env.insert("ORVANTA_QUIT_AFTER_SHOWN", statePath());
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         env.insert(it.key(), it.value());

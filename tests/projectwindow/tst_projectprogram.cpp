@@ -32,19 +32,7 @@ public:
 
     QProcessEnvironment environment(const Environment& extra) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", path());
-        env.insert("XDG_CONFIG_HOME", path() + "/.config");
-        env.insert("XDG_DATA_HOME", path() + "/.local/share");
-        env.insert("XDG_CACHE_HOME", path() + "/.cache");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.remove("MLT_DATA");
-        env.remove("MLT_REPOSITORY");
-        for (const char* name : {"ORVANTA_QUIT_AFTER_SHOWN", "ORVANTA_TEST_ANSWERS",
-                                 "ORVANTA_TEST_FILES", "ORVANTA_TEST_AUTOSAVE_MS",
-                                 "ORVANTA_TEST_ACTIONS"})
-            env.remove(name);
+        QProcessEnvironment env = OrvantaTest::programEnvironment(path());
         for (const auto& entry : extra)
             env.insert(entry.first, entry.second);
         return env;

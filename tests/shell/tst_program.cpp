@@ -33,17 +33,7 @@ public:
     Run run(const QStringList& arguments, const QString& quitAfterShown = QString()) const
     {
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", path());
-        env.insert("XDG_CONFIG_HOME", path() + "/.config");
-        env.insert("XDG_DATA_HOME", path() + "/.local/share");
-        env.insert("XDG_CACHE_HOME", path() + "/.cache");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        // The program finds MLT's folders from its own place.
-        env.remove("MLT_DATA");
-        env.remove("MLT_REPOSITORY");
-        env.remove("ORVANTA_QUIT_AFTER_SHOWN");
+        QProcessEnvironment env = OrvantaTest::programEnvironment(path());
         if (!quitAfterShown.isEmpty())
             env.insert("ORVANTA_QUIT_AFTER_SHOWN", quitAfterShown);
         process.setProcessEnvironment(env);

@@ -50,6 +50,24 @@ bool runTool(const QString& program, const QStringList& arguments)
 
 } // namespace
 
+QProcessEnvironment programEnvironment(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.remove("MLT_DATA");
+    env.remove("MLT_REPOSITORY");
+    for (const QString& name : env.keys()) {
+        if (name == QLatin1String("ORVANTA_QUIT_AFTER_SHOWN") || name.startsWith("ORVANTA_TEST_"))
+            env.remove(name);
+    }
+    return env;
+}
+
 QString isolateEnvironment()
 {
     QTemporaryDir*& slot = temporaryHomeSlot();

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QtTest/QTest>
@@ -27,6 +28,13 @@ QString homePath();
 
 // Sets the organisation and application names the program uses.
 void setApplicationNames();
+
+// The environment the built program runs in under a test: the given folder
+// as its home (settings, data, cache), the test's X display, no sound card,
+// MLT's folders found from the program's own place, and none of the
+// program's test variables (ORVANTA_QUIT_AFTER_SHOWN, ORVANTA_TEST_*) of the
+// test's own environment.
+QProcessEnvironment programEnvironment(const QString& home);
 
 // A function run instead of the test cases when the test executable is
 // started as a child of itself (for records that end the process, or code
