@@ -870,8 +870,16 @@ void Controller::restart()
     stop();
     const QByteArray document = xml.toUtf8();
     if (setProducer(new Mlt::Producer(*m_profile, "xml-string", document.constData()), false) == 0) {
-        if (m_producer && m_producer->is_valid())
+        if (m_producer && m_producer->is_valid()) {
+            // The new producer starts at MLT's default speed, 1, and the
+            // consumer already pulls from it: it is stilled and placed with
+            // no pull in between, else a pull right after the seek moves it
+            // one frame on before play() below sets the speed.
+            EngineCriticalSection::enter();
+            m_producer->set_speed(0);
             m_producer->seek(position.toLatin1().constData());
+            EngineCriticalSection::leave();
+        }
         play(speed);
     }
 }

@@ -72,6 +72,7 @@ private slots:
     void webOverlaysFollowPoints();
     void restartKeepsPositionAndSpeed_data();
     void restartKeepsPositionAndSpeed();
+    void pausedRestartsKeepTheFrame();
     void consumerChanged();
     void stopsHandNoPlayingFrameOver_data();
     void stopsHandNoPlayingFrameOver();
@@ -447,6 +448,25 @@ void TestTransport::restartKeepsPositionAndSpeed()
     } else {
         QVERIFY(after->position() > 5);
         QCOMPARE(playing.count(), 1);
+    }
+}
+
+// The restarted producer starts at MLT's default speed, 1: placed while the
+// consumer already pulls from it, it must not move on past the remembered
+// frame before it is paused. Many restarts make that moment likely.
+void TestTransport::pausedRestartsKeepTheFrame()
+{
+    QCOMPARE(display().setProducer(colourClip(5000)), 0);
+    Mlt::Consumer* consumer = display().consumer();
+    for (int i = 0; i < 40; ++i) {
+        const int frame = 100 + 7 * i;
+        display().seek(frame);
+        QTRY_COMPARE(consumer->position(), frame);
+        display().restart();
+        Mlt::Producer* after = display().producer();
+        QVERIFY(after && after->is_valid());
+        QCOMPARE(after->get_speed(), 0.0);
+        QCOMPARE(after->position(), frame);
     }
 }
 
