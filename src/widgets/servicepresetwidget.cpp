@@ -99,7 +99,8 @@ void ServicePresetWidget::savePreset(Mlt::Properties* properties)
         MessageBoxRequest request;
         request.parent = this;
         request.icon = QMessageBox::Warning;
-        request.text = tr("A preset named %1 already exists.\nDo you want to replace it?").arg(name);
+        request.text =
+            tr("A preset named %1 already exists.\nDo you want to replace it?").arg(name);
         request.buttons = QMessageBox::Yes | QMessageBox::No;
         request.defaultButton = QMessageBox::No;
         request.escapeButton = QMessageBox::No;

@@ -109,7 +109,10 @@ public:
         preset->loadPresets();
     }
 
-    QComboBox* combo() const { return preset->findChild<QComboBox*>(QStringLiteral("presetCombo")); }
+    QComboBox* combo() const
+    {
+        return preset->findChild<QComboBox*>(QStringLiteral("presetCombo"));
+    }
     QStringList entries() const
     {
         QStringList texts;
@@ -380,7 +383,7 @@ private slots:
         QFETCH(bool, answered);
         QFETCH(QString, name);
         const QStringList before = dataTree();
-        form->values = {"size=1"};
+        form->values = QStringList {"size=1"};
         if (answered)
             dialogs->answerNextText(name);
         form->button("savePresetButton")->click();
