@@ -1922,6 +1922,71 @@ Do you want to change video mode now?</source>
     </message>
 </context>
 <context>
+    <name>ServicePresetWidget</name>
+    <message>
+        <source>Preset</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Choose a saved preset to apply it</source>
+        <translation>选择已保存的预设以应用</translation>
+    </message>
+    <message>
+        <source>Save the current settings as a preset</source>
+        <translation>将当前设置保存为预设</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete the chosen preset</source>
+        <translation>删除所选预设</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>(defaults)</source>
+        <translation>（默认）</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>保存预设</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>A preset named %1 already exists.
+Do you want to replace it?</source>
+        <translation>名为 %1 的预设已存在。
+是否替换？</translation>
+    </message>
+    <message>
+        <source>Delete Preset</source>
+        <translation>删除预设</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1?</source>
+        <translation>确定要删除 %1 吗？</translation>
+    </message>
+    <message>
+        <source>The name of a preset cannot contain / or \.</source>
+        <translation>预设的名称不能包含 / 或 \。</translation>
+    </message>
+    <message>
+        <source>The name of a preset cannot begin with a dot.</source>
+        <translation>预设的名称不能以点开头。</translation>
+    </message>
+    <message>
+        <source>The name of a preset cannot contain control characters.</source>
+        <translation>预设的名称不能包含控制字符。</translation>
+    </message>
+</context>
+<context>
     <name>StickerDockWidget</name>
     <message>
         <source>Stickers</source>

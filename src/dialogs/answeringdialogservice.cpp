@@ -87,6 +87,15 @@ QString AnsweringDialogService::getExistingDirectory(QWidget*, const QString& ca
     return nextFile(caption);
 }
 
+QString AnsweringDialogService::getText(QWidget*, const QString& title, const QString& label,
+                                       const QString&, bool* ok)
+{
+    LOG_INFO() << "text question:" << title << label << "answer: cancelled";
+    if (ok)
+        *ok = false;
+    return QString();
+}
+
 void AnsweringDialogService::fillIn(QDialog& dialog, const QString& fields)
 {
     for (const QString& field : fields.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {

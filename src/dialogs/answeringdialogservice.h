@@ -11,9 +11,9 @@
 // its answer go to the log, so a test can read what was asked.
 //
 // Boxes take the next answer, else their default button (else the escape
-// button, else Ok); file dialogs take the next file, else are cancelled; the
-// program's own dialogs are filled in from their answer, if any, and
-// confirmed.
+// button, else Ok); file dialogs take the next file, else are cancelled; text
+// questions are cancelled; the program's own dialogs are filled in from their
+// answer, if any, and confirmed.
 class AnsweringDialogService : public DialogService
 {
 public:
@@ -36,6 +36,8 @@ public:
                             const QString& filter) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& folder) override;
+    QString getText(QWidget* parent, const QString& title, const QString& label,
+                    const QString& text, bool* ok) override;
     // The program's own dialogs are confirmed as they open.
     int exec(QDialog& dialog) override;
 

@@ -54,6 +54,12 @@ public:
     virtual QString getExistingDirectory(QWidget* parent, const QString& caption,
                                          const QString& folder) = 0;
 
+    // Asks for one line of text, starting from text. *ok (when given) tells
+    // whether the user confirmed; a cancelled question returns an empty
+    // text.
+    virtual QString getText(QWidget* parent, const QString& title, const QString& label,
+                            const QString& text, bool* ok) = 0;
+
     // Runs one of the program's own dialogs modally and returns its result
     // (QDialog::Accepted or QDialog::Rejected). The real service shows it;
     // others fill it in or take it as it opens.

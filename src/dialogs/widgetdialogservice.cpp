@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPixmap>
 
 QMessageBox::StandardButton WidgetDialogService::message(const MessageBoxRequest& request)
@@ -55,4 +56,21 @@ QString WidgetDialogService::getExistingDirectory(QWidget* parent, const QString
                                                   const QString& folder)
 {
     return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+QString WidgetDialogService::getText(QWidget* parent, const QString& title, const QString& label,
+                                     const QString& text, bool* ok)
+{
+    // Built rather than QInputDialog::getText(), which offers no say over
+    // the modality the program's dialogs share.
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(text);
+    dialog.setWindowModality(QmlApplication::dialogModality());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }

@@ -3,7 +3,7 @@
 
 #include "dialogservice.h"
 
-// The dialogs a person sees: QMessageBox and QFileDialog.
+// The dialogs a person sees: QMessageBox, QFileDialog and QInputDialog.
 class WidgetDialogService : public DialogService
 {
 public:
@@ -16,6 +16,8 @@ public:
                             const QString& filter) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& folder) override;
+    QString getText(QWidget* parent, const QString& title, const QString& label,
+                    const QString& text, bool* ok) override;
 };
 
 #endif // WIDGETDIALOGSERVICE_H

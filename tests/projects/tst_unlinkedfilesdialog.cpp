@@ -57,6 +57,12 @@ public:
         lastFolder = folder;
         return searchFolder;
     }
+    QString getText(QWidget*, const QString&, const QString&, const QString&, bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return QString();
+    }
 
     QStringList openFiles;
     QString searchFolder;

@@ -19,6 +19,8 @@ void ScriptedDialogService::clear()
     m_messages.clear();
     m_fileCaptions.clear();
     m_fileFolders.clear();
+    m_texts.clear();
+    m_textTitles.clear();
     m_dialogScripts.clear();
     m_dialogs.clear();
 }
@@ -64,6 +66,16 @@ QString ScriptedDialogService::getExistingDirectory(QWidget*, const QString& cap
                                                     const QString& folder)
 {
     return nextFiles(caption, folder).value(0);
+}
+
+QString ScriptedDialogService::getText(QWidget*, const QString& title, const QString&,
+                                       const QString&, bool* ok)
+{
+    m_textTitles.append(title);
+    const bool answered = !m_texts.isEmpty();
+    if (ok)
+        *ok = answered;
+    return answered ? m_texts.dequeue() : QString();
 }
 
 int ScriptedDialogService::exec(QDialog& dialog)

@@ -13,8 +13,9 @@
 // while it lives.
 //
 // A box without a scripted answer gets its default button (else its escape
-// button, else Ok); a file dialog without one is cancelled; one of the
-// program's own dialogs without a script is confirmed as it opens.
+// button, else Ok); a file dialog or a text question without one is
+// cancelled; one of the program's own dialogs without a script is confirmed
+// as it opens.
 class ScriptedDialogService : public DialogService
 {
 public:
@@ -23,6 +24,8 @@ public:
 
     void answerNextMessage(QMessageBox::StandardButton button) { m_buttons.enqueue(button); }
     void answerNextFileDialog(const QStringList& files) { m_files.enqueue(files); }
+    // The next text question is confirmed with this text.
+    void answerNextText(const QString& text) { m_texts.enqueue(text); }
     // The script of the next dialog the program runs: it fills the dialog
     // in and ends it (pressOk, a button's click, reject()).
     using DialogScript = std::function<void(QDialog&)>;
@@ -34,6 +37,7 @@ public:
     QStringList fileDialogCaptions() const { return m_fileCaptions; }
     // The folder (or proposed file) each file dialog started from.
     QStringList fileDialogFolders() const { return m_fileFolders; }
+    QStringList textDialogTitles() const { return m_textTitles; }
     void clear();
 
     QMessageBox::StandardButton message(const MessageBoxRequest& request) override;
@@ -45,6 +49,8 @@ public:
                             const QString& filter) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& folder) override;
+    QString getText(QWidget* parent, const QString& title, const QString& label,
+                    const QString& text, bool* ok) override;
     int exec(QDialog& dialog) override;
 
 private:
@@ -55,6 +61,8 @@ private:
     QList<MessageBoxRequest> m_messages;
     QStringList m_fileCaptions;
     QStringList m_fileFolders;
+    QQueue<QString> m_texts;
+    QStringList m_textTitles;
     QQueue<DialogScript> m_dialogScripts;
     QStringList m_dialogs;
 };

@@ -1,0 +1,188 @@
+#include "servicepresetwidget.h"
+#include "ui_servicepresetwidget.h"
+
+#include "dialogservice.h"
+
+#include <Mlt.h>
+#include <logger.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString presetsFolder()
+{
+    const QString data = QStandardPaths::standardLocations(QStandardPaths::DataLocation).value(0);
+    return QDir(data).filePath(QStringLiteral("presets"));
+}
+
+} // namespace
+
+ServicePresetWidget::ServicePresetWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::ServicePresetWidget)
+    // Read once: the folder stays the form's designer name even when a host
+    // renames the form afterwards.
+    , m_widgetName(parent ? parent->objectName() : QString())
+{
+    ui->setupUi(this);
+    // A child widget paints its style sheet background only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+ServicePresetWidget::~ServicePresetWidget()
+{
+    delete ui;
+}
+
+void ServicePresetWidget::loadPresets()
+{
+    ui->presetCombo->clear();
+    const QDir presets(presetsFolder());
+    if (!presets.exists())
+        return;
+    ui->presetCombo->addItems(presets.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    const QString folder = formFolder();
+    if (folder.isEmpty())
+        return;
+    const QDir form(folder);
+    if (!form.exists() || !form.isReadable())
+        return;
+    // Choosing the empty entry loads nothing: it is where a form starts.
+    ui->presetCombo->addItem(QString());
+    ui->presetCombo->addItems(
+        form.entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase));
+}
+
+void ServicePresetWidget::saveDefaultPreset(Mlt::Properties& properties)
+{
+    const QString folder = formFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        LOG_WARNING() << "no preset folder for" << m_widgetName;
+        return;
+    }
+    const QString path = QDir(folder).filePath(tr("(defaults)"));
+    if (properties.save(path.toUtf8().constData()))
+        LOG_WARNING() << "cannot write the preset" << path;
+}
+
+void ServicePresetWidget::savePreset(Mlt::Properties* properties)
+{
+    if (!properties)
+        return;
+    bool ok = false;
+    const QString name = DialogService::instance()
+                             .getText(this, tr("Save Preset"), tr("Name:"), QString(), &ok)
+                             .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    // The name becomes a file name in the form's folder: one that would
+    // hide the file or reach outside the folder is refused, not mended.
+    const QString problem = nameProblem(name);
+    if (!problem.isEmpty()) {
+        MessageBoxRequest request;
+        request.parent = this;
+        request.icon = QMessageBox::Warning;
+        request.text = problem;
+        DialogService::instance().message(request);
+        return;
+    }
+    const QString folder = formFolder();
+    if (folder.isEmpty()) {
+        LOG_WARNING() << "no preset folder for" << m_widgetName;
+        return;
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo::exists(path)) {
+        MessageBoxRequest request;
+        request.parent = this;
+        request.icon = QMessageBox::Warning;
+        request.text =
+            tr("A preset named %1 already exists.\nDo you want to replace it?").arg(name);
+        request.buttons = QMessageBox::Yes | QMessageBox::No;
+        request.defaultButton = QMessageBox::No;
+        request.escapeButton = QMessageBox::No;
+        if (DialogService::instance().message(request) != QMessageBox::Yes)
+            return;
+    }
+    if (!QDir().mkpath(folder)) {
+        LOG_WARNING() << "cannot make the preset folder" << folder;
+        return;
+    }
+    if (properties->save(path.toUtf8().constData()))
+        LOG_WARNING() << "cannot write the preset" << path;
+    loadPresets();
+    // Only made current: the form already shows what was saved.
+    ui->presetCombo->setCurrentIndex(ui->presetCombo->findText(name));
+}
+
+void ServicePresetWidget::on_presetCombo_activated(int index)
+{
+    const QString name = ui->presetCombo->itemText(index);
+    // The empty entry stands for no preset. Loading it would give an empty
+    // set, which resets a form's controls to their minimum and, where the
+    // form edits a clip, writes those into the clip.
+    if (name.isEmpty())
+        return;
+    const QString folder = formFolder();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return;
+    // Also an entry listed from the presets folder itself is read from the
+    // form's folder; a file missing there gives an empty set.
+    auto properties = new Mlt::Properties;
+    properties->load(QDir(folder).filePath(name).toUtf8().constData());
+    emit selected(properties);
+}
+
+void ServicePresetWidget::on_savePresetButton_clicked()
+{
+    emit saveClicked();
+}
+
+void ServicePresetWidget::on_deletePresetButton_clicked()
+{
+    const int index = ui->presetCombo->currentIndex();
+    const QString name = ui->presetCombo->itemText(index);
+    // The empty entry is no preset: there is nothing to delete.
+    if (index < 0 || name.isEmpty())
+        return;
+    MessageBoxRequest request;
+    request.parent = this;
+    request.icon = QMessageBox::NoIcon;
+    request.title = tr("Delete Preset");
+    request.text = tr("Are you sure you want to delete %1?").arg(name);
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    request.escapeButton = QMessageBox::No;
+    if (DialogService::instance().message(request) != QMessageBox::Yes)
+        return;
+    const QString folder = formFolder();
+    // A missing file is no error: the entry may come from the presets
+    // folder itself.
+    if (!folder.isEmpty() && QFileInfo(QDir(folder).filePath(name)).isFile())
+        QDir(folder).remove(name);
+    ui->presetCombo->removeItem(index);
+    ui->presetCombo->setCurrentIndex(0);
+}
+
+QString ServicePresetWidget::formFolder() const
+{
+    if (m_widgetName.trimmed().isEmpty() || !nameProblem(m_widgetName).isEmpty())
+        return QString();
+    return QDir(presetsFolder()).filePath(m_widgetName);
+}
+
+QString ServicePresetWidget::nameProblem(const QString& name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return tr("The name of a preset cannot contain / or \\.");
+    if (name.startsWith(QLatin1Char('.')))
+        return tr("The name of a preset cannot begin with a dot.");
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return tr("The name of a preset cannot contain control characters.");
+    }
+    return QString();
+}
