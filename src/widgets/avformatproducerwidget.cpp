@@ -115,6 +115,9 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
         return;
     Mlt::Producer& producer = *m_tempProducer;
     probePicture();
+    // Disabling the current tab makes the tab bar move on to another; the
+    // user's page comes back below when it is enabled again.
+    const int currentTab = ui->tabWidget->currentIndex();
     for (int tab : {VideoTab, AudioTab, MetadataTab})
         ui->tabWidget->setTabEnabled(tab, false);
 
@@ -188,9 +191,6 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
             ++audioNumber;
         }
     }
-    if (!ui->tabWidget->isTabEnabled(VideoTab))
-        ui->tabWidget->setCurrentIndex(AudioTab);
-
     const int pictureWidth = producer.get_int("meta.media.width");
     const int pictureHeight = producer.get_int("meta.media.height");
     setValue(ui->videoTableWidget, 1,
@@ -270,7 +270,15 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
                                        new QTableWidgetItem(QString::fromUtf8(producer.get(i))));
             ui->tabWidget->setTabEnabled(MetadataTab, true);
         }
+        ui->metadataTable->resizeColumnToContents(0);
     }
+
+    if (!ui->tabWidget->isTabEnabled(VideoTab))
+        ui->tabWidget->setCurrentIndex(AudioTab);
+    else if (ui->tabWidget->isTabEnabled(currentTab))
+        ui->tabWidget->setCurrentIndex(currentTab);
+    else
+        ui->tabWidget->setCurrentIndex(VideoTab);
 
     {
         const QSignalBlocker sliderBlocker(ui->syncSlider);

@@ -117,12 +117,16 @@ QString cell(QTableWidget* table, int row, int column)
     return item ? item->text() : QString();
 }
 
-// Every property as "name=value", sorted.
+// Every property as "name=value", sorted; but MLT's own scratch values,
+// such as the time code the player's time boxes have MLT write.
 QStringList dump(Mlt::Properties& properties)
 {
     QStringList texts;
-    for (int i = 0; i < properties.count(); ++i)
-        texts << QString::fromUtf8(properties.get_name(i)) + '=' + QString::fromUtf8(properties.get(i));
+    for (int i = 0; i < properties.count(); ++i) {
+        const QString name = QString::fromUtf8(properties.get_name(i));
+        if (!name.startsWith(QLatin1String("_mlt")))
+            texts << name + '=' + QString::fromUtf8(properties.get(i));
+    }
     texts.sort();
     return texts;
 }
@@ -320,7 +324,10 @@ private slots:
         QCOMPARE(tabs(panel)->tabText(2), QStringLiteral("Metadata"));
         QCOMPARE(tabs(panel)->currentIndex(), 1);
         for (const char* name : {"label", "notesTextEdit", "menuButton", "speedLabel", "speedSpinBox"})
-            QVERIFY2(control<QWidget>(panel, name)->isHidden(), name);
+            QVERIFY2(!control<QWidget>(panel, name)->isVisibleTo(&panel), name);
+        for (const char* name : {"filenameLabel", "durationSpinBox", "resetButton", "cancelButton",
+                                 "okButton"})
+            QVERIFY2(control<QWidget>(panel, name)->isVisibleTo(&panel), name);
         QCOMPARE(display().frameReceivers(), 1);
         QVERIFY(!panel.temporaryProducer());
 
@@ -339,6 +346,9 @@ private slots:
     void movieStreamsAndMetadata()
     {
         QScopedPointer<Mlt::Producer> clip(clipOf(m_mov));
+        // As in the program, the player shows the clip being edited; the
+        // time boxes write their time codes at its frame rate.
+        controller().setProducer(new Mlt::Producer(*clip));
         AvformatProducerWidget panel;
         panel.setProducer(clip.data());
         Mlt::Producer* temporary = panel.temporaryProducer();
@@ -380,6 +390,7 @@ private slots:
         QCOMPARE(control<QSpinBox>(panel, "aspectNumSpinBox")->value(), 4);
         QCOMPARE(control<QSpinBox>(panel, "aspectDenSpinBox")->value(), 3);
         QCOMPARE(control<QSpinBox>(panel, "durationSpinBox")->value(), 100);
+        QCOMPARE(control<QSpinBox>(panel, "durationSpinBox")->text(), QStringLiteral("00:00:04:00"));
         QCOMPARE(control<QDoubleSpinBox>(panel, "speedSpinBox")->value(), 1.0);
         QCOMPARE(control<QSlider>(panel, "syncSlider")->value(), 0);
 
@@ -392,6 +403,7 @@ private slots:
         // Merely showing the clip overrides nothing.
         QCOMPARE(overrides(*temporary), QStringList());
         QVERIFY(!temporary->property_exists("video_delay"));
+        screenshot(panel);
 
         // The lists and the metadata are read once, however often the
         // panel is refreshed.
@@ -401,8 +413,6 @@ private slots:
         QCOMPARE(metadata->rowCount(), metadataRows);
         QCOMPARE(combo(panel, "videoTrackComboBox")->count(), 2);
         QCOMPARE(combo(panel, "audioTrackComboBox")->count(), 2);
-
-        screenshot(panel);
     }
 
     void audioOnlyFile()
