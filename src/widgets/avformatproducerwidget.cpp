@@ -40,10 +40,8 @@ QString mediaFile(Mlt::Producer* producer)
 // A property of stream i, "meta.media.<i>.<name>", as text.
 QString streamText(Mlt::Producer& producer, int stream, const char* name)
 {
-    const QByteArray key = QStringLiteral("meta.media.%1.%2")
-                               .arg(stream)
-                               .arg(QLatin1String(name))
-                               .toLatin1();
+    const QByteArray key =
+        QStringLiteral("meta.media.%1.%2").arg(stream).arg(QLatin1String(name)).toLatin1();
     return QString::fromUtf8(producer.get(key.constData()));
 }
 
@@ -153,10 +151,10 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
         const QString type = streamText(producer, i, "stream.type");
         const QString name = streamText(producer, i, "codec.name");
         if (type == QLatin1String("video")) {
-            const QString label = QStringLiteral("%1: %2x%3 %4")
-                                      .arg(QString::number(videoNumber),
-                                           streamText(producer, i, "codec.width"),
-                                           streamText(producer, i, "codec.height"), name);
+            const QString label =
+                QStringLiteral("%1: %2x%3 %4")
+                    .arg(QString::number(videoNumber), streamText(producer, i, "codec.width"),
+                         streamText(producer, i, "codec.height"), name);
             if (fill) {
                 if (ui->videoTrackComboBox->count() == 0)
                     ui->videoTrackComboBox->addItem(tr("None"), -1);
@@ -193,8 +191,7 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
     }
     const int pictureWidth = producer.get_int("meta.media.width");
     const int pictureHeight = producer.get_int("meta.media.height");
-    setValue(ui->videoTableWidget, 1,
-             QStringLiteral("%1x%2").arg(pictureWidth).arg(pictureHeight));
+    setValue(ui->videoTableWidget, 1, QStringLiteral("%1x%2").arg(pictureWidth).arg(pictureHeight));
     // Some files know their picture size only once a picture was shown:
     // only those keep listening to the display, and at no other time does
     // the panel refresh at every frame of playback.
@@ -283,7 +280,8 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
     {
         const QSignalBlocker sliderBlocker(ui->syncSlider);
         const QSignalBlocker spinBlocker(ui->spinBox);
-        const int delay = MediaClipProducer::roundHalfUp(producer.get_double("video_delay") * 1000.0);
+        const int delay =
+            MediaClipProducer::roundHalfUp(producer.get_double("video_delay") * 1000.0);
         ui->syncSlider->setValue(delay);
         ui->spinBox->setValue(delay);
     }
@@ -408,7 +406,8 @@ void AvformatProducerWidget::onAspectEdited()
     if (m_tempProducer->get_double("meta.media.sample_aspect_den") > 0)
         sampleAspect /= m_tempProducer->get_double("meta.media.sample_aspect_den");
     // The file's own shape is no override.
-    if (!m_tempProducer->property_exists("force_aspect_ratio") && qFuzzyCompare(ratio, sampleAspect))
+    if (!m_tempProducer->property_exists("force_aspect_ratio")
+        && qFuzzyCompare(ratio, sampleAspect))
         return;
     m_tempProducer->set("force_aspect_ratio", QByteArray::number(ratio, 'g', 6).constData());
     m_tempProducer->set("orvanta_aspect_num", QByteArray::number(num).constData());
@@ -447,8 +446,8 @@ void AvformatProducerWidget::on_notesTextEdit_textChanged()
 
 Mlt::Producer* AvformatProducerWidget::createTempProducer(Mlt::Profile& profile)
 {
-    Mlt::Producer* producer = MediaClipProducer::create(
-        profile, mediaFile(m_producer.data()), GetSpeedFromProducer(m_producer.data()));
+    Mlt::Producer* producer = MediaClipProducer::create(profile, mediaFile(m_producer.data()),
+                                                        GetSpeedFromProducer(m_producer.data()));
     if (producer->is_valid())
         MediaClipProducer::carry(*m_producer, *producer, true);
     return producer;

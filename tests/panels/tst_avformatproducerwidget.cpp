@@ -72,9 +72,8 @@ enum Override { Aspect, Scan, FieldOrder };
 bool ffmpeg(const QStringList& arguments, const QString& path)
 {
     QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-                  QStringList {"-hide_banner", "-loglevel", "error", "-y"} + arguments
-                      + QStringList {path});
+    process.start(QStringLiteral("ffmpeg"), QStringList {"-hide_banner", "-loglevel", "error", "-y"}
+                                                + arguments + QStringList {path});
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         qWarning() << "ffmpeg failed:" << process.readAllStandardError();
@@ -275,8 +274,8 @@ private slots:
         m_twoAudio = m_dir.filePath("two-audio.mkv");
         QVERIFY(ffmpeg(testPicture("160x120", 1) + tone(1) + tone(1)
                            + QStringList {"-map", "0:v", "-map", "1:a", "-map", "2:a", "-c:v",
-                                          "mpeg4", "-c:a:0", "aac", "-ac:a:0", "2", "-c:a:1",
-                                          "ac3", "-ac:a:1", "6"},
+                                          "mpeg4", "-c:a:0", "aac", "-ac:a:0", "2", "-c:a:1", "ac3",
+                                          "-ac:a:1", "6"},
                        m_twoAudio));
         m_interlaced = m_dir.filePath("interlaced.mkv");
         QVERIFY(ffmpeg(testPicture("720x576", 0.2)
@@ -285,10 +284,8 @@ private slots:
                        m_interlaced));
         m_wav = OrvantaTest::Media::toneWav(m_dir.path(), "tone.wav");
         QVERIFY(!m_wav.isEmpty());
-        const QList<QPair<QString, QString>> pictures {{"1920x1080", ""},
-                                                      {"720x576", "setsar=16/15"},
-                                                      {"1080x1920", ""},
-                                                      {"1920x804", ""}};
+        const QList<QPair<QString, QString>> pictures {
+            {"1920x1080", ""}, {"720x576", "setsar=16/15"}, {"1080x1920", ""}, {"1920x804", ""}};
         for (const auto& picture : pictures) {
             const QString path = m_dir.filePath(picture.first + ".mov");
             QStringList arguments = testPicture(picture.first, 0.2);
@@ -323,10 +320,11 @@ private slots:
         QCOMPARE(tabs(panel)->tabText(1), QStringLiteral("Audio"));
         QCOMPARE(tabs(panel)->tabText(2), QStringLiteral("Metadata"));
         QCOMPARE(tabs(panel)->currentIndex(), 1);
-        for (const char* name : {"label", "notesTextEdit", "menuButton", "speedLabel", "speedSpinBox"})
+        for (const char* name :
+             {"label", "notesTextEdit", "menuButton", "speedLabel", "speedSpinBox"})
             QVERIFY2(!control<QWidget>(panel, name)->isVisibleTo(&panel), name);
-        for (const char* name : {"filenameLabel", "durationSpinBox", "resetButton", "cancelButton",
-                                 "okButton"})
+        for (const char* name :
+             {"filenameLabel", "durationSpinBox", "resetButton", "cancelButton", "okButton"})
             QVERIFY2(control<QWidget>(panel, name)->isVisibleTo(&panel), name);
         QCOMPARE(display().frameReceivers(), 1);
         QVERIFY(!panel.temporaryProducer());
@@ -390,11 +388,13 @@ private slots:
         QCOMPARE(control<QSpinBox>(panel, "aspectNumSpinBox")->value(), 4);
         QCOMPARE(control<QSpinBox>(panel, "aspectDenSpinBox")->value(), 3);
         QCOMPARE(control<QSpinBox>(panel, "durationSpinBox")->value(), 100);
-        QCOMPARE(control<QSpinBox>(panel, "durationSpinBox")->text(), QStringLiteral("00:00:04:00"));
+        QCOMPARE(control<QSpinBox>(panel, "durationSpinBox")->text(),
+                 QStringLiteral("00:00:04:00"));
         QCOMPARE(control<QDoubleSpinBox>(panel, "speedSpinBox")->value(), 1.0);
         QCOMPARE(control<QSlider>(panel, "syncSlider")->value(), 0);
 
-        QCOMPARE(QString::fromUtf8(temporary->get("orvanta:caption")), QStringLiteral("holiday.mov"));
+        QCOMPARE(QString::fromUtf8(temporary->get("orvanta:caption")),
+                 QStringLiteral("holiday.mov"));
         QCOMPARE(QString::fromUtf8(temporary->get("orvanta:detail")), m_mov);
         QCOMPARE(control<QLabel>(panel, "filenameLabel")->text(), QStringLiteral("holiday.mov"));
         QCOMPARE(control<QLabel>(panel, "filenameLabel")->toolTip(), m_mov);
@@ -427,7 +427,8 @@ private slots:
         QCOMPARE(comboTexts(combo(panel, "videoTrackComboBox")), QStringList());
         QCOMPARE(comboTexts(combo(panel, "audioTrackComboBox")),
                  QStringList({"None", "1: 1 ch 48 KHz pcm_s16le"}));
-        QCOMPARE(cell(control<QTableWidget>(panel, "videoTableWidget"), 1, 1), QStringLiteral("0x0"));
+        QCOMPARE(cell(control<QTableWidget>(panel, "videoTableWidget"), 1, 1),
+                 QStringLiteral("0x0"));
         QCOMPARE(display().frameReceivers(), 0);
     }
 
@@ -523,39 +524,45 @@ private slots:
         QTest::addColumn<QStringList>("written");
         const QString square = QStringLiteral("1920x1080");
         const QString pal = QStringLiteral("720x576");
-        QTest::newRow("16:9 of square 1080p") << square << QStringList() << int(Aspect) << 16 << 9
-                                              << false << QStringList();
+        QTest::newRow("16:9 of square 1080p")
+            << square << QStringList() << int(Aspect) << 16 << 9 << false << QStringList();
         QTest::newRow("4:3 of square 1080p")
-            << square << QStringList() << int(Aspect) << 4 << 3
-            << false << QStringList({"force_aspect_ratio=0.75", "orvanta_aspect_num=4", "orvanta_aspect_den=3"});
+            << square << QStringList() << int(Aspect) << 4 << 3 << false
+            << QStringList(
+                   {"force_aspect_ratio=0.75", "orvanta_aspect_num=4", "orvanta_aspect_den=3"});
         QTest::newRow("16:9 of square 1080p once overridden")
             << square
-            << QStringList({"force_aspect_ratio=0.75", "orvanta_aspect_num=4", "orvanta_aspect_den=3"})
-            << int(Aspect) << 16 << 9
-            << false << QStringList({"force_aspect_ratio=1", "orvanta_aspect_num=16", "orvanta_aspect_den=9"});
-        QTest::newRow("4:3 of PAL at 16/15") << pal << QStringList() << int(Aspect) << 4 << 3
-                                            << false << QStringList();
+            << QStringList(
+                   {"force_aspect_ratio=0.75", "orvanta_aspect_num=4", "orvanta_aspect_den=3"})
+            << int(Aspect) << 16 << 9 << false
+            << QStringList(
+                   {"force_aspect_ratio=1", "orvanta_aspect_num=16", "orvanta_aspect_den=9"});
+        QTest::newRow("4:3 of PAL at 16/15")
+            << pal << QStringList() << int(Aspect) << 4 << 3 << false << QStringList();
         QTest::newRow("16:9 of PAL at 16/15")
-            << pal << QStringList() << int(Aspect) << 16 << 9
-            << false << QStringList({"force_aspect_ratio=1.42222", "orvanta_aspect_num=16",
-                            "orvanta_aspect_den=9"});
-        QTest::newRow("4:3 without a picture") << "tone" << QStringList() << int(Aspect) << 4 << 3
-                                               << false << QStringList();
-        QTest::newRow("progressive of progressive") << "mov" << QStringList() << int(Scan) << 1 << -1
-                                                    << false << QStringList();
+            << pal << QStringList() << int(Aspect) << 16 << 9 << false
+            << QStringList(
+                   {"force_aspect_ratio=1.42222", "orvanta_aspect_num=16", "orvanta_aspect_den=9"});
+        QTest::newRow("4:3 without a picture")
+            << "tone" << QStringList() << int(Aspect) << 4 << 3 << false << QStringList();
+        QTest::newRow("progressive of progressive")
+            << "mov" << QStringList() << int(Scan) << 1 << -1 << false << QStringList();
         QTest::newRow("interlaced of progressive") << "mov" << QStringList() << int(Scan) << 0 << -1
                                                    << false << QStringList({"force_progressive=0"});
         QTest::newRow("progressive once overridden")
-            << "mov" << QStringList({"force_progressive=0"}) << int(Scan) << 1 << -1
-            << false << QStringList({"force_progressive=1"});
-        QTest::newRow("progressive of interlaced") << "interlaced" << QStringList() << int(Scan) << 1
-                                                   << -1 << false << QStringList({"force_progressive=1"});
+            << "mov" << QStringList({"force_progressive=0"}) << int(Scan) << 1 << -1 << false
+            << QStringList({"force_progressive=1"});
+        QTest::newRow("progressive of interlaced")
+            << "interlaced" << QStringList() << int(Scan) << 1 << -1 << false
+            << QStringList({"force_progressive=1"});
         QTest::newRow("bottom field first of progressive")
             << "mov" << QStringList() << int(FieldOrder) << 0 << -1 << false << QStringList();
         QTest::newRow("top field first of progressive")
-            << "mov" << QStringList() << int(FieldOrder) << 1 << -1 << false << QStringList({"force_tff=1"});
+            << "mov" << QStringList() << int(FieldOrder) << 1 << -1 << false
+            << QStringList({"force_tff=1"});
         QTest::newRow("top field first of top field first")
-            << "interlaced" << QStringList() << int(FieldOrder) << 1 << -1 << false << QStringList();
+            << "interlaced" << QStringList() << int(FieldOrder) << 1 << -1 << false
+            << QStringList();
         QTest::newRow("progressive of progressive, rebuilt")
             << "mov" << QStringList() << int(Scan) << 1 << -1 << true << QStringList();
     }
@@ -711,9 +718,15 @@ private slots:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QString>("mark");
-        QTest::newRow("normal speed") << 1.0 << "avformat" << "" << "";
-        QTest::newRow("twice as fast") << 2.0 << "timewarp" << "2:" << "avformat";
-        QTest::newRow("half as fast") << 0.5 << "timewarp" << "0.5:" << "avformat";
+        QTest::newRow("normal speed") << 1.0 << "avformat"
+                                      << ""
+                                      << "";
+        QTest::newRow("twice as fast") << 2.0 << "timewarp"
+                                       << "2:"
+                                       << "avformat";
+        QTest::newRow("half as fast") << 0.5 << "timewarp"
+                                      << "0.5:"
+                                      << "avformat";
     }
 
     void producerAtSpeed()
@@ -797,7 +810,8 @@ private slots:
         QCOMPARE(control<QDoubleSpinBox>(panel, "speedSpinBox")->value(), 1.0);
         QCOMPARE(control<QSpinBox>(panel, "durationSpinBox")->value(), 100);
         QCOMPARE(control<QSlider>(panel, "syncSlider")->value(), 0);
-        QCOMPARE(QString::fromUtf8(temporary->get("orvanta:caption")), QStringLiteral("holiday.mov"));
+        QCOMPARE(QString::fromUtf8(temporary->get("orvanta:caption")),
+                 QStringLiteral("holiday.mov"));
         // The lists stay as they were read; the metadata is not read again.
         QCOMPARE(combo(panel, "videoTrackComboBox")->count(), 2);
         QVERIFY(!tabs(panel)->isTabEnabled(2));
@@ -850,11 +864,10 @@ private slots:
         QStringList announced;
         connect(&panel, &AvformatProducerWidget::producerReopened, this,
                 [&] { announced << QStringLiteral("reopened"); });
-        connect(&panel, &AvformatProducerWidget::producerChanged, this,
-                [&](Mlt::Producer* p) {
-                    announced << (p == controller().producer() ? QStringLiteral("changed")
-                                                              : QStringLiteral("changed elsewhere"));
-                });
+        connect(&panel, &AvformatProducerWidget::producerChanged, this, [&](Mlt::Producer* p) {
+            announced << (p == controller().producer() ? QStringLiteral("changed")
+                                                       : QStringLiteral("changed elsewhere"));
+        });
         QSignalSpy exited(&panel, &AvformatProducerWidget::advancedExited);
         panel.setProducer(clip.data());
         QCOMPARE(control<QSpinBox>(panel, "durationSpinBox")->value(), 100);
@@ -897,9 +910,11 @@ private slots:
         QSignalSpy exited(&panel, &AvformatProducerWidget::advancedExited);
         QSignalSpy reopened(&panel, &AvformatProducerWidget::producerReopened);
         panel.setProducer(clip.data());
-        QCOMPARE(ownFilters(*panel.temporaryProducer()), QList<mlt_filter>({brightness.get_filter()}));
+        QCOMPARE(ownFilters(*panel.temporaryProducer()),
+                 QList<mlt_filter>({brightness.get_filter()}));
         choose(panel, "audioTrackComboBox", 0);
-        QCOMPARE(ownFilters(*panel.temporaryProducer()), QList<mlt_filter>({brightness.get_filter()}));
+        QCOMPARE(ownFilters(*panel.temporaryProducer()),
+                 QList<mlt_filter>({brightness.get_filter()}));
         QCOMPARE(panel.temporaryProducer()->get_int(MediaClipProducer::kTimelineMark), 1);
         click(panel, "okButton");
 
@@ -942,7 +957,6 @@ private slots:
         QCOMPARE(controller().producer()->get_producer(), clip->get_producer());
         QVERIFY(display().seeks.isEmpty());
     }
-
 };
 
 ORVANTA_TEST_MAIN(TestAvformatProducerWidget)
