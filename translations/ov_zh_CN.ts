@@ -85,6 +85,129 @@
     </message>
 </context>
 <context>
+    <name>AvformatProducerWidget</name>
+    <message>
+        <source>Comments:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>轨道</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>编解码器</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>Aspect ratio</source>
+        <translation>宽高比</translation>
+    </message>
+    <message>
+        <source>Scan mode</source>
+        <translation>扫描模式</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>隔行</translation>
+    </message>
+    <message>
+        <source>Progressive</source>
+        <translation>逐行</translation>
+    </message>
+    <message>
+        <source>Field order</source>
+        <translation>场序</translation>
+    </message>
+    <message>
+        <source>Bottom Field First</source>
+        <translation>底场优先</translation>
+    </message>
+    <message>
+        <source>Top Field First</source>
+        <translation>顶场优先</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>声道数</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <source>Adjust the audio/video synchronization. The center position is equivalent to no alteration.</source>
+        <translation>调整音视频同步。中间位置表示不做调整。</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>元数据</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Display a menu of additional actions</source>
+        <translation>显示更多操作的菜单</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>%1: %2 ch %3 KHz %4</source>
+        <translation>%1：%2 声道 %3 KHz %4</translation>
+    </message>
+</context>
+<context>
     <name>ColorWell</name>
     <message>
         <source>Choose a Colour</source>
