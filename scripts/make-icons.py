@@ -63,6 +63,8 @@ G = {
     'meter': '<rect x="5" y="14" width="5" height="14" fill="{c}"/><rect x="13" y="8" width="5" height="20" fill="{c}"/><rect x="21" y="4" width="5" height="24" fill="{c}"/>',
     'down': '<path d="M6 11l10 10 10-10z" fill="{c}"/>',
     'up': '<path d="M6 21l10-10 10 10z" fill="{c}"/>',
+    'speed': '<path d="M5 23a11 11 0 1 1 22 0" fill="none" stroke="{c}" stroke-width="2.5" stroke-linecap="round"/>'
+             '<path d="M16 23l6-8" stroke="{c}" stroke-width="3" stroke-linecap="round"/><circle cx="16" cy="23" r="2.5" fill="{c}"/>',
     'key': '<path d="M16 4l12 12-12 12L4 16z" fill="none" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>',
     'key_on': '<path d="M16 4l12 12-12 12L4 16z" fill="{c}" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>',
     'spot': '<circle cx="16" cy="16" r="11" fill="none" stroke="{c}" stroke-width="3.5"/>',
@@ -110,6 +112,8 @@ light('key', 'key', size=14)
 light('key_on', 'key_on', CHECKED, size=14)
 light('spot', 'spot', size=12)
 light('spot_on', 'spot_on', CHECKED, size=12)
+# The media clip panel's speed row.
+light('speed_icon', 'speed')
 for name, glyph in (('edit-cut', 'cut'), ('edit-copy', 'copy'), ('edit-paste', 'paste'),
                     ('view-fullscreen', 'fullscreen'), ('document-open-recent', 'recent'),
                     ('view-media-playlist', 'playlist'), ('view-history', 'history'),

@@ -25,6 +25,7 @@
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "audiolevelstask.h"
+#include "avformatproducersimplewidget.h"
 #include "autosavefile.h"
 #include "enginecriticalsection.h"
 #include "mltxmlchecker.h"
@@ -2421,7 +2422,15 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         return panel;
     }
 
-    auto panel = new ProducerSummaryWidget(panelClass, this);
+    QWidget* panel = nullptr;
+    if (choice == ProducerPanelChoice::AvformatSimple) {
+        auto media = new AvformatProducerSimpleWidget(this);
+        connect(media, &AvformatProducerSimpleWidget::showStatusMessage, this,
+                [this](const QString& message) { showStatusMessage(message); });
+        panel = media;
+    } else {
+        panel = new ProducerSummaryWidget(panelClass, this);
+    }
     if (choice == ProducerPanelChoice::Image)
         connect(m_player, SIGNAL(outChanged(int)), panel, SLOT(setOutPoint(int)));
     if (auto form = dynamic_cast<AbstractProducerWidget*>(static_cast<QWidget*>(panel)))

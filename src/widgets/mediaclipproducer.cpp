@@ -27,6 +27,10 @@ Mlt::Producer* MediaClipProducer::create(Mlt::Profile& profile, const QString& f
 
 void MediaClipProducer::carry(Mlt::Producer& from, Mlt::Producer& to, bool withFilters)
 {
+    // A producer of a file that no longer opens has no service to hold
+    // anything; its callers find it invalid and go no further.
+    if (!from.is_valid() || !to.is_valid())
+        return;
     to.pass_list(from, kPassList);
     to.set_in_and_out(from.get_in(), from.get_out());
     if (const char* mark = from.get(kTimelineMark))

@@ -33,6 +33,7 @@ public:
     // Copies onto to: the pass list, the in and out points unchanged and the
     // timeline mark (as text; none when from has none); and from's
     // non-loader filters when withFilters and from is a timeline clip.
+    // Nothing when either is invalid.
     static void carry(Mlt::Producer& from, Mlt::Producer& to, bool withFilters);
     static bool isTimelineClip(Mlt::Producer& producer);
 

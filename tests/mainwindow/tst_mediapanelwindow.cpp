@@ -1,0 +1,161 @@
+// The media clip panel in the program's window: a media file opened shows
+// its panel, whose advanced panel lists the file's streams and metadata,
+// and a speed applied to a clip of the timeline is one undo step.
+
+#include "avformatproducersimplewidget.h"
+#include "avformatproducerwidget.h"
+#include "commandtestutil.h"
+#include "containerdock.h"
+#include "mainwindow.h"
+#include "mltcontroller.h"
+#include "multitrackmodel.h"
+#include "testsupport.h"
+#include "timelinedock.h"
+#include "timelineinvariant.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+// A 4 s MOV of 25 frames a second with a mono AAC sound and a title, made
+// by ffmpeg.
+QString titledMov(const QString& folder)
+{
+    const QString path = QDir(folder).filePath("holiday.mov");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "testsrc=size=320x240:rate=25:duration=4", "-f", "lavfi", "-i",
+                            "sine=frequency=440:sample_rate=48000:duration=4", "-ac", "1",
+                            "-c:v", "mpeg4", "-q:v", "5", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                            "-metadata", "title=Holiday", "-shortest", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return QString();
+    return path;
+}
+
+QStringList items(QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+class TestMediaPanelWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowFixture> m_fixture;
+    QString m_mov;
+
+    MainWindow& window() { return m_fixture->window(); }
+
+    AvformatProducerSimpleWidget* mediaPanel()
+    {
+        return qobject_cast<AvformatProducerSimpleWidget*>(window().producerWidget());
+    }
+
+    void savePicture(QWidget* widget, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (folder.isEmpty() || !widget)
+            return;
+        QDir().mkpath(folder);
+        widget->grab().save(QDir(folder).filePath(name + ".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_fixture.reset(new WindowFixture);
+        m_mov = titledMov(m_fixture->folder());
+        QVERIFY(!m_mov.isEmpty());
+    }
+
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    void openedFileShowsItsStreams()
+    {
+        window().open(m_mov);
+        AvformatProducerSimpleWidget* panel = mediaPanel();
+        QVERIFY(panel);
+        QTRY_COMPARE(panel->findChild<QLabel*>("filenameLabel")->text(), QString("holiday.mov"));
+        QCOMPARE(panel->findChild<QDoubleSpinBox*>("speedSpinBox")->value(), 1.0);
+        savePicture(window().propertiesContainer(), "mediapanel");
+
+        panel->findChild<QPushButton*>("advanced")->click();
+        QDockWidget* dock = panel->advancedDock();
+        QVERIFY(dock);
+        QVERIFY(QTest::qWaitForWindowExposed(dock));
+        auto advanced = dock->findChild<AvformatProducerWidget*>();
+        QVERIFY(advanced);
+        QCOMPARE(items(advanced->findChild<QComboBox*>("videoTrackComboBox")),
+                 (QStringList {"None", "1: 320x240 mpeg4"}));
+        QCOMPARE(items(advanced->findChild<QComboBox*>("audioTrackComboBox")),
+                 (QStringList {"None", "1: 1 ch 48 KHz aac"}));
+        QTableWidget* metadata = advanced->findChild<QTableWidget*>("metadataTable");
+        QStringList rows;
+        for (int row = 0; row < metadata->rowCount(); ++row)
+            rows << metadata->item(row, 0)->text() + " | " + metadata->item(row, 1)->text();
+        QVERIFY2(rows.contains("title | Holiday"), qPrintable(rows.join(", ")));
+        QCOMPARE(advanced->findChild<QComboBox*>("scanComboBox")->currentText(),
+                 QString("Progressive"));
+        savePicture(dock, "advancedpanel");
+        advanced->findChild<QPushButton*>("cancelButton")->click();
+        QTRY_VERIFY(!dock->isVisible());
+    }
+
+    // Speed 2 on a clip of the timeline halves its length as one undo step.
+    void speedOnATimelineClip()
+    {
+        MultitrackModel& model = m_fixture->model();
+        QUndoStack* stack = window().undoStack();
+        window().open(m_mov);
+        window().timelineDock()->setCurrentTrack(1);
+        const int steps = stack->count();
+        m_fixture->press(Qt::Key_A);
+        QCOMPARE(stack->count(), steps + 1);
+        std::unique_ptr<Mlt::Playlist> track = model.trackPlaylist(1);
+        const int clip = track->count() - 1;
+        QCOMPARE(track->clip_length(clip), 100);
+        const QString before = m_fixture->project();
+
+        window().timelineDock()->setSelection({clip}, 1);
+        AvformatProducerSimpleWidget* panel = mediaPanel();
+        QVERIFY(panel);
+        QDoubleSpinBox* speed = panel->findChild<QDoubleSpinBox*>("speedSpinBox");
+        speed->setValue(2.0);
+        emit speed->editingFinished();
+        panel->findChild<QPushButton*>("okButton")->click();
+        QCOMPARE(stack->count(), steps + 2);
+        track = model.trackPlaylist(1);
+        QCOMPARE(track->clip_length(clip), 50);
+        VERIFY_TIMELINE(model);
+        const QString after = m_fixture->project();
+
+        stack->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        stack->redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        QCOMPARE(model.trackPlaylist(1)->clip_length(clip), 50);
+    }
+};
+
+ORVANTA_TEST_MAIN(TestMediaPanelWindow)
+
+#include "tst_mediapanelwindow.moc"
