@@ -97,11 +97,7 @@ void CustomProfileDialog::accept()
     }
     const QString problem = VideoModes::nameProblem(name);
     if (!problem.isEmpty()) {
-        MessageBoxRequest request;
-        request.parent = this;
-        request.icon = QMessageBox::Warning;
-        request.text = problem;
-        DialogService::instance().message(request);
+        DialogService::warning(this, problem);
         return;
     }
     if (QFileInfo::exists(VideoModes::customPath(name))) {
@@ -121,13 +117,10 @@ void CustomProfileDialog::accept()
     QString error;
     if (!VideoModes::writeCustom(name, profile, &error)) {
         LOG_WARNING() << "could not save the video mode" << name << error;
-        MessageBoxRequest request;
-        request.parent = this;
-        request.icon = QMessageBox::Warning;
-        request.text = tr("The video mode could not be saved to %1.")
-                           .arg(QDir::toNativeSeparators(VideoModes::customPath(name)));
-        request.informativeText = error;
-        DialogService::instance().message(request);
+        DialogService::warning(this,
+                               tr("The video mode could not be saved to %1.")
+                                   .arg(QDir::toNativeSeparators(VideoModes::customPath(name))),
+                               error);
         return;
     }
     m_savedPath = VideoModes::customPath(name);

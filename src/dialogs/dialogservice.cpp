@@ -42,3 +42,13 @@ void DialogService::pressOk(QDialog& dialog)
     }
     dialog.accept();
 }
+
+void DialogService::warning(QWidget* parent, const QString& text, const QString& informativeText)
+{
+    MessageBoxRequest request;
+    request.parent = parent;
+    request.icon = QMessageBox::Warning;
+    request.text = text;
+    request.informativeText = informativeText;
+    instance().message(request);
+}

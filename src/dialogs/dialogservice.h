@@ -64,6 +64,9 @@ public:
     // (QDialog::Accepted or QDialog::Rejected). The real service shows it;
     // others fill it in or take it as it opens.
     virtual int exec(QDialog& dialog);
+    // A warning the user confirms with OK, through the service in use.
+    static void warning(QWidget* parent, const QString& text,
+                        const QString& informativeText = QString());
     // Confirms a dialog as it stands: its OK button when it has one, which
     // runs the dialog's own handling of OK, else accept().
     static void pressOk(QDialog& dialog);

@@ -82,11 +82,7 @@ void ServicePresetWidget::savePreset(Mlt::Properties* properties)
     // hide the file or reach outside the folder is refused, not mended.
     const QString problem = nameProblem(name);
     if (!problem.isEmpty()) {
-        MessageBoxRequest request;
-        request.parent = this;
-        request.icon = QMessageBox::Warning;
-        request.text = problem;
-        DialogService::instance().message(request);
+        DialogService::warning(this, problem);
         return;
     }
     const QString folder = formFolder();
