@@ -429,4 +429,27 @@ QString runRandomSteps(MultitrackModel& model, QUndoStack& stack, std::mt19937& 
     return QString();
 }
 
+QString undoRedoProblems(MultitrackModel& model, QUndoStack& stack, const QString& before,
+                         const ProjectText& text, TimelineInvariant::Checks checks)
+{
+    const QString after = text(model);
+    if (after == before)
+        return QStringLiteral("the edit changed nothing");
+    const auto check = [&](const char* step, const QString& expected) {
+        QStringList problems = TimelineInvariant::problems(model, checks);
+        const QString difference = xmlDifference(text(model), expected);
+        if (!difference.isEmpty())
+            problems << difference;
+        return problems.isEmpty() ? QString()
+                                  : QStringLiteral("after %1:\n").arg(QLatin1String(step))
+                                        + problems.join(QLatin1Char('\n'));
+    };
+    stack.undo();
+    QString problems = check("undo", before);
+    if (!problems.isEmpty())
+        return problems;
+    stack.redo();
+    return check("redo", after);
+}
+
 } // namespace CommandTest

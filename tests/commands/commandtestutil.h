@@ -1,6 +1,8 @@
 #ifndef COMMANDTESTUTIL_H
 #define COMMANDTESTUTIL_H
 
+#include "timelineinvariant.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,23 @@ QString runRandomSteps(MultitrackModel& model, QUndoStack& stack, std::mt19937& 
                        QStringList& log, const std::function<QString()>& check,
                        bool withTrackCommands = true);
 
+// How the project text is told by an undo and a redo of the stack's last
+// step: the edit must have changed it, undo must bring back before, redo
+// the project as it is now, and the timeline invariant must hold after
+// each. The problems found; empty when all is well.
+using ProjectText = std::function<QString(MultitrackModel&)>;
+QString undoRedoProblems(MultitrackModel& model, QUndoStack& stack, const QString& before,
+                         const ProjectText& text = projectXml,
+                         TimelineInvariant::Checks checks = TimelineInvariant::DefaultChecks);
+
 } // namespace CommandTest
+
+// Fails the current test with the problems undoRedoProblems finds.
+#define VERIFY_UNDO_REDO(model, stack, ...)                                                        \
+    do {                                                                                           \
+        const QString undoRedoProblems_ =                                                          \
+            CommandTest::undoRedoProblems((model), (stack), __VA_ARGS__);                          \
+        QVERIFY2(undoRedoProblems_.isEmpty(), qPrintable(undoRedoProblems_));                     \
+    } while (false)
 
 #endif // COMMANDTESTUTIL_H

@@ -63,16 +63,10 @@ private:
         return projectXml(model());
     }
 
-    void verifyUndoRedo(const QString& before)
+    // The window's project text, its background fitted first.
+    CommandTest::ProjectText windowProject()
     {
-        const QString after = project();
-        QVERIFY2(after != before, "the edit changed nothing");
-        stack().undo();
-        VERIFY_TIMELINE(model());
-        VERIFY_SAME_PROJECT(project(), before);
-        stack().redo();
-        VERIFY_TIMELINE(model());
-        VERIFY_SAME_PROJECT(project(), after);
+        return [this](MultitrackModel&) { return project(); };
     }
 
     // A picture of the panel for a person to look at, when asked for with
@@ -142,7 +136,7 @@ private slots:
         QCOMPARE(QString(info->producer->get("resource")), mp4);
         QCOMPARE(QString(info->producer->get("mlt_service")), QString("avformat-novalidate"));
         VERIFY_TIMELINE(model());
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before, windowProject());
         stack().undo();
     }
 
@@ -173,7 +167,7 @@ private slots:
         QVERIFY(luma);
         QCOMPARE(QString(luma->get("resource")), QString("%luma05.pgm"));
 
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before, windowProject());
         const QString file = m_dir.filePath(QStringLiteral("wipe.ovp"));
         m_window->saveXML(file);
         QFile saved(file);
@@ -207,7 +201,7 @@ private slots:
         modes->setCurrentIndex(modes->findText(QStringLiteral("Multiply")));
         QCOMPARE(stack().count(), 1);
         QCOMPARE(stack().text(0), QString("Change track blend mode"));
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before, windowProject());
         stack().undo();
 
         dock().selectMultitrack();

@@ -53,20 +53,6 @@ private:
     MultitrackModel& model() { return f->model(); }
     QUndoStack& stack() { return f->host().stack; }
 
-    void verifyUndoRedo(const QString& before)
-    {
-        const QString after = projectXml(model());
-        QVERIFY2(after != before, "the edit changed nothing");
-        stack().undo();
-        VERIFY_TIMELINE(model());
-        QString difference = xmlDifference(projectXml(model()), before);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        stack().redo();
-        VERIFY_TIMELINE(model());
-        difference = xmlDifference(projectXml(model()), after);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    }
-
     Mlt::Transition* wipe(int track, int clip)
     {
         return model().getClipTransition(track, clip, QStringLiteral("luma"));
@@ -114,7 +100,7 @@ private slots:
             return;
         }
         QCOMPARE(stack().text(0), QString("Split clip"));
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
     }
 
     void splitRefusesATransition()
@@ -196,7 +182,7 @@ private slots:
         QCOMPARE(model().getStartPositionOfClip(A1, 1), 200 - fps);
         QCOMPARE(model().trackPlaylist(A1)->clip_length(1), fps);
         VERIFY_TIMELINE(model());
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
     }
 
     void addTransitionRefused_data()
@@ -234,7 +220,7 @@ private slots:
         QCOMPARE(stack().count(), 1);
         QCOMPARE(stack().text(0), QString("Change Transition Duration"));
         QCOMPARE(model().trackPlaylist(A1)->clip_length(1), 20);
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
         controller().setTransitionDuration(A1, 0, 20);
         controller().setTransitionDuration(9, 1, 20);
         QCOMPARE(stack().count(), 1);
@@ -263,7 +249,7 @@ private slots:
         QCOMPARE(info->producer->get_int("mute_on_pause"), 0);
         VERIFY_TIMELINE(model());
         f->showTimeline();
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
         stack().undo();
         QCOMPARE(model().trackPlaylist(A1)->count(), 1);
     }
@@ -317,7 +303,7 @@ private slots:
         QCOMPARE(stack().text(0), QString("Insert video track"));
         QCOMPARE(controller().trackNums(), 5);
         QCOMPARE(controller().videoTrackNums(), 3);
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
         stack().undo();
         controller().removeTrack(A2);
         QCOMPARE(stack().count(), 1);
@@ -380,7 +366,7 @@ private slots:
         // The clip spans its whole media: at twice the speed the media and
         // the clip are half as long, halves rounded up.
         QCOMPARE(model().trackPlaylist(A1)->clip_length(1), int(std::floor(length * 0.5 + 0.5)));
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
     }
 
     void windowRequests()

@@ -61,20 +61,6 @@ private:
     QUndoStack& stack() { return f->host().stack; }
     int count(int row) { return model().trackPlaylist(row)->count(); }
 
-    void verifyUndoRedo(const QString& before)
-    {
-        const QString after = projectXml(model());
-        QVERIFY2(after != before, "the edit changed nothing");
-        stack().undo();
-        VERIFY_TIMELINE(model());
-        QString difference = xmlDifference(projectXml(model()), before);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        stack().redo();
-        VERIFY_TIMELINE(model());
-        difference = xmlDifference(projectXml(model()), after);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    }
-
     // What the dock told the document about a drag, in order.
     QStringList dragEvents(const std::function<void()>& gesture)
     {
@@ -211,7 +197,7 @@ private slots:
         QVERIFY(f->host().calls.contains("onFileOpened " + video));
         VERIFY_TIMELINE(model());
         f->showTimeline();
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
     }
 
     // Files dropped together come and go together; those that give no
@@ -228,7 +214,7 @@ private slots:
         QCOMPARE(count(A1), 2);
         VERIFY_TIMELINE(model());
         f->showTimeline();
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
     }
 
     // A project is opened, not appended, and not inside the drop that
@@ -370,7 +356,7 @@ private slots:
         QCOMPARE(stack().text(0), text);
         QVERIFY(model().trackPlaylist(row)->get_playtime() > before);
         VERIFY_TIMELINE(model());
-        verifyUndoRedo(beforeXml);
+        VERIFY_UNDO_REDO(model(), stack(), beforeXml);
 
         // A locked track takes none of them.
         stack().undo();
@@ -435,7 +421,7 @@ private slots:
         QVERIFY(model().isTransition(*model().trackPlaylist(track), 1));
         QCOMPARE(model().trackPlaylist(track)->clip_length(1), length);
         VERIFY_TIMELINE(model());
-        verifyUndoRedo(before);
+        VERIFY_UNDO_REDO(model(), stack(), before);
     }
 
     // A clip saved as a template: the producer with its filters and its
