@@ -2668,8 +2668,7 @@ bool MainWindow::isCompatibleWithGpuMode(MltXmlChecker& checker)
     request.escapeButton = QMessageBox::No;
     if (DialogService::instance().message(request) == QMessageBox::Yes) {
         TamselSettings::singleton().setPlayerGPU(true);
-        m_exitCode = kRestartExitCode;
-        QApplication::closeAllWindows();
+        restartProgram();
     }
     return false;
 }

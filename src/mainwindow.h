@@ -360,6 +360,8 @@ private:
     // The question every restarting option asks; true for Yes.
     bool askToRestart(const QString& question);
     void restartProgram();
+    // Closes the project, stores the video mode and restarts into it.
+    void restartInMode(const QString& name);
     // Closes the project without asking, leaving an empty timeline.
     void closeProject();
     void connectPlayer();

@@ -445,9 +445,8 @@ void MainWindow::onLanguageTriggered(QAction* action)
 {
     if (askToRestart(tr("You must restart Orvanta to switch to the new language.\n"
                         "Do you want to change language now?"))) {
-        m_exitCode = kRestartExitCode;
         TamselSettings::singleton().setLanguage(action->data().toString());
-        QApplication::closeAllWindows();
+        restartProgram();
         return;
     }
     const QString stored = TamselSettings::singleton().language();
@@ -520,6 +519,11 @@ void MainWindow::changeProfile(const QString& name)
                          "Do you want to change video mode now?"))
         || !continueModified())
         return;
+    restartInMode(name);
+}
+
+void MainWindow::restartInMode(const QString& name)
+{
     m_exitCode = kRestartExitCode;
     MultitrackModel& model = m_timelineDock->model();
     if (model.tractor())
@@ -533,12 +537,7 @@ void MainWindow::onProfileTriggered(QAction* action)
     if (askToRestart(tr("You must restart Orvanta to change the video mode.\n"
                         "Do you want to change video mode now?"))
         && continueModified()) {
-        m_exitCode = kRestartExitCode;
-        MultitrackModel& model = m_timelineDock->model();
-        if (model.tractor())
-            model.close();
-        TamselSettings::singleton().setPlayerProfile(action->data().toString());
-        QApplication::closeAllWindows();
+        restartInMode(action->data().toString());
         return;
     }
     if (QAction* entry = profileEntry(TamselSettings::singleton().playerProfile()))
