@@ -26,6 +26,7 @@
 #include "multitrackmodel.h"
 #include "audiolevelstask.h"
 #include "avformatproducersimplewidget.h"
+#include "imageproducerwidget.h"
 #include "autosavefile.h"
 #include "enginecriticalsection.h"
 #include "mltxmlchecker.h"
@@ -2428,6 +2429,11 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         connect(media, &AvformatProducerSimpleWidget::showStatusMessage, this,
                 [this](const QString& message) { showStatusMessage(message); });
         panel = media;
+    } else if (choice == ProducerPanelChoice::Image) {
+        auto image = new ImageProducerWidget(this);
+        connect(image, &ImageProducerWidget::showStatusMessage, this,
+                [this](const QString& message, int seconds) { showStatusMessage(message, seconds); });
+        panel = image;
     } else {
         panel = new ProducerSummaryWidget(panelClass, this);
     }

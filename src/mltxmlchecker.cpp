@@ -159,6 +159,12 @@ bool isNetworkResource(const QString& value)
 // "img%d.png"), possibly followed by the first number ("?begin=100"). No
 // file has that very name; the sequence is there when one of its numbered
 // files is, whichever number it starts at.
+//
+// MLT's image producers also read the digits between "%" and "d" as the
+// first number, its width the number of digits ("img_%0500d.png" starts at
+// img_0500.png): the clip panel names sequences so. Such a sequence is
+// there when a picture within the hundred numbers from its first is, as
+// far as MLT looks for one.
 bool imageSequenceExists(const QFileInfo& info)
 {
     static const QRegularExpression format(QStringLiteral("%(0?)([0-9]*)d"));
@@ -175,13 +181,31 @@ bool imageSequenceExists(const QFileInfo& info)
                      ? QStringLiteral(" *[0-9]+")
                      : QStringLiteral("[0-9]{%1,}").arg(match.captured(2).toInt());
     }
-    const QRegularExpression numbered(
-        QLatin1Char('^') + QRegularExpression::escape(name.left(match.capturedStart()))
-        + digits + QRegularExpression::escape(name.mid(match.capturedEnd())) + QLatin1Char('$'));
+    const QString before = name.left(match.capturedStart());
+    const QString after = name.mid(match.capturedEnd());
+    const QRegularExpression numbered(QLatin1Char('^') + QRegularExpression::escape(before)
+                                      + QStringLiteral("(") + digits + QStringLiteral(")")
+                                      + QRegularExpression::escape(after) + QLatin1Char('$'));
+    const QString firstDigits = match.captured(1) + match.captured(2);
+    bool hasFirst = false;
+    const qint64 first = firstDigits.toLongLong(&hasFirst);
+    const int width = firstDigits.size();
+    const QRegularExpression byFirst(QLatin1Char('^') + QRegularExpression::escape(before)
+                                     + QStringLiteral("([0-9]+)") + QRegularExpression::escape(after)
+                                     + QLatin1Char('$'));
     const QStringList files = info.absoluteDir().entryList(QDir::Files | QDir::Hidden);
     for (const QString& file : files) {
         if (numbered.match(file).hasMatch())
             return true;
+        const QRegularExpressionMatch picture = byFirst.match(file);
+        if (hasFirst && picture.hasMatch()) {
+            const QString number = picture.captured(1);
+            bool ok = false;
+            const qint64 value = number.toLongLong(&ok);
+            if (ok && value >= first && value < first + 100
+                && number == QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')))
+                return true;
+        }
     }
     return false;
 }

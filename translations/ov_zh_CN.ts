@@ -558,6 +558,73 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>ImageProducerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Make the current duration value the default value</source>
+        <translation>将当前时长设为默认值</translation>
+    </message>
+    <message>
+        <source>Set Default</source>
+        <translation>设为默认</translation>
+    </message>
+    <message>
+        <source>Pixel aspect ratio</source>
+        <translation>像素宽高比</translation>
+    </message>
+    <message>
+        <source>Image sequence</source>
+        <translation>图像序列</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>重复</translation>
+    </message>
+    <message>
+        <source> frames</source>
+        <translation> 帧</translation>
+    </message>
+    <message>
+        <source>per picture</source>
+        <translation>每张图片</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Getting length of image sequence...</source>
+        <translation>正在获取图像序列长度...</translation>
+    </message>
+    <message>
+        <source>Reloading image sequence...</source>
+        <translation>正在重新加载图像序列...</translation>
+    </message>
+    <message>
+        <source>Failed to open %1</source>
+        <translation>无法打开 %1</translation>
+    </message>
+</context>
+<context>
     <name>JobQueue</name>
     <message>
         <source>pending</source>

@@ -5,6 +5,7 @@
 #include "filtersdock.h"
 #include "jobsdock.h"
 #include "glwidget.h"
+#include "imageproducerwidget.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest/QtTest>
@@ -372,11 +374,11 @@ private slots:
 
         window().open(m_picture);
         QCOMPARE(panelClass(), QString("ImageProducerWidget"));
-        auto image = qobject_cast<ProducerSummaryWidget*>(window().producerWidget());
+        auto image = qobject_cast<ImageProducerWidget*>(window().producerWidget());
         QVERIFY(image);
         // The image panel follows the player's out point.
         emit window().player()->outChanged(49);
-        QCOMPARE(image->duration(), 50);
+        QCOMPARE(image->findChild<QSpinBox*>("durationSpinBox")->value(), 50);
         QVERIFY(image->heldProducer());
 
         auto tone = new Mlt::Producer(profile, "tone", nullptr);

@@ -1,11 +1,14 @@
-// The media clip panel in the program's window: a media file opened shows
+// The media clip panels in the program's window: a media file opened shows
 // its panel, whose advanced panel lists the file's streams and metadata,
-// and a speed applied to a clip of the timeline is one undo step.
+// and a speed applied to a clip of the timeline is one undo step; a picture
+// shows the image clip panel, whose duration applied to a clip of the
+// timeline is one undo step too.
 
 #include "avformatproducersimplewidget.h"
 #include "avformatproducerwidget.h"
 #include "commandtestutil.h"
 #include "containerdock.h"
+#include "imageproducerwidget.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -19,8 +22,10 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QtTest/QtTest>
@@ -153,6 +158,51 @@ private slots:
         stack->redo();
         VERIFY_SAME_PROJECT(m_fixture->project(), after);
         QCOMPARE(model.trackPlaylist(1)->clip_length(clip), 50);
+    }
+
+    // A picture gets the image clip panel; a new duration applied to its
+    // clip on the timeline is one undo step, and the player keeps showing
+    // the timeline.
+    void durationOfATimelinePicture()
+    {
+        MultitrackModel& model = m_fixture->model();
+        QUndoStack* stack = window().undoStack();
+        const QString picture =
+            OrvantaTest::Media::solidPng(m_fixture->folder(), "card.png", 320, 240, "#2060c0");
+        QVERIFY(!picture.isEmpty());
+        window().open(picture);
+        auto panel = qobject_cast<ImageProducerWidget*>(window().producerWidget());
+        QVERIFY(panel);
+        QCOMPARE(panel->findChild<QLineEdit*>("widthLineEdit")->text(), QString("320"));
+        savePicture(window().propertiesContainer(), "imagepanel");
+
+        window().timelineDock()->setCurrentTrack(1);
+        const int steps = stack->count();
+        m_fixture->press(Qt::Key_A);
+        QCOMPARE(stack->count(), steps + 1);
+        std::unique_ptr<Mlt::Playlist> track = model.trackPlaylist(1);
+        const int clip = track->count() - 1;
+        QCOMPARE(track->clip_length(clip), 100);
+        const QString before = m_fixture->project();
+
+        window().timelineDock()->setSelection({clip}, 1);
+        panel = qobject_cast<ImageProducerWidget*>(window().producerWidget());
+        QVERIFY(panel);
+        panel->findChild<QSpinBox*>("durationSpinBox")->setValue(60);
+        panel->findChild<QPushButton*>("okButton")->click();
+        QCOMPARE(stack->count(), steps + 2);
+        track = model.trackPlaylist(1);
+        QCOMPARE(track->clip_length(clip), 60);
+        Mlt::Producer* shown = Mlt::Controller::singleton()->producer();
+        QCOMPARE(QString::fromUtf8(shown->get("mlt_service")), QString("tractor"));
+        VERIFY_TIMELINE(model);
+        const QString after = m_fixture->project();
+
+        stack->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        stack->redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        QCOMPARE(model.trackPlaylist(1)->clip_length(clip), 60);
     }
 };
 

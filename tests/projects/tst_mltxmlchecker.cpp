@@ -494,6 +494,13 @@ private slots:
         QTest::newRow("sequence of other files") << "qimage" << "$DIR/seq/other%05d.png" << true;
         QTest::newRow("sequence of wider numbers") << "qimage" << "$DIR/seq/img%07d.png" << true;
         QTest::newRow("sequence in no folder") << "qimage" << "/nonexistent/img%05d.png" << true;
+        // The digits between "%" and "d" as the first number and its width.
+        QTest::newRow("named by its first picture") << "qimage" << "$DIR/seq/img%00001d.png" << false;
+        QTest::newRow("named by a later first picture")
+            << "qimage" << "$DIR/later/img%00042d.png" << false;
+        QTest::newRow("first picture past the files") << "qimage" << "$DIR/seq/img%00500d.png" << true;
+        QTest::newRow("first picture of another width")
+            << "qimage" << "$DIR/later/img%0042d.png" << true;
         QTest::newRow("colour") << "color" << "#ff000000" << false;
         QTest::newRow("colour name") << "color" << "black" << false;
         QTest::newRow("file") << "qimage" << "$DIR/present.png" << false;
