@@ -92,9 +92,11 @@ void MainInterface::showProperties(void* handle)
     Mlt::Producer* producer = producerOf(handle);
     if (!producer)
         return;
-    // The properties page takes the clone in the window's own time.
-    delete cloneOf(*producer);
-    MainWindow::singleton().onPropertiesDockTriggered(true);
+    // The panel keeps a reference of its own on the clone's service.
+    QScopedPointer<Mlt::Producer> clone(cloneOf(*producer));
+    MainWindow& window = MainWindow::singleton();
+    window.loadProducerWidget(clone.data());
+    window.onPropertiesDockTriggered(true);
 }
 
 int MainInterface::addToTimeLine(void* handle)
@@ -158,8 +160,15 @@ qint64 MainInterface::getWidthHeight(void* handle)
     Mlt::Producer* producer = producerOf(handle);
     if (!producer)
         return -1;
-    const quint64 width = quint32(producer->get_int("meta.media.width"));
-    const quint64 height = quint32(producer->get_int("meta.media.height"));
+    // MLT 7's media producer names the picture size "meta.media.width" and
+    // "meta.media.height" only once it has decoded a picture; from opening
+    // on, it is "width" and "height".
+    auto size = [producer](const char* media, const char* plain) {
+        return quint64(quint32(producer->property_exists(media) ? producer->get_int(media)
+                                                                : producer->get_int(plain)));
+    };
+    const quint64 width = size("meta.media.width", "width");
+    const quint64 height = size("meta.media.height", "height");
     return qint64((height << 32) | width);
 }
 
