@@ -43,6 +43,19 @@ QSize BaseItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     return QSize(130, 110);
 }
 
+void BaseItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A cell has room for its icon and about one line of name: a wrapped
+    // second line would show cut through, so a name too long for one line
+    // shows elided on it instead (its tool tip holds it whole).
+    if (option->features & QStyleOptionViewItem::WrapText) {
+        const int room = option->rect.height() - option->decorationSize.height();
+        if (room < 2 * option->fontMetrics.height() + 8)
+            option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+}
+
 bool BaseItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                    const QStyleOptionViewItem& option, const QModelIndex& index)
 {
