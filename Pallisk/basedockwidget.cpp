@@ -40,6 +40,10 @@ BaseDockWidget::BaseDockWidget(QWidget* parent)
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->scrollArea->setStyleSheet(QStringLiteral("border:none;"));
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyleSheet));
+    // Room for the drop-down arrow beside the longest class name: a style
+    // sheet of the program that draws the combo box's arrow in a box of its
+    // own would otherwise cut the name short.
+    ui->comboBox_class->setStyleSheet(QStringLiteral("QComboBox{padding:1px 18px 1px 4px;}"));
 
     connect(this, &QDockWidget::visibilityChanged, this,
             &BaseDockWidget::onDockWidgetVisibilityChanged);

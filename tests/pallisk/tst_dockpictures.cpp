@@ -1,5 +1,6 @@
 // Pictures of the text, music and filter docks as they sit in the
-// program's dark left dock container, over a few items with thumbnails
+// program's dark left dock container, with the program's palette and style
+// sheet, over a few items with thumbnails
 // drawn by the test and the program's own pictures (the filter thumbnails,
 // the audio picture and the add button). The pictures show what a person
 // sees: the thumbnails in their cells, and the add button over the item
@@ -151,6 +152,10 @@ private slots:
         palette.setColor(QPalette::Button, QColor(60, 60, 60));
         palette.setColor(QPalette::ButtonText, QColor(220, 220, 220));
         QApplication::setPalette(palette);
+        // The program's own style sheet (combo boxes, scroll bars).
+        QFile styleSheet(QStringLiteral(":/src/qss/mainstylesheet.qss"));
+        QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(styleSheet.readAll()));
 
         QVERIFY(m_root.isValid());
         BaseDockWidget::setResourcesPath(m_root.path());
@@ -225,11 +230,11 @@ private slots:
         QList<FilterInfo> list;
         int index = 0;
         for (const char* name : {"Blur", "Sharpen", "Reduce Noise"})
-            list << filter(name, "Blur & Sharpen", QStringLiteral(":/icons/filters/%1.jpg").arg(name), index++);
+            list << filter(name, "Blur & Sharpen", QStringLiteral(":///icons/filters/%1.jpg").arg(name), index++);
         for (const char* name : {"Brightness", "Contrast", "Saturation", "Sepia Tone"})
-            list << filter(name, "Color", QStringLiteral(":/icons/filters/%1.jpg").arg(name), index++);
+            list << filter(name, "Color", QStringLiteral(":///icons/filters/%1.jpg").arg(name), index++);
         for (const char* name : {"Glow", "Vignette"})
-            list << filter(name, "Light", QStringLiteral(":/icons/filters/%1.jpg").arg(name), index++);
+            list << filter(name, "Light", QStringLiteral(":///icons/filters/%1.jpg").arg(name), index++);
         dock->setFiltersInfo(list);
         dock->setupUi();
         BaseListView* view = show(dock);
@@ -243,7 +248,7 @@ private slots:
         QList<FilterInfo> list;
         int index = 0;
         for (const char* name : {"Gain", "Balance", "Fade In Audio", "Fade Out Audio", "Mute"})
-            list << filter(name, QString(), QStringLiteral(":/icons/filters/Audio.png"), index++);
+            list << filter(name, QString(), QStringLiteral(":///icons/filters/Audio.png"), index++);
         dock->setFiltersInfo(list);
         dock->setupUi();
         BaseListView* view = show(dock);
