@@ -228,7 +228,8 @@ QFileInfoList BaseDockWidget::classFolders(const QString& folder)
 
 QFileInfoList BaseDockWidget::classFiles(const QString& folder)
 {
-    return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks,
+                                      QDir::Name | QDir::IgnoreCase);
 }
 
 QString BaseDockWidget::uniqueClassName(const UnsortMap<QString, BaseItemModel*>& map,

@@ -31,7 +31,8 @@ void BaseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (option.state & QStyle::State_MouseOver) {
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(addButtonRect(option.rect), QPixmap(QString::fromLatin1(kAddButtonPicture)));
+        painter->drawPixmap(addButtonRect(option.rect),
+                            QPixmap(QString::fromLatin1(kAddButtonPicture)));
         painter->restore();
     }
 }

@@ -89,9 +89,9 @@ UnsortMap<QString, BaseItemModel*>* FilterDockWidget::createAllClassesItemModel(
             model = new FilterItemModel(this);
             map->insert(info.category, model);
         }
-        model->appendRow(BaseItemModel::createItem(
-            translatedName(info.name), QIcon(info.thumbnail),
-            FilterItemModel::filterRecord(info.index, info.previewFile)));
+        model->appendRow(
+            BaseItemModel::createItem(translatedName(info.name), QIcon(info.thumbnail),
+                                      FilterItemModel::filterRecord(info.index, info.previewFile)));
     }
     return map;
 }
@@ -120,12 +120,14 @@ QString FilterDockWidget::translatedName(const QString& name)
 {
     // The language is read for each name, as the settings may change
     // between two hand-overs of the catalogue.
-    const QString function = TranslationHelper::isChineseLanguage() ? QStringLiteral("transEn2Ch")
-                                                                     : QStringLiteral("transEn2Short");
+    const QString function = TranslationHelper::isChineseLanguage()
+        ? QStringLiteral("transEn2Ch")
+        : QStringLiteral("transEn2Short");
     QScriptValue translate = m_scriptEngine.globalObject().property(function);
     if (!translate.isFunction())
         return name;
-    const QScriptValue result = translate.call(QScriptValue(), QScriptValueList {QScriptValue(name)});
+    const QScriptValue result =
+        translate.call(QScriptValue(), QScriptValueList {QScriptValue(name)});
     if (m_scriptEngine.hasUncaughtException()) {
         m_scriptEngine.clearExceptions();
         return name;

@@ -25,7 +25,8 @@ UnsortMap<QString, BaseItemModel*>* TextDockWidget::createAllClassesItemModel()
                                     fileNames);
     // The folders are chosen once, when the classes are built.
     const bool chinese = TranslationHelper::isChineseLanguage();
-    const QString templates = root + (chinese ? QStringLiteral("/template") : QStringLiteral("/template_en"));
+    const QString templates =
+        root + (chinese ? QStringLiteral("/template") : QStringLiteral("/template_en"));
     const QString thumbnails =
         root + (chinese ? QStringLiteral("/thumbnail/") : QStringLiteral("/thumbnail_en/"));
 

@@ -72,7 +72,8 @@ QStringList shape(QWidget* dock)
     for (int i = 0; layout && i < layout->count(); ++i) {
         QLayoutItem* entry = layout->itemAt(i);
         if (QLayout* row = entry->layout()) {
-            QLabel* label = row->itemAt(0) ? qobject_cast<QLabel*>(row->itemAt(0)->widget()) : nullptr;
+            QLabel* label =
+                row->itemAt(0) ? qobject_cast<QLabel*>(row->itemAt(0)->widget()) : nullptr;
             result << (label ? QStringLiteral("label:") + label->text() : QStringLiteral("?"));
         } else if (auto view = qobject_cast<BaseListView*>(entry->widget())) {
             result << QStringLiteral("view:%1").arg(view->model() ? view->model()->rowCount() : -1);

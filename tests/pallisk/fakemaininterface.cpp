@@ -137,7 +137,8 @@ void FakeMainInterface::addFilter(int index)
 
 QString FakeMainInterface::xmlFor(const QString& path)
 {
-    return QStringLiteral("<mlt><producer><property name=\"resource\">%1</property></producer></mlt>")
+    return QStringLiteral(
+               "<mlt><producer><property name=\"resource\">%1</property></producer></mlt>")
         .arg(path);
 }
 
@@ -160,7 +161,8 @@ QString FakeMainInterface::pathOf(void* handle) const
 QString FakeMainInterface::describe(const char* name, void* handle) const
 {
     const QString path = pathOf(handle);
-    return QStringLiteral("%1(%2)")
-        .arg(QLatin1String(name), handle ? (path.isEmpty() ? QStringLiteral("?") : QFileInfo(path).fileName())
-                                         : QStringLiteral("null"));
+    return QStringLiteral("%1(%2)").arg(
+        QLatin1String(name),
+        handle ? (path.isEmpty() ? QStringLiteral("?") : QFileInfo(path).fileName())
+               : QStringLiteral("null"));
 }

@@ -64,10 +64,16 @@ protected:
     }
     void addItemToTimeline(const QStandardItem* item) override { actions << "add " + text(item); }
     void preview(const QStandardItem* item) override { actions << "preview " + text(item); }
-    void showMeun(const QStandardItem* item, const QPoint&) override { actions << "menu " + text(item); }
+    void showMeun(const QStandardItem* item, const QPoint&) override
+    {
+        actions << "menu " + text(item);
+    }
 
 private:
-    static QString text(const QStandardItem* item) { return item ? item->text() : QStringLiteral("null"); }
+    static QString text(const QStandardItem* item)
+    {
+        return item ? item->text() : QStringLiteral("null");
+    }
 };
 
 // A list view that counts the drags it would start instead of running one.
@@ -118,13 +124,12 @@ private slots:
         const QStringList none;
         QTest::newRow("no classes") << none << none << false << none << none << true;
         QTest::newRow("no map") << none << none << true << none << none << true;
-        QTest::newRow("one class")
-            << none << QStringList {"Titles:3"} << false << QStringList {"view:3", "spacer"} << none
-            << false;
+        QTest::newRow("one class") << none << QStringList {"Titles:3"} << false
+                                   << QStringList {"view:3", "spacer"} << none << false;
         QTest::newRow("several classes")
             << none << QStringList {"Titles:3", "Captions:1", "Credits:2"} << false
-            << QStringList {"label:Titles", "view:3", "label:Captions", "view:1", "label:Credits",
-                            "view:2", "spacer"}
+            << QStringList {"label:Titles",  "view:3", "label:Captions", "view:1",
+                            "label:Credits", "view:2", "spacer"}
             << QStringList {"Titles", "Captions", "Credits"} << true;
         QTest::newRow("a class without items")
             << none << QStringList {"Titles:2", "Empty:0"} << false
@@ -170,7 +175,8 @@ private slots:
         QCOMPARE(dock.findChildren<BaseListView*>().size(), views);
         QCOMPARE(dock.findChildren<BaseItemDelegate*>().size(), views);
         QCOMPARE(dock.findChildren<BaseItemModel*>().size(), views);
-        QCOMPARE(dock.findChildren<QLabel*>().size(), shape.filter(QStringLiteral("label:")).size());
+        QCOMPARE(dock.findChildren<QLabel*>().size(),
+                 shape.filter(QStringLiteral("label:")).size());
         for (QLabel* label : dock.findChildren<QLabel*>()) {
             QCOMPARE(label->height(), 40);
             QCOMPARE(label->font().pointSize(), 14);
@@ -206,10 +212,12 @@ private slots:
         dock.classes = QStringList {QStringLiteral("A:%1").arg(items), QStringLiteral("B:1")};
         dock.setupUi();
         scrollArea(&dock)->resize(scrollWidth, 400);
-        QVERIFY(QMetaObject::invokeMethod(&dock, "onDockWidgetVisibilityChanged", Q_ARG(bool, false)));
+        QVERIFY(
+            QMetaObject::invokeMethod(&dock, "onDockWidgetVisibilityChanged", Q_ARG(bool, false)));
         BaseListView* view = listViews(&dock).first();
         QVERIFY(view->width() != viewWidth);
-        QVERIFY(QMetaObject::invokeMethod(&dock, "onDockWidgetVisibilityChanged", Q_ARG(bool, true)));
+        QVERIFY(
+            QMetaObject::invokeMethod(&dock, "onDockWidgetVisibilityChanged", Q_ARG(bool, true)));
         QCOMPARE(view->minimumWidth(), viewWidth);
         QCOMPARE(view->maximumWidth(), viewWidth);
         QCOMPARE(view->minimumHeight(), viewHeight);
@@ -360,7 +368,8 @@ private slots:
 
         BaseItemModel model;
         for (int i = 0; i < 2; ++i)
-            model.appendRow(BaseItemModel::createItem(QStringLiteral("item"), QIcon(), QByteArray()));
+            model.appendRow(
+                BaseItemModel::createItem(QStringLiteral("item"), QIcon(), QByteArray()));
         CountingListView view;
         view.setModel(&model);
         view.setItemDelegate(new BaseItemDelegate(&view));
@@ -407,16 +416,33 @@ private slots:
         const QByteArray table = R"({"Titles": {"zh_CN": "标题", "en": "Titles EN"},
                                      "NoChinese": {"zh_CN": "", "en": "Only English"},
                                      "Blank": {"zh_CN": "", "en": ""}})";
-        QTest::newRow("no translations") << QByteArray("{}") << "en" << "Titles" << "Titles" << true;
-        QTest::newRow("name not in the file") << table << "en" << "Other" << "Other" << false;
-        QTest::newRow("zh is Chinese") << table << "zh" << "Titles" << "标题" << false;
-        QTest::newRow("zh_CN is Chinese") << table << "zh_CN" << "Titles" << "标题" << false;
-        QTest::newRow("en is English") << table << "en" << "Titles" << "Titles EN" << false;
-        QTest::newRow("zh_TW is English") << table << "zh_TW" << "Titles" << "Titles EN" << false;
-        QTest::newRow("no language is English") << table << "" << "Titles" << "Titles EN" << false;
-        QTest::newRow("no Chinese text falls back to English")
-            << table << "zh_CN" << "NoChinese" << "Only English" << false;
-        QTest::newRow("both texts empty") << table << "zh_CN" << "Blank" << "" << false;
+        QTest::newRow("no translations") << QByteArray("{}") << "en"
+                                         << "Titles"
+                                         << "Titles" << true;
+        QTest::newRow("name not in the file") << table << "en"
+                                              << "Other"
+                                              << "Other" << false;
+        QTest::newRow("zh is Chinese") << table << "zh"
+                                       << "Titles"
+                                       << "标题" << false;
+        QTest::newRow("zh_CN is Chinese") << table << "zh_CN"
+                                          << "Titles"
+                                          << "标题" << false;
+        QTest::newRow("en is English") << table << "en"
+                                       << "Titles"
+                                       << "Titles EN" << false;
+        QTest::newRow("zh_TW is English") << table << "zh_TW"
+                                          << "Titles"
+                                          << "Titles EN" << false;
+        QTest::newRow("no language is English") << table << ""
+                                                << "Titles"
+                                                << "Titles EN" << false;
+        QTest::newRow("no Chinese text falls back to English") << table << "zh_CN"
+                                                               << "NoChinese"
+                                                               << "Only English" << false;
+        QTest::newRow("both texts empty") << table << "zh_CN"
+                                          << "Blank"
+                                          << "" << false;
     }
 
     void translation()
@@ -444,7 +470,8 @@ private slots:
 
         const QStringList kept {"kept"};
         QTest::newRow("missing file") << false << QByteArray() << kept << "Error::could't open \"";
-        QTest::newRow("not JSON") << true << QByteArray("{ \"a\": ") << kept << "Error::json error!";
+        QTest::newRow("not JSON") << true << QByteArray("{ \"a\": ") << kept
+                                  << "Error::json error!";
         QTest::newRow("top-level array") << true << QByteArray("[1, 2]") << QStringList() << "";
         QTest::newRow("object") << true << QByteArray(R"({"b": {}, "a": {}})")
                                 << QStringList {"a", "b"} << "";

@@ -43,7 +43,7 @@ const QColor kAddButton(0x4a, 0xa3, 0xf0);
 bool near(const QColor& a, const QColor& b, int tolerance = 40)
 {
     return qAbs(a.red() - b.red()) < tolerance && qAbs(a.green() - b.green()) < tolerance
-           && qAbs(a.blue() - b.blue()) < tolerance;
+        && qAbs(a.blue() - b.blue()) < tolerance;
 }
 
 // A thumbnail as the template would show: the template's name over a
@@ -104,7 +104,9 @@ private:
         if (!QTest::qWaitForWindowExposed(m_container.get()))
             return nullptr;
         BaseListView* view = listViews(dock).value(0);
-        if (!view || !QTest::qWaitFor([view] { return view->visualRect(view->model()->index(0, 0)).isValid(); }))
+        if (!view || !QTest::qWaitFor([view] {
+                return view->visualRect(view->model()->index(0, 0)).isValid();
+            }))
             return nullptr;
         return view;
     }
@@ -121,7 +123,8 @@ private:
         const QPoint add = view->viewport()->mapTo(
             m_container.get(), BaseItemDelegate::addButtonRect(rect).center() + QPoint(7, -7));
         QImage picture;
-        QTRY_VERIFY((picture = m_container->grab().toImage(), near(picture.pixelColor(add), kAddButton)));
+        QTRY_VERIFY(
+            (picture = m_container->grab().toImage(), near(picture.pixelColor(add), kAddButton)));
         const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
         if (!folder.isEmpty()) {
             QVERIFY(QDir().mkpath(folder));
@@ -130,9 +133,11 @@ private:
         // The icon shows in the hovered cell: at a point in its left half,
         // clear of the add button and of the name below it, the picture is
         // neither the cell's highlight nor the container.
-        const QPoint icon = view->viewport()->mapTo(m_container.get(), rect.topLeft() + QPoint(30, 30));
+        const QPoint icon =
+            view->viewport()->mapTo(m_container.get(), rect.topLeft() + QPoint(30, 30));
         const QColor shown = picture.pixelColor(icon);
-        QVERIFY2(!near(shown, kHighlight, 12) && !near(shown, kContainer, 12), qPrintable(shown.name()));
+        QVERIFY2(!near(shown, kHighlight, 12) && !near(shown, kContainer, 12),
+                 qPrintable(shown.name()));
         if (thumbnail.isValid())
             QVERIFY2(near(shown, thumbnail, 60), qPrintable(shown.name()));
     }
@@ -166,9 +171,11 @@ private slots:
                                    {"2_lower", "下三分之一", "Lower Thirds"},
                                    {"3_captions", "字幕", "Captions"}}));
         QVERIFY(writeTranslations(text + "/textfile_name_translation_info.json",
-                                  {{"headline", "大标题", "Headline"}, {"neon", "霓虹", "Neon Glow"},
+                                  {{"headline", "大标题", "Headline"},
+                                   {"neon", "霓虹", "Neon Glow"},
                                    {"cinema", "电影", "Cinema Title With A Long Name"},
-                                   {"namebar", "名牌", "Name Bar"}, {"tag", "标签", "Tag"},
+                                   {"namebar", "名牌", "Name Bar"},
+                                   {"tag", "标签", "Tag"},
                                    {"caption", "说明", "Caption"}}));
         const struct
         {
@@ -176,9 +183,12 @@ private slots:
             const char* file;
             QColor colour;
         } templates[] = {
-            {"1_titles", "headline", QColor(200, 60, 40)},   {"1_titles", "neon", QColor(150, 40, 190)},
-            {"1_titles", "cinema", QColor(30, 110, 170)},    {"2_lower", "namebar", QColor(40, 150, 90)},
-            {"2_lower", "tag", QColor(200, 150, 30)},        {"3_captions", "caption", QColor(90, 90, 90)},
+            {"1_titles", "headline", QColor(200, 60, 40)},
+            {"1_titles", "neon", QColor(150, 40, 190)},
+            {"1_titles", "cinema", QColor(30, 110, 170)},
+            {"2_lower", "namebar", QColor(40, 150, 90)},
+            {"2_lower", "tag", QColor(200, 150, 30)},
+            {"3_captions", "caption", QColor(90, 90, 90)},
         };
         for (const auto& t : templates) {
             const QString name = QString::fromLatin1(t.file);
@@ -188,12 +198,16 @@ private slots:
         }
 
         const QString audio = m_root.filePath(QStringLiteral("template/audio"));
-        QVERIFY(writeTranslations(audio + "/audioclass_name_translation_info.json",
-                                  {{"music", "音乐", "Music"}, {"sounds", "音效", "Sound Effects"}}));
+        QVERIFY(
+            writeTranslations(audio + "/audioclass_name_translation_info.json",
+                              {{"music", "音乐", "Music"}, {"sounds", "音效", "Sound Effects"}}));
         QVERIFY(writeTranslations(audio + "/audiofile_name_translation_info.json",
-                                  {{"calm", "平静", "Calm Tone"}, {"sweep", "扫频", "Rising Sweep"},
-                                   {"pulse", "脉冲", "Pulse"}, {"hit", "敲击", "Noise Hit"}}));
-        for (const char* file : {"music/calm.wav", "music/sweep.wav", "music/pulse.wav", "sounds/hit.wav"})
+                                  {{"calm", "平静", "Calm Tone"},
+                                   {"sweep", "扫频", "Rising Sweep"},
+                                   {"pulse", "脉冲", "Pulse"},
+                                   {"hit", "敲击", "Noise Hit"}}));
+        for (const char* file :
+             {"music/calm.wav", "music/sweep.wav", "music/pulse.wav", "sounds/hit.wav"})
             QVERIFY(writeFile(audio + "/resource/" + file));
     }
 
@@ -209,8 +223,9 @@ private slots:
         dock->setupUi();
         BaseListView* view = show(dock);
         QVERIFY(view);
-        QCOMPARE(shape(dock), (QStringList {"label:Titles", "view:3", "label:Lower Thirds", "view:2",
-                                            "label:Captions", "view:1", "spacer"}));
+        QCOMPARE(shape(dock),
+                 (QStringList {"label:Titles", "view:3", "label:Lower Thirds", "view:2",
+                               "label:Captions", "view:1", "spacer"}));
         // The first title is "cinema" (names ignore case), with its blue.
         check(view, QStringLiteral("textdock.png"), QColor(30, 110, 170));
     }
@@ -230,11 +245,14 @@ private slots:
         QList<FilterInfo> list;
         int index = 0;
         for (const char* name : {"Blur", "Sharpen", "Reduce Noise"})
-            list << filter(name, "Blur & Sharpen", QStringLiteral(":///icons/filters/%1.jpg").arg(name), index++);
+            list << filter(name, "Blur & Sharpen",
+                           QStringLiteral(":///icons/filters/%1.jpg").arg(name), index++);
         for (const char* name : {"Brightness", "Contrast", "Saturation", "Sepia Tone"})
-            list << filter(name, "Color", QStringLiteral(":///icons/filters/%1.jpg").arg(name), index++);
+            list << filter(name, "Color", QStringLiteral(":///icons/filters/%1.jpg").arg(name),
+                           index++);
         for (const char* name : {"Glow", "Vignette"})
-            list << filter(name, "Light", QStringLiteral(":///icons/filters/%1.jpg").arg(name), index++);
+            list << filter(name, "Light", QStringLiteral(":///icons/filters/%1.jpg").arg(name),
+                           index++);
         dock->setFiltersInfo(list);
         dock->setupUi();
         BaseListView* view = show(dock);

@@ -83,21 +83,22 @@ private slots:
     void factories()
     {
         const QList<QDockWidget*> docks {
-            Pallisk_CreateRecentDock(&m_fake),  Pallisk_CreateVideoFilterDock(&m_fake),
+            Pallisk_CreateRecentDock(&m_fake),      Pallisk_CreateVideoFilterDock(&m_fake),
             Pallisk_CreateAudioFilterDock(&m_fake), Pallisk_CreateTextDock(&m_fake),
-            Pallisk_CreateStickerDock(&m_fake), Pallisk_CreateAudioDock(&m_fake)};
+            Pallisk_CreateStickerDock(&m_fake),     Pallisk_CreateAudioDock(&m_fake)};
         QStringList names;
         for (QDockWidget* dock : docks) {
             QVERIFY(dock);
             QVERIFY(!dock->parent());
             names << dock->objectName();
         }
-        QCOMPARE(names, (QStringList {"RecentDockWidget", "VideoFilterDockWidget",
-                                      "AudioFilterDockWidget", "TextDockWidget", "StickerDockWidget",
-                                      "AudioDockWidget"}));
+        QCOMPARE(names,
+                 (QStringList {"RecentDockWidget", "VideoFilterDockWidget", "AudioFilterDockWidget",
+                               "TextDockWidget", "StickerDockWidget", "AudioDockWidget"}));
 
         QDockWidget* text = docks.at(3);
-        QCOMPARE(shape(text), (QStringList {"label:credits", "view:1", "label:titles", "view:1", "spacer"}));
+        QCOMPARE(shape(text),
+                 (QStringList {"label:credits", "view:1", "label:titles", "view:1", "spacer"}));
         const QList<BaseListView*> views = listViews(text);
         QCOMPARE(Pallisk_CreateTextDock(&m_fake), text);
         QCOMPARE(Pallisk_CreateTextDock(nullptr), text);
@@ -158,25 +159,30 @@ private slots:
         QDockWidget* video = Pallisk_CreateVideoFilterDock(nullptr);
         BaseListView* blur = listViews(video).first();
         const QModelIndex filter = blur->model()->index(0, 0);
-        QVERIFY(QMetaObject::invokeMethod(video, "onDoubleClickedItem", Q_ARG(QModelIndex, filter)));
+        QVERIFY(
+            QMetaObject::invokeMethod(video, "onDoubleClickedItem", Q_ARG(QModelIndex, filter)));
         QCOMPARE(m_fake.calls, QStringList {"addFilter(12)"});
         m_fake.clearCalls();
         QVERIFY(QMetaObject::invokeMethod(video, "onLeftClickedItem", Q_ARG(QModelIndex, filter)));
         QCOMPARE(m_fake.calls,
-                 (QStringList {"openFile(Blur.mlt)", "playFile(Blur.mlt)", "destroyFileHandle(Blur.mlt)"}));
+                 (QStringList {"openFile(Blur.mlt)", "playFile(Blur.mlt)",
+                               "destroyFileHandle(Blur.mlt)"}));
         m_fake.clearCalls();
 
         QDockWidget* text = Pallisk_CreateTextDock(nullptr);
         BaseListView* titles = listViews(text).at(1);
         const QModelIndex hello = titles->model()->index(0, 0);
-        QVERIFY(QMetaObject::invokeMethod(text, "onLeftClickedAddButtonInItem", Q_ARG(QModelIndex, hello)));
+        QVERIFY(QMetaObject::invokeMethod(text, "onLeftClickedAddButtonInItem",
+                                          Q_ARG(QModelIndex, hello)));
         QCOMPARE(m_fake.calls,
-                 (QStringList {"openFile(Hello.mlt)", "addToTimeLine(Hello.mlt)", "destroyFileHandle(Hello.mlt)"}));
+                 (QStringList {"openFile(Hello.mlt)", "addToTimeLine(Hello.mlt)",
+                               "destroyFileHandle(Hello.mlt)"}));
         m_fake.clearCalls();
         delete titles->model()->mimeData({hello});
-        QCOMPARE(m_fake.calls, (QStringList {"openFile(Hello.mlt)", "getXMLMimeTypeForDragDrop",
-                                             "getXmlForDragDrop(Hello.mlt)", "getPlayTime(Hello.mlt)",
-                                             "destroyFileHandle(Hello.mlt)"}));
+        QCOMPARE(m_fake.calls,
+                 (QStringList {"openFile(Hello.mlt)", "getXMLMimeTypeForDragDrop",
+                               "getXmlForDragDrop(Hello.mlt)", "getPlayTime(Hello.mlt)",
+                               "destroyFileHandle(Hello.mlt)"}));
         QVERIFY(m_fake.handlesBalanced());
     }
 

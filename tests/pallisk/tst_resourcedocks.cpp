@@ -39,7 +39,7 @@ const QColor kOtherColour(30, 160, 60);
 bool near(const QColor& a, const QColor& b)
 {
     return a.isValid() && qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40
-           && qAbs(a.blue() - b.blue()) < 40;
+        && qAbs(a.blue() - b.blue()) < 40;
 }
 
 FilterInfo filter(const QString& name, const QString& category, int index,
@@ -60,8 +60,9 @@ bool showDock(QWidget* dock)
     if (!QTest::qWaitForWindowExposed(dock))
         return false;
     for (BaseListView* view : listViews(dock)) {
-        if (view->model()->rowCount() > 0
-            && !QTest::qWaitFor([view] { return view->visualRect(view->model()->index(0, 0)).isValid(); }))
+        if (view->model()->rowCount() > 0 && !QTest::qWaitFor([view] {
+                return view->visualRect(view->model()->index(0, 0)).isValid();
+            }))
             return false;
     }
     return true;
@@ -87,8 +88,14 @@ private:
     QTemporaryDir m_root;
     QString m_scriptFolder;
 
-    QString text(const QString& relative) const { return m_root.filePath("template/text/" + relative); }
-    QString audio(const QString& relative) const { return m_root.filePath("template/audio/" + relative); }
+    QString text(const QString& relative) const
+    {
+        return m_root.filePath("template/text/" + relative);
+    }
+    QString audio(const QString& relative) const
+    {
+        return m_root.filePath("template/audio/" + relative);
+    }
 
     // Runs a gesture on the first item of the view's first class: "click",
     // "add" (a click on the add button), "double", "right". Waits for a
@@ -133,8 +140,9 @@ private slots:
 
         // Text templates: Chinese and English trees of two classes, and
         // thumbnails in a colour of each language.
-        QVERIFY(writeTranslations(text("textclass_name_translation_info.json"),
-                                  {{"titles", "标题", "Titles"}, {"captions", "字幕", "Captions"}}));
+        QVERIFY(
+            writeTranslations(text("textclass_name_translation_info.json"),
+                              {{"titles", "标题", "Titles"}, {"captions", "字幕", "Captions"}}));
         QVERIFY(writeTranslations(text("textfile_name_translation_info.json"),
                                   {{"Hello", "你好", "Hello there"}, {"Bye", "再见", "Goodbye"}}));
         QVERIFY(writeFile(text("template/titles/Hello.mlt")));
@@ -146,8 +154,9 @@ private slots:
         QVERIFY(drawThumbnail(text("thumbnail_en/titles/Hello.jpg"), kEnglishColour));
 
         // Music and sounds: two classes, the same files in every language.
-        QVERIFY(writeTranslations(audio("audioclass_name_translation_info.json"),
-                                  {{"A_music", "音乐", "Music"}, {"b_effects", "音效", "Effects"}}));
+        QVERIFY(
+            writeTranslations(audio("audioclass_name_translation_info.json"),
+                              {{"A_music", "音乐", "Music"}, {"b_effects", "音效", "Effects"}}));
         QVERIFY(writeTranslations(audio("audiofile_name_translation_info.json"),
                                   {{"tune", "曲子", "Tune"}, {"hit", "敲击", "Hit"}}));
         QVERIFY(writeFile(audio("resource/b_effects/hit.wav")));
@@ -186,11 +195,16 @@ private slots:
 
         const QStringList chinese {"label:字幕", "view:1", "label:标题", "view:1", "spacer"};
         const QStringList english {"label:Captions", "view:1", "label:Titles", "view:2", "spacer"};
-        QTest::newRow("zh_CN") << "zh_CN" << "template" << chinese << "你好" << kChineseColour;
-        QTest::newRow("zh") << "zh" << "template" << chinese << "你好" << kChineseColour;
-        QTest::newRow("en") << "en" << "template_en" << english << "Goodbye" << kEnglishColour;
-        QTest::newRow("zh_TW") << "zh_TW" << "template_en" << english << "Goodbye" << kEnglishColour;
-        QTest::newRow("no language") << "" << "template_en" << english << "Goodbye" << kEnglishColour;
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "template" << chinese << "你好" << kChineseColour;
+        QTest::newRow("zh") << "zh"
+                            << "template" << chinese << "你好" << kChineseColour;
+        QTest::newRow("en") << "en"
+                            << "template_en" << english << "Goodbye" << kEnglishColour;
+        QTest::newRow("zh_TW") << "zh_TW"
+                               << "template_en" << english << "Goodbye" << kEnglishColour;
+        QTest::newRow("no language") << ""
+                                     << "template_en" << english << "Goodbye" << kEnglishColour;
     }
 
     // Chinese has template and thumbnail folders of its own; every other
@@ -212,7 +226,8 @@ private slots:
         QCOMPARE(names(titles).first(), firstName);
         for (int row = 0; row < titles->model()->rowCount(); ++row) {
             const QString path = BaseItemModel::fileOfItem(item(titles, row));
-            QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(text(folder + "/titles")).absoluteFilePath());
+            QCOMPARE(QFileInfo(path).absolutePath(),
+                     QFileInfo(text(folder + "/titles")).absoluteFilePath());
         }
         const int hello = fileNames(titles).indexOf(QStringLiteral("Hello.mlt"));
         QVERIFY(near(iconColour(item(titles, hello)), colour));
@@ -276,8 +291,9 @@ private slots:
         dock.setupUi();
         BaseDockWidget::setResourcesPath(m_root.path());
 
-        QCOMPARE(DockFixture::shape(&dock), (QStringList {"label:Titles", "view:1",
-                                                          "label:Titles (titles2)", "view:2", "spacer"}));
+        QCOMPARE(
+            DockFixture::shape(&dock),
+            (QStringList {"label:Titles", "view:1", "label:Titles (titles2)", "view:2", "spacer"}));
         QCOMPARE(comboEntries(&dock), (QStringList {"Titles", "Titles (titles2)"}));
         QCOMPARE(fileNames(listViews(&dock).at(1)), (QStringList {"b.mlt", "c.mlt"}));
     }
@@ -305,9 +321,12 @@ private slots:
         QTest::addColumn<QStringList>("classes");
         QTest::addColumn<QStringList>("firstClassNames");
 
-        QTest::newRow("en") << "en" << QStringList {"Music", "Effects"} << QStringList {"Beat", "Tune"};
-        QTest::newRow("fr") << "fr" << QStringList {"Music", "Effects"} << QStringList {"Beat", "Tune"};
-        QTest::newRow("zh_CN") << "zh_CN" << QStringList {"音乐", "音效"} << QStringList {"Beat", "曲子"};
+        QTest::newRow("en") << "en" << QStringList {"Music", "Effects"}
+                            << QStringList {"Beat", "Tune"};
+        QTest::newRow("fr") << "fr" << QStringList {"Music", "Effects"}
+                            << QStringList {"Beat", "Tune"};
+        QTest::newRow("zh_CN") << "zh_CN" << QStringList {"音乐", "音效"}
+                               << QStringList {"Beat", "曲子"};
         QTest::newRow("zh") << "zh" << QStringList {"音乐", "音效"} << QStringList {"Beat", "曲子"};
     }
 
@@ -323,8 +342,9 @@ private slots:
         FakeMainInterface fake;
         AudioDockWidget dock(&fake);
         dock.setupUi();
-        QCOMPARE(DockFixture::shape(&dock), (QStringList {"label:" + classes.at(0), "view:2",
-                                                          "label:" + classes.at(1), "view:1", "spacer"}));
+        QCOMPARE(DockFixture::shape(&dock),
+                 (QStringList {"label:" + classes.at(0), "view:2", "label:" + classes.at(1),
+                               "view:1", "spacer"}));
         QCOMPARE(comboEntries(&dock), classes);
         const QList<BaseListView*> views = listViews(&dock);
         QCOMPARE(names(views.at(0)), firstClassNames);
@@ -348,10 +368,12 @@ private slots:
         const QStringList opened {"openFile(%1)"};
         const QStringList played {"openFile(%1)", "playFile(%1)", "destroyFileHandle(%1)"};
         const QStringList added {"openFile(%1)", "addToTimeLine(%1)", "destroyFileHandle(%1)"};
-        const QStringList dragged {"openFile(%1)", "getXMLMimeTypeForDragDrop", "getXmlForDragDrop(%1)",
-                                   "getPlayTime(%1)", "destroyFileHandle(%1)"};
+        const QStringList dragged {"openFile(%1)", "getXMLMimeTypeForDragDrop",
+                                   "getXmlForDragDrop(%1)", "getPlayTime(%1)",
+                                   "destroyFileHandle(%1)"};
         for (const char* dock : {"text", "music"}) {
-            const QString file = QLatin1String(dock) == QLatin1String("text") ? "Note.mlt" : "Beat.wav";
+            const QString file =
+                QLatin1String(dock) == QLatin1String("text") ? "Note.mlt" : "Beat.wav";
             auto row = [&](const char* gesture, const char* refusal, const QStringList& calls) {
                 QTest::addRow("%s %s %s", dock, gesture, refusal)
                     << dock << gesture << refusal << expand(calls, file);
@@ -416,9 +438,9 @@ private slots:
         TextItemModel text(&fake);
         AudioItemModel audio(&fake);
         FilterItemModel filters;
-        for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&text),
-                                          static_cast<QAbstractItemModel*>(&audio),
-                                          static_cast<QAbstractItemModel*>(&filters)}) {
+        for (QAbstractItemModel* model :
+             {static_cast<QAbstractItemModel*>(&text), static_cast<QAbstractItemModel*>(&audio),
+              static_cast<QAbstractItemModel*>(&filters)}) {
             std::unique_ptr<QMimeData> data(model->mimeData({}));
             QVERIFY(data);
             QVERIFY(data->formats().isEmpty());
@@ -437,8 +459,9 @@ private slots:
         dock.setFiltersInfo({filter("Gaussian", "Blur", 0), filter("Tint", "Color", 1),
                              filter("Box", "Blur", 2), filter("Glow", "Light", 3)});
         dock.setupUi();
-        QCOMPARE(DockFixture::shape(&dock), (QStringList {"label:Blur", "view:2", "label:Color", "view:1",
-                                                          "label:Light", "view:1", "spacer"}));
+        QCOMPARE(DockFixture::shape(&dock),
+                 (QStringList {"label:Blur", "view:2", "label:Color", "view:1", "label:Light",
+                               "view:1", "spacer"}));
         QCOMPARE(comboEntries(&dock), (QStringList {"Blur", "Color", "Light"}));
         BaseListView* blur = listViews(&dock).first();
         QCOMPARE(names(blur), (QStringList {"Gaussian", "Box"}));
@@ -468,15 +491,42 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("zh asks for Chinese") << "zh" << "table" << "Blur" << "模糊";
-        QTest::newRow("zh_CN asks for Chinese") << "zh_CN" << "table" << "Glow" << "辉光";
-        QTest::newRow("en asks for the short name") << "en" << "table" << "Blur" << "Blur+";
-        QTest::newRow("fr asks for the short name") << "fr" << "table" << "Glow" << "Glow+";
-        QTest::newRow("an empty answer keeps the name") << "zh" << "table" << "Other" << "Other";
-        QTest::newRow("no answer keeps the name") << "en" << "table" << "Other" << "Other";
-        QTest::newRow("a script error keeps the name") << "en" << "table" << "Broken" << "Broken";
-        QTest::newRow("no script keeps the name") << "zh" << "none" << "Blur" << "Blur";
-        QTest::newRow("a script that does not run keeps the name") << "en" << "broken" << "Blur" << "Blur";
+        QTest::newRow("zh asks for Chinese") << "zh"
+                                             << "table"
+                                             << "Blur"
+                                             << "模糊";
+        QTest::newRow("zh_CN asks for Chinese") << "zh_CN"
+                                                << "table"
+                                                << "Glow"
+                                                << "辉光";
+        QTest::newRow("en asks for the short name") << "en"
+                                                    << "table"
+                                                    << "Blur"
+                                                    << "Blur+";
+        QTest::newRow("fr asks for the short name") << "fr"
+                                                    << "table"
+                                                    << "Glow"
+                                                    << "Glow+";
+        QTest::newRow("an empty answer keeps the name") << "zh"
+                                                        << "table"
+                                                        << "Other"
+                                                        << "Other";
+        QTest::newRow("no answer keeps the name") << "en"
+                                                  << "table"
+                                                  << "Other"
+                                                  << "Other";
+        QTest::newRow("a script error keeps the name") << "en"
+                                                       << "table"
+                                                       << "Broken"
+                                                       << "Broken";
+        QTest::newRow("no script keeps the name") << "zh"
+                                                  << "none"
+                                                  << "Blur"
+                                                  << "Blur";
+        QTest::newRow("a script that does not run keeps the name") << "en"
+                                                                   << "broken"
+                                                                   << "Blur"
+                                                                   << "Blur";
     }
 
     // Names through the translation script, falling back to the name the
@@ -489,8 +539,8 @@ private slots:
         QFETCH(QString, shown);
 
         const QString folder = script == QLatin1String("table") ? m_scriptFolder
-                               : script == QLatin1String("broken") ? m_root.filePath("broken")
-                                                                   : m_root.filePath("nowhere");
+            : script == QLatin1String("broken")                 ? m_root.filePath("broken")
+                                                                : m_root.filePath("nowhere");
         FilterDockWidget::setQmlDirPath(folder);
         TamselSettings::singleton().setLanguage(language);
         LogCapture::instance()->clear();
@@ -512,13 +562,16 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QStringList>("calls");
 
-        const QStringList played {"openFile(Blur.mlt)", "playFile(Blur.mlt)", "destroyFileHandle(Blur.mlt)"};
+        const QStringList played {"openFile(Blur.mlt)", "playFile(Blur.mlt)",
+                                  "destroyFileHandle(Blur.mlt)"};
         for (bool script : {true, false}) {
             const char* with = script ? "with script" : "without script";
             QTest::addRow("click %s", with) << script << "click" << false << played;
             QTest::addRow("right click %s", with) << script << "right" << false << played;
-            QTest::addRow("add %s", with) << script << "add" << false << QStringList {"addFilter(12)"};
-            QTest::addRow("double click %s", with) << script << "double" << false << QStringList {"addFilter(12)"};
+            QTest::addRow("add %s", with)
+                << script << "add" << false << QStringList {"addFilter(12)"};
+            QTest::addRow("double click %s", with)
+                << script << "double" << false << QStringList {"addFilter(12)"};
         }
         QTest::newRow("click on a preview that does not open")
             << true << "click" << true << QStringList {"openFile(Blur.mlt)"};
