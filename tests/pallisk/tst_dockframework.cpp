@@ -52,10 +52,10 @@ protected:
         if (nullMap)
             return nullptr;
         auto map = new UnsortMap<QString, BaseItemModel*>;
-        for (const QString& spec : qAsConst(classes)) {
-            const QString name = spec.section(QLatin1Char(':'), 0, 0);
+        for (const QString& entry : qAsConst(classes)) {
+            const QString name = entry.section(QLatin1Char(':'), 0, 0);
             auto model = new BaseItemModel(this);
-            for (int i = 1; i <= spec.section(QLatin1Char(':'), 1).toInt(); ++i)
+            for (int i = 1; i <= entry.section(QLatin1Char(':'), 1).toInt(); ++i)
                 model->appendRow(BaseItemModel::createItem(QStringLiteral("%1 %2").arg(name).arg(i),
                                                            QIcon(), QByteArray()));
             map->insert(name, model);

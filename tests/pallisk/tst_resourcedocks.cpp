@@ -146,10 +146,10 @@ private slots:
         QVERIFY(writeTranslations(text("textfile_name_translation_info.json"),
                                   {{"Hello", "你好", "Hello there"}, {"Bye", "再见", "Goodbye"}}));
         QVERIFY(writeFile(text("template/titles/Hello.mlt")));
-        QVERIFY(writeFile(text("template/captions/Note.mlt")));
+        QVERIFY(writeFile(text("template/captions/Memo.mlt")));
         QVERIFY(writeFile(text("template_en/titles/Hello.mlt")));
         QVERIFY(writeFile(text("template_en/titles/Bye.mlt")));
-        QVERIFY(writeFile(text("template_en/captions/Note.mlt")));
+        QVERIFY(writeFile(text("template_en/captions/Memo.mlt")));
         QVERIFY(drawThumbnail(text("thumbnail/titles/Hello.jpg"), kChineseColour));
         QVERIFY(drawThumbnail(text("thumbnail_en/titles/Hello.jpg"), kEnglishColour));
 
@@ -373,7 +373,7 @@ private slots:
                                    "destroyFileHandle(%1)"};
         for (const char* dock : {"text", "music"}) {
             const QString file =
-                QLatin1String(dock) == QLatin1String("text") ? "Note.mlt" : "Beat.wav";
+                QLatin1String(dock) == QLatin1String("text") ? "Memo.mlt" : "Beat.wav";
             auto row = [&](const char* gesture, const char* refusal, const QStringList& calls) {
                 QTest::addRow("%s %s %s", dock, gesture, refusal)
                     << dock << gesture << refusal << expand(calls, file);
