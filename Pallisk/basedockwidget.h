@@ -53,8 +53,9 @@ protected:
     // A dock adds its own controls to the top bar here.
     virtual void setupTopBarUi();
     // The sections: a new map from class display name to the model of the
-    // class's items, in section order. The models are children of the dock;
-    // the caller deletes the map.
+    // class's items, in section order. The models are new on each call and
+    // children of the dock; the next build deletes them with their sections.
+    // The caller deletes the map.
     virtual UnsortMap<QString, BaseItemModel*>* createAllClassesItemModel() = 0;
     virtual void addItemToTimeline(const QStandardItem* item) = 0;
     virtual void preview(const QStandardItem* item) = 0;
