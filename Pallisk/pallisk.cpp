@@ -29,6 +29,15 @@ QDockWidget* createOnce(Dock*& instance, MainInterface* main, bool build, Make m
     return instance;
 }
 
+// The sections are built on every hand-over, from the list the dock keeps.
+void setFiltersInfo(FilterDockWidget* dock, const QList<FilterInfo>& list)
+{
+    if (!dock)
+        return;
+    dock->setFiltersInfo(list);
+    dock->setupUi();
+}
+
 } // namespace
 
 QDockWidget* Pallisk_CreateRecentDock(MainInterface* main)
@@ -39,14 +48,14 @@ QDockWidget* Pallisk_CreateRecentDock(MainInterface* main)
 QDockWidget* Pallisk_CreateVideoFilterDock(MainInterface* main)
 {
     return createOnce(g_videoFilterDock, main, false, [main] {
-        return new FilterDockWidget(main, FilterDockWidget::VideoFilter);
+        return new FilterDockWidget(FilterDockWidget::VideoFilter, main);
     });
 }
 
 QDockWidget* Pallisk_CreateAudioFilterDock(MainInterface* main)
 {
     return createOnce(g_audioFilterDock, main, false, [main] {
-        return new FilterDockWidget(main, FilterDockWidget::AudioFilter);
+        return new FilterDockWidget(FilterDockWidget::AudioFilter, main);
     });
 }
 
@@ -63,6 +72,16 @@ QDockWidget* Pallisk_CreateStickerDock(MainInterface* main)
 QDockWidget* Pallisk_CreateAudioDock(MainInterface* main)
 {
     return createOnce(g_audioDock, main, true, [main] { return new AudioDockWidget(main); });
+}
+
+void Pallisk_SetVideoFiltersInfo(QList<FilterInfo> list)
+{
+    setFiltersInfo(g_videoFilterDock, list);
+}
+
+void Pallisk_SetAudioFiltersInfo(QList<FilterInfo> list)
+{
+    setFiltersInfo(g_audioFilterDock, list);
 }
 
 void Pallisk_AddFileToRecentDock(const QString& path)

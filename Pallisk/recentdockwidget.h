@@ -5,22 +5,29 @@
 
 #include <QStringList>
 
-// The dock of the files opened recently, newest first.
+class MainInterface;
+
+// The dock of the files opened recently, newest first. For now it keeps
+// the list and shows only its heading.
 class PALLISK_EXPORT RecentDockWidget : public BaseDockWidget
 {
     Q_OBJECT
 
 public:
-    explicit RecentDockWidget(MainInterface* main, QWidget* parent = nullptr);
+    explicit RecentDockWidget(MainInterface* mainInterface, QWidget* parent = nullptr);
 
     // Puts the path first; a path already listed moves to the front.
     void add(const QString& path);
     QStringList files() const { return m_files; }
 
 protected:
-    QString heading() const override;
+    void setupTopBarUi() override;
+    UnsortMap<QString, BaseItemModel*>* createAllClassesItemModel() override;
+    void addItemToTimeline(const QStandardItem* item) override;
+    void preview(const QStandardItem* item) override;
 
 private:
+    MainInterface* m_mainInterface;
     QStringList m_files;
 };
 

@@ -67,6 +67,9 @@ G = {
              '<path d="M16 23l6-8" stroke="{c}" stroke-width="3" stroke-linecap="round"/><circle cx="16" cy="23" r="2.5" fill="{c}"/>',
     'key': '<path d="M16 4l12 12-12 12L4 16z" fill="none" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>',
     'key_on': '<path d="M16 4l12 12-12 12L4 16z" fill="{c}" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>',
+    # The add button drawn over the hovered item of a resource dock.
+    'add_badge': '<circle cx="16" cy="16" r="14" fill="{c}" stroke="#ffffff" stroke-width="1.5"/>'
+                 '<path d="M16 9v14M9 16h14" stroke="#ffffff" stroke-width="3.5" stroke-linecap="round"/>',
     'spot': '<circle cx="16" cy="16" r="11" fill="none" stroke="{c}" stroke-width="3.5"/>',
     'spot_on': '<circle cx="16" cy="16" r="11" fill="none" stroke="{c}" stroke-width="3.5"/>'
                '<circle cx="16" cy="16" r="6" fill="{c}"/>',
@@ -112,6 +115,8 @@ light('key', 'key', size=14)
 light('key_on', 'key_on', CHECKED, size=14)
 light('spot', 'spot', size=12)
 light('spot_on', 'spot_on', CHECKED, size=12)
+# The add button of the resource docks' items.
+light('filter_add', 'add_badge', ACTIVE)
 # The media clip panel's speed row.
 light('speed_icon', 'speed')
 for name, glyph in (('edit-cut', 'cut'), ('edit-copy', 'copy'), ('edit-paste', 'paste'),

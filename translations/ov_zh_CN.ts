@@ -78,13 +78,6 @@
     </message>
 </context>
 <context>
-    <name>AudioDockWidget</name>
-    <message>
-        <source>Music/Sound</source>
-        <translation>音乐/音效</translation>
-    </message>
-</context>
-<context>
     <name>AvformatProducerSimpleWidget</name>
     <message>
         <source>Form</source>
@@ -248,6 +241,17 @@
     <message>
         <source>%1: %2 ch %3 KHz %4</source>
         <translation>%1：%2 声道 %3 KHz %4</translation>
+    </message>
+</context>
+<context>
+    <name>BaseDockWidget</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Add to timeline</source>
+        <translation>添加到时间线</translation>
     </message>
 </context>
 <context>
@@ -526,17 +530,6 @@ Do you want to replace it?</source>
     <message>
         <source>Only one %1 filter is allowed.</source>
         <translation>只允许添加一个 %1 滤镜。</translation>
-    </message>
-</context>
-<context>
-    <name>FilterDockWidget</name>
-    <message>
-        <source>Audio Filters</source>
-        <translation>音频滤镜</translation>
-    </message>
-    <message>
-        <source>Video Filters</source>
-        <translation>视频滤镜</translation>
     </message>
 </context>
 <context>
@@ -2224,13 +2217,6 @@ Do you want to replace it?</source>
     <message>
         <source>Stickers</source>
         <translation>贴纸</translation>
-    </message>
-</context>
-<context>
-    <name>TextDockWidget</name>
-    <message>
-        <source>Text/Credit</source>
-        <translation>文字/字幕</translation>
     </message>
 </context>
 <context>
