@@ -2503,8 +2503,10 @@ void MainWindow::onMultitrackDurationChanged()
 
 void MainWindow::onFiltersInfoLoaded()
 {
-    // The resource docks take the catalogue once the filter controller
-    // hands it out as a list.
+    // The filter docks build their sections from the catalogue's lists; the
+    // rows they hold are the catalogue's, handed back to attach a filter.
+    Pallisk_SetVideoFiltersInfo(m_filterController->getVideoFiltersInfo());
+    Pallisk_SetAudioFiltersInfo(m_filterController->getAudioFiltersInfo());
 }
 
 void MainWindow::setCurrentFilterForVideoWidget(QObject* filter, QmlMetadata* meta)
