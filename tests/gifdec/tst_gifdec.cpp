@@ -27,6 +27,14 @@
 
 Q_DECLARE_METATYPE(GifSpec)
 
+// melt is not instrumented and cannot load the module of the
+// AddressSanitizer build.
+#ifdef ORVANTA_ASAN_BUILD
+#define SKIP_MELT_UNDER_SANITIZER() QSKIP("melt cannot load the instrumented module")
+#else
+#define SKIP_MELT_UNDER_SANITIZER()
+#endif
+
 using GifdecTest::imageAt;
 using GifdecTest::referencePictures;
 
@@ -675,6 +683,7 @@ private slots:
 
     void meltQueriesTheMetadata()
     {
+        SKIP_MELT_UNDER_SANITIZER();
         QByteArray output;
         QCOMPARE(runMelt({"-query", "producer=gifdec"}, &output), 0);
         QVERIFY2(output.contains("identifier: gifdec"), output.constData());
@@ -690,6 +699,7 @@ private slots:
 
     void meltRendersTheTiming()
     {
+        SKIP_MELT_UNDER_SANITIZER();
         QFETCH(bool, project);
         const QString gif = writeGif(solidFrames({4, 8}, QSize(16, 16)));
         const QString profile = writeMeltProfile();
