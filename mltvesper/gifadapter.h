@@ -47,7 +47,7 @@ typedef struct {
 } gif_bitmap_callback_vt;
 
 typedef enum {
-    VGIF_DISPOSE_NONE = 0, /* unspecified or "do not dispose": the frame stays */
+    VGIF_DISPOSE_NONE = 0, /* none given, or "do not dispose": the frame stays */
     VGIF_DISPOSE_BACKGROUND = 2, /* its rectangle becomes transparent */
     VGIF_DISPOSE_PREVIOUS = 3 /* what was under it comes back */
 } gif_disposal;

@@ -55,16 +55,16 @@ void clear(QImage& picture, const QRect& rect)
 
 } // namespace
 
-QVector<QImage> referencePictures(const GifSpec& spec)
+QVector<QImage> referencePictures(const GifDescription& description)
 {
-    QImage picture(spec.screen, QImage::Format_RGBA8888);
+    QImage picture(description.screen, QImage::Format_RGBA8888);
     picture.fill(0);
     QImage underPrevious;
     QVector<QImage> pictures;
-    for (int i = 0; i < spec.frames.size(); ++i) {
-        const GifFrameSpec& frame = spec.frames[i];
+    for (int i = 0; i < description.frames.size(); ++i) {
+        const GifFrameDescription& frame = description.frames[i];
         if (i > 0) {
-            const GifFrameSpec& before = spec.frames[i - 1];
+            const GifFrameDescription& before = description.frames[i - 1];
             if (before.disposal == 2)
                 clear(picture, before.rect);
             else if (before.disposal == 3)
@@ -72,7 +72,7 @@ QVector<QImage> referencePictures(const GifSpec& spec)
         }
         if (frame.disposal == 3)
             underPrevious = picture.copy();
-        const QVector<QRgb>& colours = frame.localPalette.isEmpty() ? spec.palette
+        const QVector<QRgb>& colours = frame.localPalette.isEmpty() ? description.palette
                                                                      : frame.localPalette;
         // Without any colour map a frame draws nothing.
         const QVector<QRgb> palette = colours.isEmpty() ? colours

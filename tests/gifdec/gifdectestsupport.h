@@ -27,7 +27,7 @@ QImage imageOf(Mlt::Frame& frame);
 
 // The picture on screen while each frame shows: the frames drawn in turn
 // over a transparent screen, each first disposing of the one before it.
-QVector<QImage> referencePictures(const GifSpec& spec);
+QVector<QImage> referencePictures(const GifDescription& description);
 
 } // namespace GifdecTest
 

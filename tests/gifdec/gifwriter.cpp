@@ -52,9 +52,9 @@ QVector<int> rowOrder(int height, bool interlaced)
 
 } // namespace
 
-GifFrameSpec GifFrameSpec::solid(const QRect& rect, int index, int delay)
+GifFrameDescription GifFrameDescription::solid(const QRect& rect, int index, int delay)
 {
-    GifFrameSpec frame;
+    GifFrameDescription frame;
     frame.rect = rect;
     frame.indexes = QByteArray(rect.width() * rect.height(), char(index));
     frame.delay = delay;
@@ -88,7 +88,7 @@ int globalPaletteLength(const QByteArray& bytes)
     return (flags & 0x80) ? 3 * (2 << (flags & 7)) : 0;
 }
 
-EncodedGif encode(const GifSpec& spec)
+EncodedGif encode(const GifDescription& description)
 {
     EncodedGif result;
     QByteArray bytes;
@@ -99,11 +99,11 @@ EncodedGif encode(const GifSpec& spec)
     EGifSetGifVersion(file, true);
     bool ok;
     {
-        ColourMap global(spec.palette);
-        ok = EGifPutScreenDesc(file, spec.screen.width(), spec.screen.height(), 8, 0, global.map)
+        ColourMap global(description.palette);
+        ok = EGifPutScreenDesc(file, description.screen.width(), description.screen.height(), 8, 0, global.map)
              == GIF_OK;
     }
-    for (const GifFrameSpec& frame : spec.frames) {
+    for (const GifFrameDescription& frame : description.frames) {
         if (!ok)
             break;
         if (frame.control) {
@@ -136,16 +136,21 @@ EncodedGif encode(const GifSpec& spec)
             // An empty frame still ends its data: a line of no pixel flushes it.
             GifPixelType none = 0;
             ok = EGifPutLine(file, &none, 0) == GIF_OK;
-            continue;
-        }
-        QByteArray line(width, '\0');
-        for (int y : rowOrder(frame.rect.height(), frame.interlaced)) {
-            line = frame.indexes.mid(y * width, width);
-            if (EGifPutLine(file, reinterpret_cast<GifPixelType*>(line.data()), width) != GIF_OK) {
-                ok = false;
-                break;
+        } else {
+            QByteArray line(width, '\0');
+            for (int y : rowOrder(frame.rect.height(), frame.interlaced)) {
+                line = frame.indexes.mid(y * width, width);
+                if (EGifPutLine(file, reinterpret_cast<GifPixelType*>(line.data()), width)
+                    != GIF_OK) {
+                    ok = false;
+                    break;
+                }
             }
         }
+        // giflib drops its copy of a local colour map without freeing it when
+        // the next frame has none; the copy is of no use once written.
+        GifFreeMapObject(file->Image.ColorMap);
+        file->Image.ColorMap = nullptr;
     }
     if (EGifCloseFile(file, &error) != GIF_OK)
         ok = false;
@@ -163,9 +168,9 @@ bool writeFile(const QString& path, const QByteArray& bytes)
            && file.write(bytes) == bytes.size();
 }
 
-bool write(const QString& path, const GifSpec& spec)
+bool write(const QString& path, const GifDescription& description)
 {
-    const EncodedGif encoded = encode(spec);
+    const EncodedGif encoded = encode(description);
     return encoded.isValid() && writeFile(path, encoded.bytes);
 }
 

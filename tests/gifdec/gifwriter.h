@@ -12,26 +12,26 @@
 // description. Files giflib refuses to write (no colour map at all, broken
 // fields) are made by editing the bytes of a valid one at the offsets the
 // writer reports.
-struct GifFrameSpec
+struct GifFrameDescription
 {
     QRect rect; // on the logical screen; may reach past it
     QByteArray indexes; // rect.width() x rect.height(), row by row from the top
     int delay = 10; // hundredths of a second
-    int disposal = 0; // 0 unspecified, 1 keep, 2 background, 3 previous
+    int disposal = 0; // 0 none given, 1 keep, 2 background, 3 previous
     int transparent = -1; // palette index, or -1
     bool control = true; // false: no graphic control block in front
     QVector<QRgb> localPalette; // empty: the frame uses the global palette
     bool interlaced = false;
 
     // A rectangle filled with one palette index.
-    static GifFrameSpec solid(const QRect& rect, int index, int delay = 10);
+    static GifFrameDescription solid(const QRect& rect, int index, int delay = 10);
 };
 
-struct GifSpec
+struct GifDescription
 {
     QSize screen;
     QVector<QRgb> palette; // global colour map; empty: none
-    QVector<GifFrameSpec> frames;
+    QVector<GifFrameDescription> frames;
 };
 
 struct EncodedGif
@@ -45,10 +45,10 @@ struct EncodedGif
 namespace GifWriter {
 
 // Empty bytes when giflib refuses the description.
-EncodedGif encode(const GifSpec& spec);
+EncodedGif encode(const GifDescription& description);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // encode() then writeFile(); false when either fails.
-bool write(const QString& path, const GifSpec& spec);
+bool write(const QString& path, const GifDescription& description);
 
 // Colour map sizes in a GIF are powers of two from 2 to 256: the palette
 // padded with black.

@@ -25,7 +25,7 @@
 #include <memory>
 #include <thread>
 
-Q_DECLARE_METATYPE(GifSpec)
+Q_DECLARE_METATYPE(GifDescription)
 
 // melt is not instrumented and cannot load the module of the
 // AddressSanitizer build.
@@ -48,18 +48,18 @@ const QVector<QRgb> kColours = {qRgb(255, 0, 0),   qRgb(0, 0, 255),   qRgb(0, 16
 
 // Frame i fills the screen with colour i and lasts delays[i] hundredths; a
 // delay of -1 leaves the frame without a graphic control block.
-GifSpec solidFrames(const QVector<int>& delays, const QSize& screen = QSize(8, 6))
+GifDescription solidFrames(const QVector<int>& delays, const QSize& screen = QSize(8, 6))
 {
-    GifSpec spec;
-    spec.screen = screen;
-    spec.palette = kColours;
+    GifDescription description;
+    description.screen = screen;
+    description.palette = kColours;
     for (int i = 0; i < delays.size(); ++i) {
-        GifFrameSpec frame = GifFrameSpec::solid(QRect(QPoint(0, 0), screen),
+        GifFrameDescription frame = GifFrameDescription::solid(QRect(QPoint(0, 0), screen),
                                                  i % kColours.size(), qMax(0, delays[i]));
         frame.control = delays[i] >= 0;
-        spec.frames << frame;
+        description.frames << frame;
     }
-    return spec;
+    return description;
 }
 
 // The frame whose colour fills a picture, or -1.
@@ -71,9 +71,9 @@ int frameShown(const QImage& picture)
     return kColours.indexOf(qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)));
 }
 
-GifFrameSpec pattern(const QRect& rect, const std::function<int(int x, int y)>& index)
+GifFrameDescription pattern(const QRect& rect, const std::function<int(int x, int y)>& index)
 {
-    GifFrameSpec frame;
+    GifFrameDescription frame;
     frame.rect = rect;
     for (int y = 0; y < rect.height(); ++y)
         for (int x = 0; x < rect.width(); ++x)
@@ -81,7 +81,7 @@ GifFrameSpec pattern(const QRect& rect, const std::function<int(int x, int y)>& 
     return frame;
 }
 
-GifFrameSpec withDisposal(GifFrameSpec frame, int disposal)
+GifFrameDescription withDisposal(GifFrameDescription frame, int disposal)
 {
     frame.disposal = disposal;
     return frame;
@@ -93,12 +93,12 @@ GifFrameSpec withDisposal(GifFrameSpec frame, int disposal)
 // whole screen, after which a frame can be drawn without those before it.
 // giflib's encoder keeps only the bits of an index that the LZW code size
 // holds (at least 2): a colour map of 2 leaves room for indexes 2 and 3.
-GifSpec mixedAnimation()
+GifDescription mixedAnimation()
 {
     QRandomGenerator random(20261217u);
-    GifSpec spec;
-    spec.screen = QSize(12, 10);
-    spec.palette = kColours.mid(0, 6); // 8 entries in the file, with 2 black
+    GifDescription description;
+    description.screen = QSize(12, 10);
+    description.palette = kColours.mid(0, 6); // 8 entries in the file, with 2 black
     for (int i = 0; i < 18; ++i) {
         const int x = random.bounded(-2, 10);
         const int y = random.bounded(-2, 8);
@@ -106,16 +106,16 @@ GifSpec mixedAnimation()
         if (i == 0 || i == 7)
             rect = QRect(0, 0, 12, 10);
         const bool local = random.bounded(0, 4) == 0;
-        GifFrameSpec frame
+        GifFrameDescription frame
             = pattern(rect, [&](int, int) { return random.bounded(0, local ? 4 : 8); });
         if (local)
             frame.localPalette = {kColours[6], kColours[7]};
         frame.disposal = i == 7 ? 2 : random.bounded(0, 4);
         frame.transparent = random.bounded(0, 3) == 0 ? random.bounded(0, 8) : -1;
         frame.interlaced = random.bounded(0, 4) == 0;
-        spec.frames << frame;
+        description.frames << frame;
     }
-    return spec;
+    return description;
 }
 
 // Runs melt in MLT's folders of the build tree; its exit code (-1 when it
@@ -157,10 +157,10 @@ private:
         return m_dir.filePath(QStringLiteral("file%1%2").arg(++m_files).arg(suffix));
     }
 
-    QString writeGif(const GifSpec& spec)
+    QString writeGif(const GifDescription& description)
     {
         const QString path = newPath();
-        return GifWriter::write(path, spec) ? path : QString();
+        return GifWriter::write(path, description) ? path : QString();
     }
 
     QString writeBytes(const QByteArray& bytes, const QString& suffix = QStringLiteral(".gif"))
@@ -382,87 +382,87 @@ private slots:
 
     void compositing_data()
     {
-        QTest::addColumn<GifSpec>("spec");
+        QTest::addColumn<GifDescription>("description");
         const QRect screen(0, 0, 8, 6);
-        const GifFrameSpec red = GifFrameSpec::solid(screen, 0);
-        auto base = [&](const QVector<GifFrameSpec>& frames) {
-            GifSpec spec;
-            spec.screen = screen.size();
-            spec.palette = kColours;
-            spec.frames = frames;
-            return spec;
+        const GifFrameDescription red = GifFrameDescription::solid(screen, 0);
+        auto base = [&](const QVector<GifFrameDescription>& frames) {
+            GifDescription description;
+            description.screen = screen.size();
+            description.palette = kColours;
+            description.frames = frames;
+            return description;
         };
 
-        QTest::newRow("frames kept") << base({red, withDisposal(GifFrameSpec::solid(QRect(2, 1, 4, 3), 1), 1),
-                                              GifFrameSpec::solid(QRect(0, 0, 3, 2), 2)});
+        QTest::newRow("frames kept") << base({red, withDisposal(GifFrameDescription::solid(QRect(2, 1, 4, 3), 1), 1),
+                                              GifFrameDescription::solid(QRect(0, 0, 3, 2), 2)});
         QTest::newRow("background disposal")
-            << base({withDisposal(red, 1), withDisposal(GifFrameSpec::solid(QRect(2, 1, 4, 3), 1), 2),
-                     GifFrameSpec::solid(QRect(0, 4, 2, 2), 2)});
+            << base({withDisposal(red, 1), withDisposal(GifFrameDescription::solid(QRect(2, 1, 4, 3), 1), 2),
+                     GifFrameDescription::solid(QRect(0, 4, 2, 2), 2)});
         QTest::newRow("previous disposal")
-            << base({red, withDisposal(GifFrameSpec::solid(QRect(2, 1, 4, 3), 1), 3),
-                     withDisposal(GifFrameSpec::solid(QRect(5, 3, 3, 3), 2), 3),
-                     GifFrameSpec::solid(QRect(0, 0, 2, 2), 3)});
+            << base({red, withDisposal(GifFrameDescription::solid(QRect(2, 1, 4, 3), 1), 3),
+                     withDisposal(GifFrameDescription::solid(QRect(5, 3, 3, 3), 2), 3),
+                     GifFrameDescription::solid(QRect(0, 0, 2, 2), 3)});
         QTest::newRow("first frame disposed to previous")
-            << base({withDisposal(GifFrameSpec::solid(QRect(1, 1, 3, 3), 0), 3),
-                     GifFrameSpec::solid(QRect(4, 2, 2, 2), 1)});
+            << base({withDisposal(GifFrameDescription::solid(QRect(1, 1, 3, 3), 0), 3),
+                     GifFrameDescription::solid(QRect(4, 2, 2, 2), 1)});
         QTest::newRow("whole screen cleared")
-            << base({withDisposal(red, 2), GifFrameSpec::solid(QRect(1, 1, 2, 2), 1),
-                     GifFrameSpec::solid(QRect(4, 2, 2, 2), 2)});
+            << base({withDisposal(red, 2), GifFrameDescription::solid(QRect(1, 1, 2, 2), 1),
+                     GifFrameDescription::solid(QRect(4, 2, 2, 2), 2)});
 
-        GifFrameSpec holes = pattern(screen, [](int x, int y) { return (x + y) % 2 ? 5 : 1; });
+        GifFrameDescription holes = pattern(screen, [](int x, int y) { return (x + y) % 2 ? 5 : 1; });
         holes.transparent = 5;
         QTest::newRow("transparent index") << base({red, holes});
 
         QTest::newRow("rectangle past the screen")
-            << base({red, GifFrameSpec::solid(QRect(6, 4, 5, 5), 1)});
+            << base({red, GifFrameDescription::solid(QRect(6, 4, 5, 5), 1)});
 
-        GifFrameSpec local = pattern(QRect(1, 1, 6, 4), [](int x, int) { return x % 2; });
+        GifFrameDescription local = pattern(QRect(1, 1, 6, 4), [](int x, int) { return x % 2; });
         local.localPalette = {kColours[3], kColours[5]};
-        QTest::newRow("local colour map") << base({red, local, GifFrameSpec::solid(screen, 1)});
+        QTest::newRow("local colour map") << base({red, local, GifFrameDescription::solid(screen, 1)});
 
-        GifSpec shortMap = base({red, pattern(screen, [](int x, int) { return x % 4; })});
+        GifDescription shortMap = base({red, pattern(screen, [](int x, int) { return x % 4; })});
         shortMap.palette = {kColours[0], kColours[1]};
         QTest::newRow("indexes past the colour map") << shortMap;
 
-        GifFrameSpec stripes = pattern(QRect(0, 0, 8, 11), [](int, int y) { return y % 8; });
+        GifFrameDescription stripes = pattern(QRect(0, 0, 8, 11), [](int, int y) { return y % 8; });
         stripes.interlaced = true;
-        GifSpec interlaced = base({stripes});
+        GifDescription interlaced = base({stripes});
         interlaced.screen = QSize(8, 11);
         QTest::newRow("interlaced rows") << interlaced;
 
-        GifFrameSpec empty = GifFrameSpec::solid(QRect(3, 3, 0, 0), 1);
+        GifFrameDescription empty = GifFrameDescription::solid(QRect(3, 3, 0, 0), 1);
         QTest::newRow("empty rectangle")
-            << base({red, empty, GifFrameSpec::solid(QRect(0, 0, 2, 2), 2)});
+            << base({red, empty, GifFrameDescription::solid(QRect(0, 0, 2, 2), 2)});
     }
 
     void compositing()
     {
-        QFETCH(GifSpec, spec);
-        const QString path = writeGif(spec);
+        QFETCH(GifDescription, description);
+        const QString path = writeGif(description);
         QVERIFY(!path.isEmpty());
         // Every frame lasts 10 hundredths: at 10 fps position k shows frame k.
         auto profile = GifdecTest::profile(10, 1);
         auto producer = open(*profile, path);
         QVERIFY(producer->is_valid());
-        const QVector<QImage> expected = referencePictures(spec);
+        const QVector<QImage> expected = referencePictures(description);
         for (int k = 0; k < expected.size(); ++k)
             QVERIFY2(imageAt(*producer, k) == expected[k], qPrintable(QStringLiteral("frame %1").arg(k)));
     }
 
     void anyOrderGivesTheSamePictures()
     {
-        const GifSpec spec = mixedAnimation();
-        const QString path = writeGif(spec);
+        const GifDescription description = mixedAnimation();
+        const QString path = writeGif(description);
         QVERIFY(!path.isEmpty());
         auto profile = GifdecTest::profile(10, 1);
-        const int count = spec.frames.size();
+        const int count = description.frames.size();
 
         auto sequential = open(*profile, path);
         QVERIFY(sequential->is_valid());
         QVector<QImage> pictures;
         for (int k = 0; k < count; ++k)
             pictures << imageAt(*sequential, k);
-        const QVector<QImage> expected = referencePictures(spec);
+        const QVector<QImage> expected = referencePictures(description);
         for (int k = 0; k < count; ++k)
             QVERIFY2(pictures[k] == expected[k], qPrintable(QStringLiteral("frame %1").arg(k)));
 
@@ -482,20 +482,20 @@ private slots:
 
     void framesOfOneProducerDecodeOnSeveralThreads()
     {
-        const GifSpec spec = mixedAnimation();
-        const QString path = writeGif(spec);
+        const GifDescription description = mixedAnimation();
+        const QString path = writeGif(description);
         auto profile = GifdecTest::profile(10, 1);
         auto producer = open(*profile, path);
         QVERIFY(producer->is_valid());
-        const QVector<QImage> expected = referencePictures(spec);
+        const QVector<QImage> expected = referencePictures(description);
         // Frames made in advance, as a consumer makes them, and their images
         // asked for from two threads at once.
         std::vector<std::unique_ptr<Mlt::Frame>> frames[2];
         QVector<int> positions[2];
         for (int round = 0; round < 3; ++round) {
-            for (int k = 0; k < spec.frames.size(); ++k) {
+            for (int k = 0; k < description.frames.size(); ++k) {
                 const int side = k % 2;
-                const int position = side ? spec.frames.size() - 1 - k : k;
+                const int position = side ? description.frames.size() - 1 - k : k;
                 producer->seek(position);
                 frames[side].emplace_back(producer->get_frame());
                 positions[side] << position;
@@ -579,16 +579,16 @@ private slots:
 
     void screenOfFramesIsTheirUnion()
     {
-        GifSpec spec = solidFrames({10, 10}, QSize(0, 0));
-        spec.frames[0] = GifFrameSpec::solid(QRect(0, 0, 6, 4), 0);
-        spec.frames[1] = GifFrameSpec::solid(QRect(5, 3, 3, 3), 1);
+        GifDescription description = solidFrames({10, 10}, QSize(0, 0));
+        description.frames[0] = GifFrameDescription::solid(QRect(0, 0, 6, 4), 0);
+        description.frames[1] = GifFrameDescription::solid(QRect(5, 3, 3, 3), 1);
         auto profile = GifdecTest::profile(10, 1);
-        auto producer = open(*profile, writeGif(spec));
+        auto producer = open(*profile, writeGif(description));
         QVERIFY(producer->is_valid());
         QCOMPARE(producer->get_int("meta.media.width"), 8);
         QCOMPARE(producer->get_int("meta.media.height"), 6);
-        spec.screen = QSize(8, 6);
-        QVERIFY(imageAt(*producer, 1) == referencePictures(spec).at(1));
+        description.screen = QSize(8, 6);
+        QVERIFY(imageAt(*producer, 1) == referencePictures(description).at(1));
     }
 
     void refusedFiles_data()
@@ -608,12 +608,12 @@ private slots:
         QTest::newRow("12 bytes") << true << QByteArray("GIF89a\x08\x00\x06\x00\x80\x00", 12)
                                   << QStringLiteral("gif_initialise failed: GIF_INSUFFICIENT_DATA");
 
-        GifSpec wide = solidFrames({10}, QSize(4097, 3072));
-        wide.frames[0] = GifFrameSpec::solid(QRect(0, 0, 1, 1), 0);
+        GifDescription wide = solidFrames({10}, QSize(4097, 3072));
+        wide.frames[0] = GifFrameDescription::solid(QRect(0, 0, 1, 1), 0);
         QTest::newRow("4097 x 3072 screen")
             << true << GifWriter::encode(wide).bytes
             << QStringLiteral("gif_initialise failed: GIF_INSUFFICIENT_MEMORY");
-        GifSpec huge = wide;
+        GifDescription huge = wide;
         huge.screen = QSize(65535, 65535);
         QTest::newRow("65535 x 65535 screen")
             << true << GifWriter::encode(huge).bytes
@@ -627,7 +627,7 @@ private slots:
         QTest::newRow("cut inside the global colour map")
             << true << two.left(20) << QStringLiteral("gif_initialise failed: GIF_INSUFFICIENT_DATA");
 
-        GifSpec none = solidFrames({});
+        GifDescription none = solidFrames({});
         QTest::newRow("no frame") << true << GifWriter::encode(none).bytes
                                   << QStringLiteral("%1: the GIF holds no frame");
         QTest::newRow("one frame of delay 0")
@@ -658,10 +658,10 @@ private slots:
 
     void largestCanvasLoads()
     {
-        GifSpec spec = solidFrames({10}, QSize(4096, 3072));
-        spec.frames[0] = GifFrameSpec::solid(QRect(4095, 3071, 1, 1), 1);
+        GifDescription description = solidFrames({10}, QSize(4096, 3072));
+        description.frames[0] = GifFrameDescription::solid(QRect(4095, 3071, 1, 1), 1);
         auto profile = GifdecTest::profile(25, 1);
-        auto producer = open(*profile, writeGif(spec));
+        auto producer = open(*profile, writeGif(description));
         QVERIFY(producer->is_valid());
         QCOMPARE(producer->get_int("meta.media.width"), 4096);
         QCOMPARE(producer->get_int("meta.media.height"), 3072);

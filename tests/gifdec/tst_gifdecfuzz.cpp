@@ -47,9 +47,9 @@ const QVector<QRgb> kColours = {qRgb(255, 0, 0),   qRgb(0, 0, 255),   qRgb(0, 16
                                 qRgb(255, 255, 0), qRgb(255, 0, 255), qRgb(0, 255, 255),
                                 qRgb(128, 64, 0),  qRgb(255, 255, 255)};
 
-GifFrameSpec frameOf(const QRect& rect, int seed, int colours)
+GifFrameDescription frameOf(const QRect& rect, int seed, int colours)
 {
-    GifFrameSpec frame;
+    GifFrameDescription frame;
     frame.rect = rect;
     for (int i = 0; i < rect.width() * rect.height(); ++i)
         frame.indexes.append(char((i * 7 + seed) % colours));
@@ -61,16 +61,16 @@ QVector<EncodedGif> validGifs()
 {
     QVector<EncodedGif> gifs;
 
-    GifSpec mixed;
+    GifDescription mixed;
     mixed.screen = QSize(8, 6);
     mixed.palette = kColours;
     mixed.frames << frameOf(QRect(0, 0, 8, 6), 0, 8);
-    GifFrameSpec holes = frameOf(QRect(2, 1, 5, 4), 3, 8);
+    GifFrameDescription holes = frameOf(QRect(2, 1, 5, 4), 3, 8);
     holes.transparent = 2;
     holes.disposal = 2;
     holes.delay = 4;
     mixed.frames << holes;
-    GifFrameSpec local = frameOf(QRect(1, 0, 6, 6), 5, 4);
+    GifFrameDescription local = frameOf(QRect(1, 0, 6, 6), 5, 4);
     local.localPalette = {kColours[3], kColours[6], kColours[7], kColours[1]};
     local.interlaced = true;
     local.disposal = 3;
@@ -79,19 +79,19 @@ QVector<EncodedGif> validGifs()
     gifs << GifWriter::encode(mixed);
 
     // Two colours: indexes 2 and 3 fit the code size but not the map.
-    GifSpec tiny;
+    GifDescription tiny;
     tiny.screen = QSize(5, 4);
     tiny.palette = {kColours[0], kColours[1]};
-    GifFrameSpec first = frameOf(QRect(0, 0, 5, 4), 0, 4);
+    GifFrameDescription first = frameOf(QRect(0, 0, 5, 4), 0, 4);
     first.control = false;
     tiny.frames << first << frameOf(QRect(1, 1, 3, 2), 1, 2);
     gifs << GifWriter::encode(tiny);
 
-    GifSpec interlaced;
+    GifDescription interlaced;
     interlaced.screen = QSize(16, 12);
     interlaced.palette = kColours;
     for (int i = 0; i < 4; ++i) {
-        GifFrameSpec frame = frameOf(QRect(i, i, 16 - 2 * i, 12 - 2 * i), i, 8);
+        GifFrameDescription frame = frameOf(QRect(i, i, 16 - 2 * i, 12 - 2 * i), i, 8);
         frame.interlaced = i % 2 == 0;
         frame.disposal = i % 4;
         frame.delay = i == 1 ? 0 : 7;
