@@ -13,9 +13,11 @@ TSAN_DIR ?= build-tsan
 # project that the checker lets through to crash the engine shows as a
 # memory error. The screen colour pick runs there too: a selector deleted
 # in the middle of a pick must leave no filter or timer that reaches it.
+# The GIF fuzz test feeds malformed GIFs to our MLT module, built
+# instrumented as the test's dependency.
 # They run side by side: the random undo test alone takes most of the time.
 ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_qmlfilter \
-	tst_screenselector tst_settingsmenu
+	tst_screenselector tst_settingsmenu tst_gifdecfuzz
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=

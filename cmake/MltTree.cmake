@@ -7,7 +7,7 @@
 #
 # The loader rules get our rules first: MLT's loader takes the first rule that
 # matches, and the system's rules know neither our project extension nor our
-# GIF producer.
+# GIF producer. A rule of ours replaces the system's rule of the same pattern.
 #
 # A folder of the overlay that holds "categories.table" (the stock export
 # presets) gets the system's presets copied with the table's category and
@@ -130,11 +130,30 @@ function(merge_tree system_dir overlay_dir out_dir)
         if(entry STREQUAL "categories.table")
             # Read above; the table itself is no preset.
         elseif(entry STREQUAL "loader.rules")
-            # Our rules, then the system's.
+            # Our rules, then the system's. MLT reads the rules into one
+            # table keyed by pattern, where a later line of a pattern
+            # replaces the earlier one's value in its place: the system's
+            # lines for the patterns we have must go, or theirs would win.
             file(READ "${source}" ours)
+            file(STRINGS "${source}" our_lines)
+            set(our_patterns "")
+            foreach(line IN LISTS our_lines)
+                if(line MATCHES "^([^#=][^=]*)=")
+                    list(APPEND our_patterns "${CMAKE_MATCH_1}")
+                endif()
+            endforeach()
             set(theirs "")
             if(EXISTS "${system_dir}/loader.dict")
-                file(READ "${system_dir}/loader.dict" theirs)
+                file(STRINGS "${system_dir}/loader.dict" their_lines)
+                foreach(line IN LISTS their_lines)
+                    if(line MATCHES "^([^#=][^=]*)=" AND CMAKE_MATCH_1 IN_LIST our_patterns)
+                        continue()
+                    endif()
+                    string(APPEND theirs "${line}\n")
+                endforeach()
+            endif()
+            if(NOT ours STREQUAL "" AND NOT ours MATCHES "\n$")
+                string(APPEND ours "\n")
             endif()
             set(content "${ours}${theirs}")
             set(dict "${out_dir}/loader.dict")
