@@ -31,6 +31,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -590,6 +591,24 @@ private slots:
         stack->undo();
         VERIFY_SAME_PROJECT(m_fixture->project(), before);
         stack->clear();
+    }
+
+    // An animated GIF opens by its name through the GIF producer and plays
+    // with the animation's own timing at the project's rate. Last: the
+    // automatic video mode follows it.
+    void animatedGif()
+    {
+        const QString path = QDir(m_fixture->folder()).filePath("spin.gif");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=64x48:rate=10:duration=2", path});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        window().open(path);
+        Mlt::Producer* shown = Mlt::Controller::singleton()->producer();
+        QVERIFY(shown && shown->is_valid());
+        QCOMPARE(QString::fromUtf8(shown->get("mlt_service")), QString("gifdec"));
+        const double fps = Mlt::Controller::singleton()->profile().fps();
+        QCOMPARE(shown->get_length(), qRound(2.0 * fps));
     }
 };
 
