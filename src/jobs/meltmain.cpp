@@ -75,6 +75,14 @@ int melt_main(int argc, char** argv, MeltCallback callback, void* data)
         usage();
         return finish(callback, data, 1);
     }
+    // For media it cannot load MLT puts a stand-in that shows "INVALID",
+    // and would render that; a document that is nothing but such a clip
+    // has failed to load.
+    const char* original = producer.get("_xml_mlt_service");
+    if (original && qstrcmp(original, producer.get("mlt_service")) != 0) {
+        std::fprintf(stderr, "Failed to load the media of \"%s\"\n", document);
+        return finish(callback, data, 1);
+    }
     // The consumer the document defines; MLT's default one without it.
     std::unique_ptr<Mlt::Consumer> consumer;
     if (auto defined = static_cast<mlt_consumer>(producer.get_data("consumer")))
