@@ -46,6 +46,11 @@ void AnalyzeDelegate::setResultFolder(std::unique_ptr<QTemporaryDir> folder)
     m_folder = std::move(folder);
 }
 
+void AnalyzeDelegate::setAttachedModel(AttachedFiltersModel* model)
+{
+    m_attachedModel = model;
+}
+
 const char* AnalyzeDelegate::markProperty()
 {
     return kMarkProperty;

@@ -44,7 +44,7 @@ public:
     // tells it from other filters of the same service on the clip.
     void setFilterMark(const QString& mark) { m_mark = mark; }
     // Told that the filter's results changed (may be null).
-    void setAttachedModel(AttachedFiltersModel* model) { m_attachedModel = model; }
+    void setAttachedModel(AttachedFiltersModel* model);
 
     // The name of the property that carries the filter's mark.
     static const char* markProperty();
