@@ -124,12 +124,12 @@ void AdvancedDock::loadCodecLists()
     ui->videoCodecThreadsSpinner->setMaximum(QThread::idealThreadCount());
 
     const QString spinStyle =
-        QStringLiteral("QSpinBox{background-color: rgb(0, 0, 0); border:1px solid #aaaaaa;}");
+        QStringLiteral("QSpinBox{background-color: rgb(0, 0, 0); color: rgb(255, 255, 255); border:1px solid #aaaaaa;}");
     for (QSpinBox* spin : {ui->widthSpinner, ui->heightSpinner, ui->videoQualitySpinner,
                            ui->gopSpinner, ui->bFramesSpinner, ui->videoCodecThreadsSpinner})
         spin->setStyleSheet(spinStyle);
     const QString doubleSpinStyle = QStringLiteral(
-        "QDoubleSpinBox{background-color: rgb(0, 0, 0); border:1px solid #aaaaaa;}");
+        "QDoubleSpinBox{background-color: rgb(0, 0, 0); color: rgb(255, 255, 255); border:1px solid #aaaaaa;}");
     ui->fpsSpinner->setStyleSheet(doubleSpinStyle);
     ui->videoBufferSizeSpinner->setStyleSheet(doubleSpinStyle);
     const QString checkStyle = QStringLiteral("QCheckBox{color: rgb(255, 255, 255);}");

@@ -29,28 +29,6 @@ namespace {
 const int kLongFrames = 2000000;
 const int kRenderTimeoutMs = 120000;
 
-// A colour clip of `frames` frames at 25 fps, measured by MLT's XML consumer
-// (which pulls every frame and then writes the document to result).
-QString xmlDocument(const QString& result, int frames, const QString& resource = "red",
-                    const QString& service = "color")
-{
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<mlt LC_NUMERIC=\"C\">\n"
-               "<profile description=\"tiny\" width=\"160\" height=\"90\" progressive=\"1\" "
-               "sample_aspect_num=\"1\" sample_aspect_den=\"1\" display_aspect_num=\"16\" "
-               "display_aspect_den=\"9\" frame_rate_num=\"25\" frame_rate_den=\"1\" "
-               "colorspace=\"709\"/>\n"
-               "<consumer mlt_service=\"xml\" all=\"1\" audio_off=\"1\" no_meta=\"1\" "
-               "resource=\"%1\"/>\n"
-               "<producer id=\"clip\" in=\"0\" out=\"%2\"><property name=\"length\">%3</property>"
-               "<property name=\"mlt_service\">%4</property>"
-               "<property name=\"resource\">%5</property></producer>\n</mlt>\n")
-        .arg(result.toHtmlEscaped())
-        .arg(frames - 1)
-        .arg(frames)
-        .arg(service, resource.toHtmlEscaped());
-}
-
 struct Call
 {
     int end;
@@ -145,11 +123,11 @@ private slots:
         const QString document = file(".mlt");
         const QString target = file(".out");
         if (kind == "xml")
-            QVERIFY(writeText(document, xmlDocument(target, 50)));
+            QVERIFY(writeText(document, JobTest::xmlDocument(target, 50)));
         else if (kind == "long")
-            QVERIFY(writeText(document, xmlDocument(target, kLongFrames)));
+            QVERIFY(writeText(document, JobTest::xmlDocument(target, kLongFrames)));
         else if (kind == "missing")
-            QVERIFY(writeText(document, xmlDocument(target, 50, file(".gone"), "avformat")));
+            QVERIFY(writeText(document, JobTest::xmlDocument(target, 50, file(".gone"), "avformat")));
         else if (kind == "unwritable")
             QVERIFY(writeText(document, JobTest::renderDocument(m_dir.filePath("none/x.mp4"), 50)));
 
@@ -208,7 +186,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, returns);
         QFETCH(bool, success);
-        MeltTask task("reading", xmlDocument(file(".out"), 50));
+        MeltTask task("reading", JobTest::xmlDocument(file(".out"), 50));
         // Started as the queue sees it, without a render.
         task.AbstractTask::start();
         QSignalSpy finished(&task, &AbstractTask::finished);
@@ -236,8 +214,8 @@ private slots:
     {
         EncodeTaskQueue queue;
         QSignalSpy added(&queue, &EncodeTaskQueue::taskAdded);
-        auto first = new MeltTask("first", xmlDocument(file(".out"), 200));
-        auto second = new MeltTask("second", xmlDocument(file(".out"), 50));
+        auto first = new MeltTask("first", JobTest::xmlDocument(file(".out"), 200));
+        auto second = new MeltTask("second", JobTest::xmlDocument(file(".out"), 50));
         second->setLabel("Analyze second");
         queue.addTask(first);
         queue.addTask(second);
@@ -267,8 +245,8 @@ private slots:
     {
         QFETCH(bool, stopPendingToo);
         EncodeTaskQueue queue;
-        auto running = new MeltTask("running", xmlDocument(file(".out"), kLongFrames));
-        auto pending = new MeltTask("pending", xmlDocument(file(".out"), 50));
+        auto running = new MeltTask("running", JobTest::xmlDocument(file(".out"), kLongFrames));
+        auto pending = new MeltTask("pending", JobTest::xmlDocument(file(".out"), 50));
         queue.addTask(running);
         queue.addTask(pending);
         QVERIFY(waitForStatus(queue, 0, [](const QString& s) { return s.endsWith('%'); }));
@@ -293,7 +271,7 @@ private slots:
     void failedRenderEndsFailed()
     {
         EncodeTaskQueue queue;
-        auto task = new MeltTask("missing", xmlDocument(file(".out"), 50, file(".gone"), "avformat"));
+        auto task = new MeltTask("missing", JobTest::xmlDocument(file(".out"), 50, file(".gone"), "avformat"));
         QSignalSpy finished(task, &AbstractTask::finished);
         queue.addTask(task);
         QVERIFY(finished.wait(kRenderTimeoutMs));
@@ -307,7 +285,7 @@ private slots:
     void removingAnEndedTask()
     {
         EncodeTaskQueue queue;
-        auto task = new MeltTask("ended", xmlDocument(file(".out"), 50));
+        auto task = new MeltTask("ended", JobTest::xmlDocument(file(".out"), 50));
         const QString document = task->xmlPath();
         QVERIFY(QFile::exists(document));
         QVERIFY(document.contains("/Orvanta-"));
@@ -340,9 +318,9 @@ private slots:
     void cleanupWhileRendering()
     {
         EncodeTaskQueue queue;
-        auto task = new MeltTask("long", xmlDocument(file(".out"), kLongFrames));
+        auto task = new MeltTask("long", JobTest::xmlDocument(file(".out"), kLongFrames));
         queue.addTask(task);
-        queue.addTask(new MeltTask("next", xmlDocument(file(".out"), 50)));
+        queue.addTask(new MeltTask("next", JobTest::xmlDocument(file(".out"), 50)));
         QVERIFY(waitForStatus(queue, 0, [](const QString& s) { return s.endsWith('%'); }));
         QPointer<AbstractTask> watch(task);
         queue.cleanup();
