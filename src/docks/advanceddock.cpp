@@ -556,9 +556,10 @@ void AdvancedDock::on_scanModeCombo_currentIndexChanged(int index)
 
 void AdvancedDock::on_resolutionBox_currentIndexChanged(int index)
 {
-    const QString text = ui->resolutionBox->itemText(index);
-    if (text == QLatin1String("Custom"))
+    // The last item is "Custom" (in the user's language): the size stays.
+    if (index < 0 || index == ui->resolutionBox->count() - 1)
         return;
+    const QString text = ui->resolutionBox->itemText(index);
     const int x = text.indexOf(QLatin1Char('x'));
     const int bracket = text.indexOf(QLatin1Char('('));
     if (x <= 0)
