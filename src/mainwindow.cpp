@@ -325,6 +325,9 @@ MainWindow::~MainWindow()
     m_encodeDock = nullptr;
     delete m_jobsDock;
     m_jobsDock = nullptr;
+    // The tasks window ends the in-process renders, before the engine goes.
+    delete m_encodeTaskDock;
+    m_encodeTaskDock = nullptr;
     ui.reset();
     Mlt::Controller::destroy();
     m_videoDisplay = nullptr;

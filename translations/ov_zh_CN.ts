@@ -9,10 +9,241 @@
     </message>
 </context>
 <context>
+    <name>AddEncodePresetDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Enter a name for custom preset.</source>
+        <translation>请输入自定义预设的名称。</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedDock</name>
     <message>
         <source>Export Settings</source>
         <translation>导出设置</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>Scan mode</source>
+        <translation>扫描模式</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>隔行</translation>
+    </message>
+    <message>
+        <source>Progressive</source>
+        <translation>逐行</translation>
+    </message>
+    <message>
+        <source>Deinterlacer</source>
+        <translation>去隔行</translation>
+    </message>
+    <message>
+        <source>One Field (fast)</source>
+        <translation>单场（快）</translation>
+    </message>
+    <message>
+        <source>Linear Blend (fast)</source>
+        <translation>线性混合（快）</translation>
+    </message>
+    <message>
+        <source>YADIF - temporal only (good)</source>
+        <translation>YADIF - 仅时间（好）</translation>
+    </message>
+    <message>
+        <source>YADIF - temporal + spatial (best)</source>
+        <translation>YADIF - 时间 + 空间（最佳）</translation>
+    </message>
+    <message>
+        <source>Interpolation</source>
+        <translation>插值</translation>
+    </message>
+    <message>
+        <source>Nearest Neighbor (fast)</source>
+        <translation>最近邻（快）</translation>
+    </message>
+    <message>
+        <source>Bilinear (good)</source>
+        <translation>双线性（好）</translation>
+    </message>
+    <message>
+        <source>Bicubic (better)</source>
+        <translation>双三次（较好）</translation>
+    </message>
+    <message>
+        <source>Hyper/Lanczos (best)</source>
+        <translation>Hyper/Lanczos（最佳）</translation>
+    </message>
+    <message>
+        <source>Frames/sec</source>
+        <translation>帧/秒</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>Default for format</source>
+        <translation>格式默认</translation>
+    </message>
+    <message>
+        <source>Rate control</source>
+        <translation>码率控制</translation>
+    </message>
+    <message>
+        <source>Average Bitrate</source>
+        <translation>平均码率</translation>
+    </message>
+    <message>
+        <source>Constant Bitrate</source>
+        <translation>恒定码率</translation>
+    </message>
+    <message>
+        <source>Quality-based VBR</source>
+        <translation>基于质量的可变码率</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>The average bit rate</source>
+        <translation>平均码率</translation>
+    </message>
+    <message>
+        <source>b/s</source>
+        <translation>b/s</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>质量</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Buffer size</source>
+        <translation>缓冲区大小</translation>
+    </message>
+    <message>
+        <source>KiB</source>
+        <translation>KiB</translation>
+    </message>
+    <message>
+        <source>GOP</source>
+        <translation>GOP</translation>
+    </message>
+    <message>
+        <source>GOP = group of pictures, which is the maximum key frame interval</source>
+        <translation>GOP = 图像组，即最大关键帧间隔</translation>
+    </message>
+    <message>
+        <source>frames</source>
+        <translation>帧</translation>
+    </message>
+    <message>
+        <source>B frames</source>
+        <translation>B 帧</translation>
+    </message>
+    <message>
+        <source>B frames are the bidirectional &quot;delta&quot; pictures
+in temporal compression</source>
+        <translation>B 帧是时间压缩中的
+双向“差异”图像</translation>
+    </message>
+    <message>
+        <source>Codec threads</source>
+        <translation>编码线程</translation>
+    </message>
+    <message>
+        <source>(0 = auto)</source>
+        <translation>（0 = 自动）</translation>
+    </message>
+    <message>
+        <source>Disable video</source>
+        <translation>禁用视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Disable audio</source>
+        <translation>禁用音频</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>保存预设</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The name of a preset cannot contain / or \.</source>
+        <translation>预设名称不能包含 / 或 \。</translation>
+    </message>
+    <message>
+        <source>The name of a preset cannot begin with a dot.</source>
+        <translation>预设名称不能以点开头。</translation>
+    </message>
+    <message>
+        <source>The name of a preset cannot contain control characters.</source>
+        <translation>预设名称不能包含控制字符。</translation>
+    </message>
+    <message>
+        <source>Add Export Preset</source>
+        <translation>添加导出预设</translation>
+    </message>
+    <message>
+        <source>A preset named %1 already exists.
+Do you want to replace it?</source>
+        <translation>名为 %1 的预设已存在。
+要替换它吗？</translation>
+    </message>
+    <message>
+        <source>The preset %1 could not be saved.</source>
+        <translation>无法保存预设 %1。</translation>
     </message>
 </context>
 <context>
@@ -467,8 +698,55 @@ Do you want to replace it?</source>
 <context>
     <name>EncodeTaskDock</name>
     <message>
-        <source>Tasks</source>
-        <translation>任务</translation>
+        <source>List of Exported Files</source>
+        <translation>导出文件列表</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Stop This Task</source>
+        <translation>停止此任务</translation>
+    </message>
+    <message>
+        <source>Stop the currently selected task</source>
+        <translation>停止当前选中的任务</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The tasks will be stop, continue to close?</source>
+        <translation>任务将被停止，是否继续关闭？</translation>
+    </message>
+</context>
+<context>
+    <name>EncodeTaskQueue</name>
+    <message>
+        <source>pending</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失败</translation>
     </message>
 </context>
 <context>
@@ -2092,6 +2370,10 @@ Do you want to change video mode now?</source>
     <message>
         <source>Apply Preset</source>
         <translation>应用预设</translation>
+    </message>
+    <message>
+        <source>Analyze %1</source>
+        <translation>分析 %1</translation>
     </message>
 </context>
 <context>

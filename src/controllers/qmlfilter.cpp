@@ -1,6 +1,9 @@
 #include "qmlfilter.h"
 
+#include "analyzedelegate.h"
+#include "encodetaskqueue.h"
 #include "filtercontroller.h"
+#include "melttask.h"
 
 #include <logger.h>
 #include <mltcontroller.h>
@@ -11,8 +14,11 @@
 #include <Mlt.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <cmath>
 #include <type_traits>
@@ -533,9 +539,101 @@ void QmlFilter::setInAndOut(int in, int out)
 
 void QmlFilter::analyze(bool isAudio)
 {
-    Q_UNUSED(isAudio)
-    LOG_WARNING() << "analysis is not available";
-    emit analyzeFinished(false);
+    if (!m_filter || !m_filter->is_valid()) {
+        emit analyzeFinished(false);
+        return;
+    }
+    auto serviceData = static_cast<mlt_service>(m_filter->get_data("service"));
+    if (!serviceData) {
+        LOG_WARNING() << "the filter to analyse is attached to nothing";
+        emit analyzeFinished(false);
+        return;
+    }
+    Mlt::Service service(serviceData);
+
+    // The result document goes into a folder of this analysis alone, which
+    // no other user can enter: the renderer writes it by name, and a name
+    // in the shared temporary folder could be taken over between the
+    // reservation and the write.
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) {
+        LOG_WARNING() << "no folder for the analysis:" << folder->errorString();
+        emit analyzeFinished(false);
+        return;
+    }
+    const QString resultFile = folder->filePath(QStringLiteral("analysis.mlt"));
+
+    // The filter is found again in the result by a mark of its own: the
+    // clip may carry several filters of the same service.
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray markBytes = mark.toLatin1();
+    m_filter->set(AnalyzeDelegate::markProperty(), markBytes.constData());
+    const QString xml = Mlt::Controller::singleton()->XML(&service);
+    m_filter->clear(AnalyzeDelegate::markProperty());
+
+    QDomDocument dom;
+    if (xml.isEmpty() || !dom.setContent(xml)) {
+        LOG_WARNING() << "the clip to analyse could not be written";
+        emit analyzeFinished(false);
+        return;
+    }
+    QDomElement root = dom.documentElement();
+    QDomElement profile;
+    for (QDomElement child = root.firstChildElement(QStringLiteral("profile")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("profile")))
+        profile = child;
+    if (profile.isNull()) {
+        LOG_WARNING() << "the clip to analyse has no video mode";
+        emit analyzeFinished(false);
+        return;
+    }
+    // The analysed filter runs enabled and measures afresh, whatever the
+    // panel shows and whatever it measured before; the filter itself keeps
+    // both until new results arrive.
+    const QDomNodeList filters = dom.elementsByTagName(QStringLiteral("filter"));
+    for (int i = 0; i < filters.size(); ++i) {
+        QDomElement filter = filters.at(i).toElement();
+        bool marked = false;
+        QList<QDomElement> stale;
+        for (QDomElement property = filter.firstChildElement(QStringLiteral("property"));
+             !property.isNull(); property = property.nextSiblingElement(QStringLiteral("property"))) {
+            const QString name = property.attribute(QStringLiteral("name"));
+            if (name == QLatin1String(AnalyzeDelegate::markProperty()) && property.text() == mark)
+                marked = true;
+            else if (name == QLatin1String("results") || name == QLatin1String("disable"))
+                stale.append(property);
+        }
+        if (!marked)
+            continue;
+        for (QDomElement& property : stale)
+            filter.removeChild(property);
+    }
+
+    QDomElement consumer = dom.createElement(QStringLiteral("consumer"));
+    root.insertAfter(consumer, profile);
+    consumer.setAttribute(QStringLiteral("mlt_service"), QStringLiteral("xml"));
+    consumer.setAttribute(QStringLiteral("all"), 1);
+    if (isAudio)
+        consumer.setAttribute(QStringLiteral("video_off"), 1);
+    else
+        consumer.setAttribute(QStringLiteral("audio_off"), 1);
+    consumer.setAttribute(QStringLiteral("no_meta"), 1);
+    consumer.setAttribute(QStringLiteral("resource"), resultFile);
+
+    auto task = new MeltTask(resultFile, dom.toString(2));
+    auto delegate = new AnalyzeDelegate(m_filter.get());
+    delegate->setResultFolder(std::move(folder));
+    delegate->setResultFile(resultFile);
+    delegate->setFilterMark(mark);
+    if (m_controller)
+        delegate->setAttachedModel(m_controller->attachedModel());
+    connect(task, &AbstractTask::finished, delegate, &AnalyzeDelegate::onAnalyzeFinished);
+    // A task removed before it ended leaves nothing behind.
+    connect(task, &QObject::destroyed, delegate, &QObject::deleteLater);
+    connect(delegate, &AnalyzeDelegate::analyzed, this, &QmlFilter::analyzeFinished);
+    const QString resource = QString::fromUtf8(service.get("resource"));
+    task->setLabel(tr("Analyze %1").arg(QFileInfo(resource).fileName()));
+    EncodeTaskQueue::singleton().addTask(task);
 }
 
 // ---------------------------------------------------------------------------

@@ -143,8 +143,11 @@ public:
     Q_INVOKABLE void getHash();
     Q_INVOKABLE void setInAndOut(int in, int out);
     Q_INVOKABLE double producerAspect();
-    // Analysing a clip needs the in-process render tasks; until they are
-    // there it ends at once without results.
+    // Measures the whole clip with the filter (enabled, whatever it shows)
+    // in an in-process render task, audio only when isAudio, else video
+    // only; when the task ends, the filter's "results" hold what it
+    // measured and analyzeFinished tells the panel. The results the filter
+    // had stay until new ones arrive.
     Q_INVOKABLE void analyze(bool isAudio = false);
 
     // Keyframes.
@@ -222,6 +225,7 @@ public slots:
 
 signals:
     void presetsChanged();
+    // The analysis has ended; isSuccess: new results are in the filter.
     void analyzeFinished(bool isSuccess);
     void filterPropertyValueChanged();
     void cache_addedKeyFrame();

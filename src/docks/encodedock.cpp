@@ -652,11 +652,18 @@ void EncodeDock::onAddCustomPreset(QString newPreset)
 {
     if (customPresetFolder().isEmpty())
         return;
+    // A preset saved over another of its name is one preset: its old row
+    // goes, so that no row is left naming the same file twice.
+    QStandardItemModel* list = m_presetLists.at(CustomCategory);
+    for (int row = list->rowCount() - 1; row >= 0; --row) {
+        if (list->index(row, 0).data(PresetKeyRole).toString() == newPreset)
+            list->removeRow(row);
+    }
     auto item = new QStandardItem(newPreset);
     item->setData(newPreset, PresetKeyRole);
     item->setData(0, PresetIndexRole);
     item->setEditable(false);
-    m_presetLists.at(CustomCategory)->insertRow(0, item);
+    list->insertRow(0, item);
 }
 
 void EncodeDock::on_removePresetButton_clicked()
@@ -810,7 +817,8 @@ void EncodeDock::collectProperties(QDomElement& node)
         return;
     for (int i = 0; i < m_currentPreset->count(); ++i) {
         const QString name = QString::fromUtf8(m_currentPreset->get_name(i));
-        if (name.isEmpty() || name == QLatin1String("r"))
+        // A cleared property (audio the settings put back) is not there.
+        if (name.isEmpty() || name == QLatin1String("r") || !m_currentPreset->get(i))
             continue;
         if (!isAttributeName(name)) {
             LOG_WARNING() << "not an export setting:" << name;

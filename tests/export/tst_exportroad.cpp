@@ -3,6 +3,7 @@
 // rendered by the job queue, and watched in the jobs window.
 
 #include "abstractjob.h"
+#include "advanceddock.h"
 #include "encodedock.h"
 #include "glwidget.h"
 #include "jobqueue.h"
@@ -19,6 +20,8 @@
 #include <Mlt.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +32,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest/QtTest>
@@ -48,6 +52,7 @@ struct Stream
     QString codec;
     QString rate;
     QString frames;
+    QSize size;
 };
 
 // The streams of a media file as ffprobe reports them.
@@ -56,7 +61,7 @@ QList<Stream> probe(const QString& path)
     QProcess ffprobe;
     ffprobe.start(QStringLiteral("ffprobe"),
                   {"-v", "error", "-show_entries",
-                   "stream=codec_type,codec_name,r_frame_rate,nb_frames", "-of", "json", path});
+                   "stream=codec_type,codec_name,r_frame_rate,nb_frames,width,height", "-of", "json", path});
     QList<Stream> streams;
     if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
         return streams;
@@ -66,7 +71,8 @@ QList<Stream> probe(const QString& path)
         const QJsonObject object = value.toObject();
         streams.append({object.value("codec_type").toString(), object.value("codec_name").toString(),
                         object.value("r_frame_rate").toString(),
-                        object.value("nb_frames").toString()});
+                        object.value("nb_frames").toString(),
+                        QSize(object.value("width").toInt(), object.value("height").toInt())});
     }
     return streams;
 }
@@ -230,6 +236,47 @@ private slots:
         // Removing the job removes its document.
         queue().remove(queue().index(row, 0));
         QVERIFY(!QFile::exists(document));
+    }
+
+    // The settings chosen in the Export Settings window are those of the
+    // file: 1280x720 at 30 frames per second, H.264 at 60 % quality, from a
+    // timeline at 384x288 and 25.
+    void settingsWindowChoicesReachTheFile()
+    {
+        twoClipTimeline();
+        EncodeDock* dock = m_window->encodeDock();
+        m_dialogs->clear();
+        dock->show();
+        QVERIFY(QTest::qWaitFor([dock] { return dock->currentPreset() != nullptr; }, 5000));
+        dock->findChild<QPushButton*>("advancedButton")->click();
+        AdvancedDock* settings = dock->advancedDock();
+        QVERIFY(QTest::qWaitForWindowExposed(settings));
+        settings->findChild<QComboBox*>("resolutionBox")->setCurrentText("1280x720(16:9)");
+        settings->findChild<QDoubleSpinBox*>("fpsSpinner")->setValue(30);
+        settings->findChild<QComboBox*>("videoCodecCombo")->setCurrentText("libx264");
+        QComboBox* rateControl = settings->findChild<QComboBox*>("videoRateControlCombo");
+        rateControl->setCurrentIndex(2);
+        emit rateControl->activated(2);
+        settings->findChild<QSpinBox*>("videoQualitySpinner")->setValue(60);
+        settings->findChild<QPushButton*>("okButton")->click();
+        QVERIFY(!settings->isVisible());
+        Mlt::Properties* preset = dock->currentPreset();
+        QCOMPARE(QString(preset->get("crf")), QString("21"));
+        QCOMPARE(QString(preset->get("vcodec")), QString("libx264"));
+        QCOMPARE(dock->findChild<QLabel*>("fpsValue")->text(), QString("30.000"));
+        QCOMPARE(dock->findChild<QLabel*>("resolutionValue")->text(), QString("1280 x 720 "));
+
+        const int row = exportThroughWindow(path("settings"));
+        QCOMPARE(row, 0);
+        QVERIFY2(waitForEnd(row), qPrintable(status(row)));
+        QCOMPARE(status(row), QString("done"));
+        const QList<Stream> streams = probe(path("settings.mp4"));
+        QCOMPARE(streams.size(), 2);
+        const Stream video = streams.at(0).type == "video" ? streams.at(0) : streams.at(1);
+        QCOMPARE(video.codec, QString("h264"));
+        QCOMPARE(video.size, QSize(1280, 720));
+        QCOMPARE(video.rate, QString("30/1"));
+        QCOMPARE(video.frames, QString("60"));
     }
 
     void failedRendersEndFailed_data()

@@ -62,6 +62,26 @@ QString renderDocument(const QString& target, int frames, const QString& mediaFi
         .arg(out);
 }
 
+QString xmlDocument(const QString& result, int frames, const QString& resource,
+                    const QString& service)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<mlt LC_NUMERIC=\"C\">\n"
+               "<profile description=\"tiny\" width=\"160\" height=\"90\" progressive=\"1\" "
+               "sample_aspect_num=\"1\" sample_aspect_den=\"1\" display_aspect_num=\"16\" "
+               "display_aspect_den=\"9\" frame_rate_num=\"25\" frame_rate_den=\"1\" "
+               "colorspace=\"709\"/>\n"
+               "<consumer mlt_service=\"xml\" all=\"1\" audio_off=\"1\" no_meta=\"1\" "
+               "resource=\"%1\"/>\n"
+               "<producer id=\"clip\" in=\"0\" out=\"%2\"><property name=\"length\">%3</property>"
+               "<property name=\"mlt_service\">%4</property>"
+               "<property name=\"resource\">%5</property></producer>\n</mlt>\n")
+        .arg(result.toHtmlEscaped())
+        .arg(frames - 1)
+        .arg(frames)
+        .arg(service, resource.toHtmlEscaped());
+}
+
 bool waitForEnd(AbstractJob* job, bool* isSuccess, int timeoutMs)
 {
     QSignalSpy spy(job, &AbstractJob::finished);

@@ -23,6 +23,13 @@ QString writeScript(const QString& folder, const QString& name, const QString& b
 // video clip the given media file instead.
 QString renderDocument(const QString& target, int frames, const QString& mediaFile = QString());
 
+// A clip of `frames` frames at 25 fps in a 160x90 profile, measured by
+// MLT's XML consumer, which pulls every frame and then writes the document
+// to result: what an analysis renders. The clip is a colour by default;
+// another service and resource make it a media file.
+QString xmlDocument(const QString& result, int frames, const QString& resource = "red",
+                    const QString& service = "color");
+
 // Waits for the job's finished(); returns whether it came, and its result.
 // The bound is generous: renders run under nice, and on a busy machine a
 // niced renderer gets a small share of the processor.

@@ -1,0 +1,174 @@
+// The in-process renderer against MLT's renderer program: a 60-second 720p
+// document (colour bars with a tone) rendered to a file through avformat,
+// once as a render task on the task queue (worker thread, progress through
+// the callback) and once by `melt` as a child process reading the same
+// document. Prints the task's wall time over melt's: what rendering inside
+// the program costs or saves.
+
+#include "abstracttask.h"
+#include "encodetaskqueue.h"
+#include "melttask.h"
+
+#include <Mlt.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kFrames = 1500; // 60 s at 25 fps
+
+QTemporaryDir* g_dir = nullptr;
+QString g_media;
+std::map<std::string, double> g_seconds; // mean seconds per iteration, by benchmark
+
+// Colour bars with a tone, 60 s of 1280x720 at 25 fps.
+bool makeMedia()
+{
+    g_media = g_dir->filePath("bars.mkv");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "smptehdbars=size=1280x720:rate=25:duration=60", "-f", "lavfi", "-i",
+                            "sine=frequency=1000:sample_rate=48000:duration=60", "-c:v", "mpeg4",
+                            "-q:v", "4", "-c:a", "pcm_s16le", "-shortest", g_media});
+    return ffmpeg.waitForFinished(600000) && ffmpeg.exitCode() == 0;
+}
+
+// The document, rendered to target: MPEG-4 and PCM in Matroska, so the
+// encoder leaves room to see the renderer's own costs.
+QString document(const QString& target)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<mlt LC_NUMERIC=\"C\">\n"
+               "<profile description=\"720p\" width=\"1280\" height=\"720\" progressive=\"1\" "
+               "sample_aspect_num=\"1\" sample_aspect_den=\"1\" display_aspect_num=\"16\" "
+               "display_aspect_den=\"9\" frame_rate_num=\"25\" frame_rate_den=\"1\" "
+               "colorspace=\"709\"/>\n"
+               "<consumer mlt_service=\"avformat\" target=\"%1\" f=\"matroska\" vcodec=\"mpeg4\" "
+               "qscale=\"5\" acodec=\"pcm_s16le\" ar=\"48000\" channels=\"2\" real_time=\"-2\"/>\n"
+               "<producer id=\"bars\" in=\"0\" out=\"%2\">"
+               "<property name=\"resource\">%3</property>"
+               "<property name=\"mlt_service\">avformat</property></producer>\n"
+               "<playlist id=\"main\" autoclose=\"1\"><entry producer=\"bars\" in=\"0\" "
+               "out=\"%2\"/></playlist>\n</mlt>\n")
+        .arg(target.toHtmlEscaped())
+        .arg(kFrames - 1)
+        .arg(g_media.toHtmlEscaped());
+}
+
+bool rendered(const QString& target)
+{
+    return QFileInfo(target).size() > 0;
+}
+
+void record(benchmark::State& state, const char* name, double total)
+{
+    state.counters["frames"] = kFrames;
+    g_seconds[name] = total / state.iterations();
+}
+
+// A render task on the queue, timed until the task's end reaches the GUI
+// thread.
+void BM_RenderTask(benchmark::State& state)
+{
+    EncodeTaskQueue queue;
+    double total = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const QString target = g_dir->filePath(QString("task-%1.mkv").arg(run++));
+        auto task = new MeltTask(target, document(target));
+        QEventLoop loop;
+        bool success = false;
+        QObject::connect(task, &AbstractTask::finished, &loop, [&](AbstractTask*, bool ok) {
+            success = ok;
+            loop.quit();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        queue.addTask(task);
+        loop.exec();
+        total += timer.nsecsElapsed() / 1e9;
+        if (!success || !rendered(target)) {
+            state.SkipWithError("the render task did not render");
+            return;
+        }
+    }
+    record(state, "task", total);
+}
+
+// MLT's renderer with the same document, as a child process.
+void BM_Melt(benchmark::State& state)
+{
+    double total = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const QString target = g_dir->filePath(QString("melt-%1.mkv").arg(run));
+        const QString path = g_dir->filePath(QString("melt-%1.mlt").arg(run++));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(document(target).toUtf8()) < 0) {
+            state.SkipWithError("the document could not be written");
+            return;
+        }
+        file.close();
+        QElapsedTimer timer;
+        timer.start();
+        QProcess melt;
+        melt.setStandardInputFile(QProcess::nullDevice());
+        melt.setProcessChannelMode(QProcess::MergedChannels);
+        melt.start("melt", {"-progress2", path});
+        const bool finished = melt.waitForFinished(-1);
+        const QByteArray output = melt.readAll();
+        total += timer.nsecsElapsed() / 1e9;
+        if (!finished || melt.exitCode() != 0 || output.contains("ailed to load")
+            || !rendered(target)) {
+            state.SkipWithError("melt could not render the document");
+            return;
+        }
+    }
+    record(state, "melt", total);
+}
+
+BENCHMARK(BM_RenderTask)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Melt)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("MLT_DATA", ORVANTA_MLT_DATA);
+    qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
+    // The document chooses its own video mode.
+    qunsetenv("MLT_PROFILE");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setlocale(LC_NUMERIC, "C");
+    Mlt::Factory::init();
+    QTemporaryDir dir;
+    g_dir = &dir;
+    if (!dir.isValid() || !makeMedia()) {
+        std::fprintf(stderr, "bench_meltrender: the media could not be made\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_seconds.count("task") && g_seconds.count("melt") && g_seconds["melt"] > 0)
+        std::printf("in-process render / melt wall time: %.3f (task %.2f s, melt %.2f s, %d "
+                    "frames of 1280x720)\n",
+                    g_seconds["task"] / g_seconds["melt"], g_seconds["task"], g_seconds["melt"],
+                    kFrames);
+    return 0;
+}
