@@ -2,6 +2,8 @@
 
 #include "addtrackcommand.h"
 #include "answeringdialogservice.h"
+#include "containerdock.h"
+#include "filtercontroller.h"
 #include "mainwindow.h"
 #include "multitrackmodel.h"
 #include "timelinedock.h"
@@ -12,6 +14,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDockWidget>
+#include <QListView>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimer>
@@ -42,9 +47,63 @@ QString takeVariable(const char* name)
 
 bool runsInEventLoop(const QString& action)
 {
-    for (const char* prefix : {"trigger:", "click:", "language:", "append:"}) {
+    for (const char* prefix :
+         {"trigger:", "click:", "language:", "append:", "double-click-item:", "grab:"}) {
         if (action.startsWith(QLatin1String(prefix)))
             return true;
+    }
+    return false;
+}
+
+// The resource dock of that object name, brought to the front of the
+// window's resource container and laid out, as a person sees it after
+// choosing its tab; null when the window has none. The filter docks get
+// the catalogue first, which the window otherwise loads a moment after
+// start.
+QDockWidget* shownResourceDock(MainWindow& window, const QString& name)
+{
+    ContainerDock* container = window.resourceContainer();
+    if (!container)
+        return nullptr;
+    if (window.filterController())
+        window.filterController()->loadFilterMetadata();
+    for (QDockWidget* dock : container->docks()) {
+        if (dock->objectName() == name) {
+            container->showDock(dock);
+            QCoreApplication::processEvents();
+            return dock;
+        }
+    }
+    return nullptr;
+}
+
+// Double-clicks the row-th item of the dock's lists (counted through its
+// class sections in order) at its picture, with the mouse events a person's
+// double click sends.
+bool doubleClickItem(MainWindow& window, const QString& name, int row)
+{
+    QDockWidget* dock = shownResourceDock(window, name);
+    if (!dock)
+        return false;
+    for (QListView* view : dock->findChildren<QListView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model || row >= model->rowCount()) {
+            row -= model ? model->rowCount() : 0;
+            continue;
+        }
+        const QModelIndex index = model->index(row, 0);
+        view->scrollTo(index);
+        const QPoint point = view->visualRect(index).center();
+        QWidget* viewport = view->viewport();
+        const QPointF global = viewport->mapToGlobal(point);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, point, global, Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+        return true;
     }
     return false;
 }
@@ -86,6 +145,17 @@ void runAction(MainWindow& window, const QString& action)
             }
         }
         LOG_WARNING() << "no button named" << argument;
+    } else if (action.startsWith(QLatin1String("double-click-item:"))) {
+        const QString name = argument.section(QLatin1Char(':'), 0, 0);
+        const int row = argument.section(QLatin1Char(':'), 1, 1).toInt();
+        if (!doubleClickItem(window, name, row))
+            LOG_WARNING() << "no item" << row << "in the dock" << name;
+    } else if (action.startsWith(QLatin1String("grab:"))) {
+        const QString name = argument.section(QLatin1Char(':'), 0, 0);
+        const QString file = argument.section(QLatin1Char(':'), 1);
+        QDockWidget* dock = shownResourceDock(window, name);
+        if (!dock || !window.resourceContainer()->grab().save(file))
+            LOG_WARNING() << "no picture of the dock" << name << "in" << file;
     } else {
         LOG_WARNING() << "unknown test action" << action;
     }

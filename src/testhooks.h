@@ -33,9 +33,14 @@ class MainWindow;
 //                             (a menu command by its object name),
 //                             "click:<button>" (a button of any of the
 //                             program's windows by its object name),
-//                             "language:<code>" (the Language menu's entry)
-//                             and "append:<file>" (appended to V1); one a
-//                             turn of the event loop.
+//                             "language:<code>" (the Language menu's entry),
+//                             "append:<file>" (appended to V1),
+//                             "double-click-item:<dock>:<row>" (a double
+//                             click on that item of the resource dock of
+//                             that object name, counted through its
+//                             sections) and "grab:<dock>:<file>" (a picture
+//                             of the resource container showing that dock);
+//                             one a turn of the event loop.
 //   ORVANTA_TEST_ANSWERS_AFTER_RESTART, ORVANTA_TEST_FILES_AFTER_RESTART,
 //   ORVANTA_TEST_DIALOGS_AFTER_RESTART, ORVANTA_TEST_ACTIONS_AFTER_RESTART
 //                             the same for the run the program restarts

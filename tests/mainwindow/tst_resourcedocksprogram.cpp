@@ -1,0 +1,112 @@
+// The resource docks in the real program with the library it ships: a
+// double click on the first text template puts it on the timeline, and the
+// saved project renders the text with melt; each dock shows its items with
+// their pictures.
+
+#include "programhome.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+namespace {
+
+// The brightest channel of the brightest pixel.
+int brightest(const QImage& image)
+{
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            best = qMax(best, qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel))));
+        }
+    }
+    return best;
+}
+
+// The frame melt renders at the position of the project, as a picture.
+QImage renderedFrame(const QString& project, int position, const QString& folder)
+{
+    const QString pattern = QDir(folder).filePath("frame%03d.png");
+    QProcess melt;
+    melt.setProcessChannelMode(QProcess::MergedChannels);
+    melt.start("melt", {project, QStringLiteral("in=%1").arg(position),
+                        QStringLiteral("out=%1").arg(position), "-consumer",
+                        "avformat:" + pattern, "vcodec=png", "an=1"});
+    if (!melt.waitForFinished(120000))
+        return QImage();
+    return QImage(QDir(folder).filePath("frame001.png"));
+}
+
+} // namespace
+
+class TestResourceDocksProgram : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_pictures;
+
+    QString picturePath(const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        return QDir(folder.isEmpty() ? m_pictures.path() : folder).filePath(name + ".png");
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_pictures.isValid()); }
+
+    void firstTextTemplateOnTheTimeline()
+    {
+        ProgramHome home;
+        const QString project = home.path() + "/titled.ovp";
+        const QJsonObject state = home.run(
+            {}, {{"ORVANTA_TEST_ACTIONS", "double-click-item:TextDockWidget:0;save"},
+                 {"ORVANTA_TEST_FILES", project}});
+        QVERIFY(!state.isEmpty());
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        QVERIFY2(xml.contains("/template/text/template_en/"), xml.constData());
+
+        // A second into the clip the text is on the screen.
+        QTemporaryDir frames;
+        const QImage frame = renderedFrame(project, 25, frames.path());
+        QVERIFY(!frame.isNull());
+        QVERIFY2(brightest(frame) > 100, qPrintable(QString::number(brightest(frame))));
+    }
+
+    // A picture of each dock: its sections, names and thumbnails (look at
+    // them with ORVANTA_PANEL_SCREENSHOTS set).
+    void docksShowTheirItems_data()
+    {
+        QTest::addColumn<QString>("dock");
+        QTest::newRow("text") << "TextDockWidget";
+        QTest::newRow("video filters") << "VideoFilterDockWidget";
+        QTest::newRow("audio filters") << "AudioFilterDockWidget";
+        QTest::newRow("music and sound") << "AudioDockWidget";
+    }
+
+    void docksShowTheirItems()
+    {
+        QFETCH(QString, dock);
+        ProgramHome home;
+        const QString picture = picturePath(dock);
+        QFile::remove(picture);
+        const QJsonObject state =
+            home.run({}, {{"ORVANTA_TEST_ACTIONS", "grab:" + dock + ":" + picture}});
+        QVERIFY(!state.isEmpty());
+        const QImage image(picture);
+        QVERIFY2(!image.isNull(), qPrintable(picture));
+        // Items draw their thumbnails in colour over the dark dock.
+        QVERIFY(brightest(image) > 120);
+    }
+};
+
+ORVANTA_TEST_MAIN(TestResourceDocksProgram)
+
+#include "tst_resourcedocksprogram.moc"
