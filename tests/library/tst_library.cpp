@@ -197,8 +197,8 @@ double peakLevel(Mlt::Profile& profile, Mlt::Producer& producer)
         int frequency = 48000;
         int channels = 2;
         int samples = mlt_audio_calculate_frame_samples(float(profile.fps()), frequency, position);
-        const auto* pcm = static_cast<const int16_t*>(
-            frame->get_audio(format, frequency, channels, samples));
+        const auto* pcm =
+            static_cast<const int16_t*>(frame->get_audio(format, frequency, channels, samples));
         for (int i = 0; pcm && i < samples * channels; ++i)
             peak = qMax(peak, std::abs(int(pcm[i])));
     }
@@ -319,7 +319,8 @@ void TestLibrary::loadCatalogue()
     }
     QStringList frei0r;
     for (const QString& service : qAsConst(m_filters)) {
-        if (service.startsWith(QLatin1String("frei0r.")) && !service.contains(QLatin1String("alpha"))
+        if (service.startsWith(QLatin1String("frei0r."))
+            && !service.contains(QLatin1String("alpha"))
             && !service.contains(QLatin1String("curves")))
             frei0r << service;
     }
@@ -402,12 +403,14 @@ void TestLibrary::templates_data()
     QTest::addColumn<bool>("chinese");
     for (const bool chinese : {false, true}) {
         const QString folder = chinese ? QStringLiteral("template") : QStringLiteral("template_en");
-        const QString thumbnails = chinese ? QStringLiteral("thumbnail") : QStringLiteral("thumbnail_en");
+        const QString thumbnails =
+            chinese ? QStringLiteral("thumbnail") : QStringLiteral("thumbnail_en");
         for (const QString& file : templateFiles(folder)) {
             QTest::newRow(qPrintable(folder + QLatin1Char('/') + file))
                 << kLibrary.filePath(QStringLiteral("text/") + folder + QLatin1Char('/') + file)
                 << kLibrary.filePath(QStringLiteral("text/") + thumbnails + QLatin1Char('/')
-                                     + file.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".jpg"))
+                                     + file.section(QLatin1Char('.'), 0, 0)
+                                     + QStringLiteral(".jpg"))
                 << chinese;
         }
     }
@@ -429,8 +432,9 @@ void TestLibrary::templates()
     QVERIFY(std::any_of(document.texts.cbegin(), document.texts.cend(),
                         chinese ? hasChinese : hasLatin));
     if (!chinese) {
-        QVERIFY(std::any_of(document.texts.cbegin(), document.texts.cend(),
-                            [](const QString& text) { return hasLatin(text) && !hasChinese(text); }));
+        QVERIFY(
+            std::any_of(document.texts.cbegin(), document.texts.cend(),
+                        [](const QString& text) { return hasLatin(text) && !hasChinese(text); }));
     }
 
     Mlt::Producer producer(*m_profile, path.toUtf8().constData());
@@ -461,12 +465,19 @@ void TestLibrary::templateFramesDiffer()
     QList<QImage> frames;
     for (const QString& file : files) {
         const QImage frame = renderFrame(
-            *m_profile, kLibrary.filePath(QStringLiteral("text/") + folder + QLatin1Char('/') + file),
+            *m_profile,
+            kLibrary.filePath(QStringLiteral("text/") + folder + QLatin1Char('/') + file),
             kClipFrames / 2);
         QVERIFY2(!frame.isNull(), qPrintable(file));
         QVERIFY2(brightest(frame) > 120, qPrintable(file + " shows nothing"));
         frames << frame;
     }
+    // The dock's first template shows from its first frame, so that a clip
+    // of it shows something wherever it is looked at.
+    const QImage first = renderFrame(
+        *m_profile,
+        kLibrary.filePath(QStringLiteral("text/") + folder + QLatin1Char('/') + files.first()), 0);
+    QVERIFY2(brightest(first) > 120, qPrintable(files.first()));
     for (int i = 0; i < frames.size(); ++i) {
         for (int j = i + 1; j < frames.size(); ++j) {
             const double difference = meanDifference(frames[i], frames[j]);
@@ -527,10 +538,14 @@ void TestLibrary::translations_data()
         list.sort();
         return list;
     };
-    QTest::newRow("text classes") << "text/textclass_name_translation_info.json" << sorted(textClasses);
-    QTest::newRow("text templates") << "text/textfile_name_translation_info.json" << sorted(textFiles);
-    QTest::newRow("audio classes") << "audio/audioclass_name_translation_info.json" << sorted(audioClasses);
-    QTest::newRow("audio files") << "audio/audiofile_name_translation_info.json" << sorted(audioFiles);
+    QTest::newRow("text classes") << "text/textclass_name_translation_info.json"
+                                  << sorted(textClasses);
+    QTest::newRow("text templates")
+        << "text/textfile_name_translation_info.json" << sorted(textFiles);
+    QTest::newRow("audio classes")
+        << "audio/audioclass_name_translation_info.json" << sorted(audioClasses);
+    QTest::newRow("audio files") << "audio/audiofile_name_translation_info.json"
+                                 << sorted(audioFiles);
 }
 
 // Every folder and base name on disk has an English and a Chinese name, and
@@ -541,7 +556,8 @@ void TestLibrary::translations()
     QFETCH(QStringList, names);
     QVERIFY(!names.isEmpty());
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(readFile(kLibrary.filePath(file)), &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(readFile(kLibrary.filePath(file)), &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QVERIFY(document.isObject());
     const QJsonObject table = document.object();
@@ -617,7 +633,8 @@ void TestLibrary::filterNames_data()
         if (seen.contains(entry.name))
             continue;
         seen.insert(entry.name);
-        QTest::newRow(qPrintable(entry.objectName + QStringLiteral(": ") + entry.name)) << entry.name;
+        QTest::newRow(qPrintable(entry.objectName + QStringLiteral(": ") + entry.name))
+            << entry.name;
     }
 }
 
