@@ -86,6 +86,9 @@ bool doubleClickItem(MainWindow& window, const QString& name, int row)
     if (!dock)
         return false;
     for (QListView* view : dock->findChildren<QListView*>()) {
+        // The class box's list is one too, hidden until it pops up.
+        if (!view->isVisible())
+            continue;
         QAbstractItemModel* model = view->model();
         if (!model || row >= model->rowCount()) {
             row -= model ? model->rowCount() : 0;

@@ -71,7 +71,8 @@ private slots:
         QFile file(project);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray xml = file.readAll();
-        QVERIFY2(xml.contains("/template/text/template_en/"), xml.constData());
+        // The template's own services land in the project: its text filters.
+        QVERIFY2(xml.contains("<property name=\"mlt_service\">text</property>"), xml.constData());
 
         // A second into the clip the text is on the screen.
         QTemporaryDir frames;
