@@ -403,6 +403,11 @@ void FilterController::loadFrei0rFilterMetadata()
                 if (fileName.contains(QLatin1String("alpha"))
                     || fileName.contains(QLatin1String("curves")))
                     continue;
+                // Crashes the engine on any clip MLT scales to the project's
+                // size with its own default settings: offered, it would take
+                // the program down with the user's work.
+                if (base == QLatin1String("3dflippo"))
+                    continue;
                 const QString service = QStringLiteral("frei0r.") + base;
                 if (!services.contains(service))
                     continue;

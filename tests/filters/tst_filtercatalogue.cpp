@@ -207,6 +207,9 @@ private slots:
         // comes from, give no entry; a plug-in in two folders gives one.
         QVERIFY(!controller.metadataForUniqueId("frei0r_alphaspot"));
         QVERIFY(!controller.metadataForUniqueId("frei0r_curves"));
+        // A plug-in that crashes the engine on an ordinary clip is not
+        // offered.
+        QVERIFY(!controller.metadataForUniqueId("frei0r_3dflippo"));
         QVERIFY(!controller.metadataForUniqueId("frei0r_notaplugin"));
         QCOMPARE(entryIds(*controller.metadataModel()).count(QStringLiteral("frei0r_glow")), 1);
         FilterInfo info;
@@ -574,7 +577,7 @@ private:
                   "glow:7 Distort\nsobel:8 Art\nglow:B Black & White\n\nnocolon\nextra:\n");
         QVERIFY(m_root.mkpath(m_frei0rA.absolutePath()));
         QVERIFY(m_root.mkpath(m_frei0rB.absolutePath()));
-        for (const char* name : {"glow.so", "alphaspot.so", "curves.so"})
+        for (const char* name : {"glow.so", "alphaspot.so", "curves.so", "3dflippo.so"})
             QVERIFY(QFile::link(QStringLiteral("/usr/lib/frei0r-1/") + name,
                                 m_frei0rA.filePath(QString::fromLatin1(name))));
         QVERIFY(QFile::link(QStringLiteral("/usr/lib/frei0r-1/glow.so"), m_frei0rB.filePath("glow.so")));

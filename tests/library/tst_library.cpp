@@ -321,7 +321,8 @@ void TestLibrary::loadCatalogue()
     for (const QString& service : qAsConst(m_filters)) {
         if (service.startsWith(QLatin1String("frei0r."))
             && !service.contains(QLatin1String("alpha"))
-            && !service.contains(QLatin1String("curves")))
+            && !service.contains(QLatin1String("curves"))
+            && service != QLatin1String("frei0r.3dflippo"))
             frei0r << service;
     }
     frei0r.sort();
