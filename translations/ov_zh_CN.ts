@@ -220,18 +220,6 @@ in temporal compression</source>
         <translation>确定</translation>
     </message>
     <message>
-        <source>The name of a preset cannot contain / or \.</source>
-        <translation>预设名称不能包含 / 或 \。</translation>
-    </message>
-    <message>
-        <source>The name of a preset cannot begin with a dot.</source>
-        <translation>预设名称不能以点开头。</translation>
-    </message>
-    <message>
-        <source>The name of a preset cannot contain control characters.</source>
-        <translation>预设名称不能包含控制字符。</translation>
-    </message>
-    <message>
         <source>Add Export Preset</source>
         <translation>添加导出预设</translation>
     </message>

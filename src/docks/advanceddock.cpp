@@ -3,6 +3,7 @@
 
 #include "addencodepresetdialog.h"
 #include "dialogservice.h"
+#include "servicepresetwidget.h"
 
 #include <logger.h>
 #include <mltcontroller.h>
@@ -629,17 +630,9 @@ QString AdvancedDock::customPresetFolder()
 
 QString AdvancedDock::presetNameProblem(const QString& name)
 {
-    // The name is the file's name in the presets folder: one that would
-    // reach outside it, hide the file or break a line is refused.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return tr("The name of a preset cannot contain / or \\.");
-    if (name.startsWith(QLatin1Char('.')))
-        return tr("The name of a preset cannot begin with a dot.");
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control)
-            return tr("The name of a preset cannot contain control characters.");
-    }
-    return QString();
+    // The name is the file's name in the presets folder, under the same
+    // rules as the presets of the source forms.
+    return ServicePresetWidget::nameProblem(name);
 }
 
 void AdvancedDock::on_addPresetButton_clicked()

@@ -42,6 +42,11 @@ public:
     // current entry without loading it. The caller keeps the set.
     void savePreset(Mlt::Properties* properties);
 
+    // Why a typed name cannot become a preset's file name (it would reach
+    // outside the presets folder, hide the file or break a line); empty
+    // when it can.
+    static QString nameProblem(const QString& name);
+
 signals:
     // A set was chosen; properties is a new Mlt::Properties that the
     // receiver owns and deletes.
@@ -58,9 +63,6 @@ private:
     // <data>/presets/<form>, or empty when the form's name cannot name a
     // folder there.
     QString formFolder() const;
-    // Why a typed name cannot become a preset's file name; empty when it
-    // can.
-    static QString nameProblem(const QString& name);
 
     Ui::ServicePresetWidget* ui;
     QString m_widgetName;
