@@ -224,12 +224,6 @@ in temporal compression</source>
         <translation>添加导出预设</translation>
     </message>
     <message>
-        <source>A preset named %1 already exists.
-Do you want to replace it?</source>
-        <translation>名为 %1 的预设已存在。
-要替换它吗？</translation>
-    </message>
-    <message>
         <source>The preset %1 could not be saved.</source>
         <translation>无法保存预设 %1。</translation>
     </message>

@@ -5,6 +5,7 @@
 // document directly. Prints the job's wall time over melt's: the job's
 // overhead.
 
+#include "benchprocess.h"
 #include "encodejob.h"
 #include "jobqueue.h"
 
@@ -161,26 +162,13 @@ void BM_Melt(benchmark::State& state)
     for (auto _ : state) {
         const QString target = g_dir->filePath(QString("melt-%1.mp4").arg(run));
         const QString path = g_dir->filePath(QString("melt-%1.mlt").arg(run++));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(document(target).toUtf8()) < 0) {
-            state.SkipWithError("the document could not be written");
-            return;
-        }
-        file.close();
-        QElapsedTimer timer;
-        timer.start();
-        QProcess melt;
-        melt.setStandardInputFile(QProcess::nullDevice());
-        melt.setProcessChannelMode(QProcess::MergedChannels);
-        melt.start("melt", {path});
-        const bool finished = melt.waitForFinished(-1);
-        const QByteArray output = melt.readAll();
-        total += timer.nsecsElapsed() / 1e9;
-        if (!finished || melt.exitCode() != 0 || output.contains("ailed to load")
-            || !rendered(target)) {
+        const double seconds =
+            BenchSupport::meltRender(path, document(target));
+        if (seconds < 0 || !rendered(target)) {
             state.SkipWithError("melt could not render the document");
             return;
         }
+        total += seconds;
     }
     record(state, "melt", total);
 }

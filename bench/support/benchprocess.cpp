@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <cerrno>
@@ -68,6 +69,26 @@ ProcessRun runProcess(const QString& program, const QStringList& arguments,
     // Linux gives kilobytes.
     run.peakMegabytes = usage.ru_maxrss / 1024.0;
     return run;
+}
+
+double meltRender(const QString& path, const QString& document, const QStringList& arguments)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document.toUtf8()) < 0)
+        return -1;
+    file.close();
+    QElapsedTimer timer;
+    timer.start();
+    QProcess melt;
+    melt.setStandardInputFile(QProcess::nullDevice());
+    melt.setProcessChannelMode(QProcess::MergedChannels);
+    melt.start(QStringLiteral("melt"), QStringList(arguments) << path);
+    const bool finished = melt.waitForFinished(-1);
+    const QByteArray output = melt.readAll();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!finished || melt.exitCode() != 0 || output.contains("ailed to load"))
+        return -1;
+    return seconds;
 }
 
 } // namespace BenchSupport

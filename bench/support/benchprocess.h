@@ -28,6 +28,14 @@ struct ProcessRun
 ProcessRun runProcess(const QString& program, const QStringList& arguments,
                       const QProcessEnvironment& environment, int timeoutMs);
 
+// Writes the MLT document to path and renders it with melt (the path last
+// after the arguments), in this process's environment; the wall time of
+// the render in seconds, or a negative number when the document could not
+// be written or melt did not render it. melt ends with 0 also on a document
+// it could not load: its output says so.
+double meltRender(const QString& path, const QString& document,
+                  const QStringList& arguments = QStringList());
+
 } // namespace BenchSupport
 
 #endif // BENCHPROCESS_H

@@ -6,6 +6,7 @@
 // the program costs or saves.
 
 #include "abstracttask.h"
+#include "benchprocess.h"
 #include "encodetaskqueue.h"
 #include "melttask.h"
 
@@ -116,26 +117,13 @@ void BM_Melt(benchmark::State& state)
     for (auto _ : state) {
         const QString target = g_dir->filePath(QString("melt-%1.mkv").arg(run));
         const QString path = g_dir->filePath(QString("melt-%1.mlt").arg(run++));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(document(target).toUtf8()) < 0) {
-            state.SkipWithError("the document could not be written");
-            return;
-        }
-        file.close();
-        QElapsedTimer timer;
-        timer.start();
-        QProcess melt;
-        melt.setStandardInputFile(QProcess::nullDevice());
-        melt.setProcessChannelMode(QProcess::MergedChannels);
-        melt.start("melt", {"-progress2", path});
-        const bool finished = melt.waitForFinished(-1);
-        const QByteArray output = melt.readAll();
-        total += timer.nsecsElapsed() / 1e9;
-        if (!finished || melt.exitCode() != 0 || output.contains("ailed to load")
-            || !rendered(target)) {
+        const double seconds =
+            BenchSupport::meltRender(path, document(target), {"-progress2"});
+        if (seconds < 0 || !rendered(target)) {
             state.SkipWithError("melt could not render the document");
             return;
         }
+        total += seconds;
     }
     record(state, "melt", total);
 }

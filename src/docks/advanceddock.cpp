@@ -659,18 +659,8 @@ void AdvancedDock::on_addPresetButton_clicked()
     }
     const QString folder = customPresetFolder();
     const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)) {
-        MessageBoxRequest request;
-        request.parent = this;
-        request.icon = QMessageBox::Warning;
-        request.text =
-            tr("A preset named %1 already exists.\nDo you want to replace it?").arg(name);
-        request.buttons = QMessageBox::Yes | QMessageBox::No;
-        request.defaultButton = QMessageBox::No;
-        request.escapeButton = QMessageBox::No;
-        if (DialogService::instance().message(request) != QMessageBox::Yes)
-            return;
-    }
+    if (!ServicePresetWidget::mayReplace(this, path, name))
+        return;
 
     copy->set("meta.preset.name", name.toUtf8().constData());
     // One line per property; a value that holds a line break cannot be

@@ -91,18 +91,8 @@ void ServicePresetWidget::savePreset(Mlt::Properties* properties)
         return;
     }
     const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)) {
-        MessageBoxRequest request;
-        request.parent = this;
-        request.icon = QMessageBox::Warning;
-        request.text =
-            tr("A preset named %1 already exists.\nDo you want to replace it?").arg(name);
-        request.buttons = QMessageBox::Yes | QMessageBox::No;
-        request.defaultButton = QMessageBox::No;
-        request.escapeButton = QMessageBox::No;
-        if (DialogService::instance().message(request) != QMessageBox::Yes)
-            return;
-    }
+    if (!mayReplace(this, path, name))
+        return;
     if (!QDir().mkpath(folder)) {
         LOG_WARNING() << "cannot make the preset folder" << folder;
         return;
@@ -181,4 +171,18 @@ QString ServicePresetWidget::nameProblem(const QString& name)
             return tr("The name of a preset cannot contain control characters.");
     }
     return QString();
+}
+
+bool ServicePresetWidget::mayReplace(QWidget* parent, const QString& path, const QString& name)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    MessageBoxRequest request;
+    request.parent = parent;
+    request.icon = QMessageBox::Warning;
+    request.text = tr("A preset named %1 already exists.\nDo you want to replace it?").arg(name);
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::No;
+    request.escapeButton = QMessageBox::No;
+    return DialogService::instance().message(request) == QMessageBox::Yes;
 }

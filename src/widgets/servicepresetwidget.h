@@ -46,6 +46,9 @@ public:
     // outside the presets folder, hide the file or break a line); empty
     // when it can.
     static QString nameProblem(const QString& name);
+    // Whether the preset file at path may be written: true when there is
+    // none, else the user's answer to replacing the preset of that name.
+    static bool mayReplace(QWidget* parent, const QString& path, const QString& name);
 
 signals:
     // A set was chosen; properties is a new Mlt::Properties that the
