@@ -75,18 +75,6 @@ private:
 
     MainWindow& window() { return m_fixture->window(); }
 
-    // A 1920x1080 clip of a few frames.
-    QString fullHdClip()
-    {
-        const QString path = QDir(m_fixture->folder()).filePath("full.mp4");
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                "color=c=blue:s=1920x1080:r=25:d=0.2", "-c:v", "mpeg4", path});
-        if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-            return QString();
-        return path;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -95,7 +83,7 @@ private slots:
         m_video = WindowFixture::mp4Clip(folder, "bars.mp4");
         m_tone = OrvantaTest::Media::toneWav(folder, "tone.wav", 1.0);
         m_picture = OrvantaTest::Media::solidPng(folder, "card.png", 64, 36, "#00ff00");
-        m_fullHd = fullHdClip();
+        m_fullHd = OrvantaTest::Media::colourBarsVideo(folder, "full.mov", 0.2, 25, 1920, 1080);
         QVERIFY(!m_video.isEmpty() && !m_tone.isEmpty() && !m_picture.isEmpty());
         QVERIFY(!m_fullHd.isEmpty());
     }
