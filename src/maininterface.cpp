@@ -7,6 +7,7 @@
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "qmlmetadata.h"
+#include "relativerect.h"
 #include "timelinedock.h"
 #include "util.h"
 
@@ -218,6 +219,7 @@ void* MainInterface::createFileWithXMLForDragAndDrop(QString xml)
         filter.set("transition.threads", 0);
         producer->attach(filter);
     }
+    RelativeRect::convertFilters(*producer);
     return producer;
 }
 

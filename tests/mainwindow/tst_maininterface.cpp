@@ -10,13 +10,17 @@
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
+#include "relativerect.h"
+#include "stickerdockwidget.h"
 #include "tamselsettings.h"
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "timelineinvariant.h"
 #include "windowfixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest/QtTest>
 
@@ -301,6 +305,87 @@ private slots:
             QCOMPARE(filter->get_int("transition.fill"), 1);
         }
         host().destroyFileHandle(handle);
+    }
+
+    // Placements as fractions of the frame become MLT's percentages.
+    void relativeRect_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("rect");
+        QTest::newRow("a rectangle") << "0.1 0.7 0.25 0.25 1" << "10% 70% 25% 25% 1";
+        QTest::newRow("opacity kept as a fraction") << "0 0 1 1 0.5" << "0% 0% 100% 100% 0.5";
+        QTest::newRow("no opacity") << "0.375 0.375 0.25 0.25" << "37.5% 37.5% 25% 25% 1";
+        QTest::newRow("outside the frame") << "-0.25 1.5 0.5 0.5 1" << "-25% 150% 50% 50% 1";
+        QTest::newRow("percentages stay") << "10% 0.2 50% 0.5 1" << "10% 20% 50% 50% 1";
+        QTest::newRow("spaces around") << "  0.5  0.5 0.5 0.5 1 " << "50% 50% 50% 50% 1";
+        QTest::newRow("an animation")
+            << "00:00:00.000~=0 0 0.5 0.5 0;00:00:01.000~=0.5 0.5 0.5 0.5 1"
+            << "00:00:00.000~=0% 0% 50% 50% 0;00:00:01.000~=50% 50% 50% 50% 1";
+        QTest::newRow("frames and steps") << "0|=0 0 1 1 1;25=0.5 0 0.5 1 1"
+                                          << "0|=0% 0% 100% 100% 1;25=50% 0% 50% 100% 1";
+        QTest::newRow("too few values") << "0.5 0.5 0.5" << "";
+        QTest::newRow("too many values") << "0 0 1 1 1 1" << "";
+        QTest::newRow("not a number") << "0 0 wide 1 1" << "";
+        QTest::newRow("a keyframe without a rectangle") << "0=0 0 1 1 1;25=" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void relativeRect()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, rect);
+        QCOMPARE(RelativeRect::toMltRect(relative), rect);
+    }
+
+    // A sticker made by the sticker dock from the program's own animation
+    // lies where its class puts it in the picture MLT renders: type B in a
+    // quarter of the frame, type A over all of it; a template without a
+    // size-and-position filter is centred at its picture's size.
+    void stickerOnScreen_data()
+    {
+        QTest::addColumn<QString>("classType");
+        QTest::addColumn<QPointF>("inside");
+        QTest::addColumn<QPointF>("outside");
+        QTest::newRow("quarter") << "B" << QPointF(0.5, 0.5) << QPointF(0.3, 0.5);
+        QTest::newRow("full frame") << "A" << QPointF(0.05, 0.05) << QPointF(-1, -1);
+    }
+
+    void stickerOnScreen()
+    {
+        QFETCH(QString, classType);
+        QFETCH(QPointF, inside);
+        QFETCH(QPointF, outside);
+        QTemporaryDir resources;
+        QVERIFY(resources.isValid());
+        const QString folder = resources.filePath("template/sticker");
+        QVERIFY(QDir().mkpath(folder + "/image/shapes"));
+        QFile types(folder + "/imageclass_property_info.json");
+        QVERIFY(types.open(QIODevice::WriteOnly));
+        types.write(QStringLiteral("{\"shapes\": {\"type\": \"%1\"}}").arg(classType).toUtf8());
+        types.close();
+        const QString picture =
+            OrvantaTest::Media::solidPng(folder + "/image/shapes", "green.png", 200, 100, "#00ff00");
+        BaseDockWidget::setResourcesPath(resources.path());
+        void* handle = StickerDockWidget::createFileHandle(
+            &host(), QStringLiteral(ORVANTA_STICKER_ANIMATIONS "/1_static.mlt"), picture);
+        BaseDockWidget::setResourcesPath(QString());
+        QVERIFY(handle);
+        auto producer = static_cast<Mlt::Producer*>(handle);
+        Mlt::Profile& profile = Mlt::Controller::singleton()->profile();
+        const QImage frame =
+            Mlt::Controller::singleton()->image(*producer, 10, profile.width(), profile.height());
+        host().destroyFileHandle(handle);
+        QVERIFY(!frame.isNull());
+        auto at = [&frame](const QPointF& point) {
+            return frame.pixelColor(int(point.x() * (frame.width() - 1)),
+                                    int(point.y() * (frame.height() - 1)));
+        };
+        const QColor in = at(inside);
+        QVERIFY2(in.green() > 200 && in.red() < 60 && in.alpha() > 200, qPrintable(in.name(QColor::HexArgb)));
+        if (outside.x() >= 0) {
+            const QColor out = at(outside);
+            QVERIFY2(out.green() < 60 || out.alpha() < 60, qPrintable(out.name(QColor::HexArgb)));
+        }
     }
 };
 

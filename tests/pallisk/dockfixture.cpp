@@ -1,5 +1,6 @@
 #include "dockfixture.h"
 
+#include "baseitemdelegate.h"
 #include "baseitemmodel.h"
 #include "baselistview.h"
 
@@ -16,7 +17,9 @@
 #include <QScrollArea>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtTest>
 
 namespace DockFixture {
 
@@ -48,6 +51,44 @@ bool drawThumbnail(const QString& path, const QColor& colour)
     painter.fillRect(QRect(0, 56, 120, 14), colour.lighter(170));
     painter.end();
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "JPG", 95);
+}
+
+bool showDock(QWidget* dock)
+{
+    dock->resize(420, 700);
+    dock->show();
+    if (!QTest::qWaitForWindowExposed(dock))
+        return false;
+    for (BaseListView* view : listViews(dock)) {
+        if (view->model()->rowCount() > 0 && !QTest::qWaitFor([view] {
+                return view->visualRect(view->model()->index(0, 0)).isValid();
+            }))
+            return false;
+    }
+    return true;
+}
+
+bool perform(BaseListView* view, const QString& gesture, int row)
+{
+    const QModelIndex index = view->model()->index(row, 0);
+    const QRect rect = view->visualRect(index);
+    QWidget* viewport = view->viewport();
+    auto timer = view->itemDelegate()->findChild<QTimer*>();
+    if (gesture == QLatin1String("click")) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
+    } else if (gesture == QLatin1String("add")) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                          BaseItemDelegate::addButtonRect(rect).center());
+    } else if (gesture == QLatin1String("double")) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, rect.center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, rect.center());
+    } else if (gesture == QLatin1String("right")) {
+        QTest::mouseClick(viewport, Qt::RightButton, {}, rect.center());
+    } else {
+        return false;
+    }
+    return QTest::qWaitFor([timer] { return !timer || !timer->isActive(); });
 }
 
 QVBoxLayout* sectionLayout(QWidget* dock)

@@ -25,6 +25,13 @@ bool writeTranslations(const QString& path, const QList<QStringList>& rows);
 // A 120 x 80 JPEG thumbnail: a field of the colour with a lighter band.
 bool drawThumbnail(const QString& path, const QColor& colour);
 
+// Shows the dock at a size that lays out its sections and waits until the
+// first item of every list has its place on the screen.
+bool showDock(QWidget* dock);
+// Runs a gesture on the row-th item of the view: "click", "add" (a click on
+// the add button), "double", "right". Waits for a click's timer to fire.
+bool perform(BaseListView* view, const QString& gesture, int row = 0);
+
 QVBoxLayout* sectionLayout(QWidget* dock);
 QComboBox* classCombo(QWidget* dock);
 QScrollArea* scrollArea(QWidget* dock);

@@ -1,5 +1,6 @@
 #include "fakemaininterface.h"
 
+#include <QDomDocument>
 #include <QFileInfo>
 
 FakeMainInterface::~FakeMainInterface()
@@ -112,9 +113,25 @@ QString& FakeMainInterface::getXMLMimeTypeForDragDrop()
 
 void* FakeMainInterface::createFileWithXMLForDragAndDrop(QString xml)
 {
-    Q_UNUSED(xml)
-    calls << QStringLiteral("createFileWithXMLForDragAndDrop");
-    return nullptr;
+    // The handle stands for the document's first resource, as a program
+    // clip made of it would.
+    QDomDocument document;
+    document.setContent(xml);
+    QString resource;
+    const QDomNodeList properties = document.elementsByTagName(QStringLiteral("property"));
+    for (int i = 0; i < properties.size() && resource.isEmpty(); ++i) {
+        const QDomElement property = properties.at(i).toElement();
+        if (property.attribute(QStringLiteral("name")) == QLatin1String("resource"))
+            resource = property.text();
+    }
+    calls << QStringLiteral("createFileWithXMLForDragAndDrop(%1)").arg(QFileInfo(resource).fileName());
+    documents << xml;
+    if (refuseDocuments)
+        return nullptr;
+    auto handle = new Handle {resource};
+    m_live.insert(handle);
+    ++opened;
+    return handle;
 }
 
 int FakeMainInterface::replaceFileInTemplate(int index, void* handle)

@@ -49,6 +49,10 @@ public:
     bool handlesBalanced() const;
 
     QStringList calls;
+    // The documents handed to createFileWithXMLForDragAndDrop(), which
+    // makes a handle of each unless refuseDocuments is set.
+    QStringList documents;
+    bool refuseDocuments = false;
     QSet<QString> refused;
     // What playFile() and addToTimeLine() answer for a handle (0 or -1).
     int playResult = 0;

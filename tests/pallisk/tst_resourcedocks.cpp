@@ -53,21 +53,6 @@ FilterInfo filter(const QString& name, const QString& category, int index,
     return info;
 }
 
-bool showDock(QWidget* dock)
-{
-    dock->resize(420, 700);
-    dock->show();
-    if (!QTest::qWaitForWindowExposed(dock))
-        return false;
-    for (BaseListView* view : listViews(dock)) {
-        if (view->model()->rowCount() > 0 && !QTest::qWaitFor([view] {
-                return view->visualRect(view->model()->index(0, 0)).isValid();
-            }))
-            return false;
-    }
-    return true;
-}
-
 // The calls the fake expects for a gesture on the file, the path's file
 // name standing for "%1".
 QStringList expand(const QStringList& calls, const QString& fileName)
@@ -95,30 +80,6 @@ private:
     QString audio(const QString& relative) const
     {
         return m_root.filePath("template/audio/" + relative);
-    }
-
-    // Runs a gesture on the first item of the view's first class: "click",
-    // "add" (a click on the add button), "double", "right". Waits for a
-    // click's timer to fire.
-    static bool perform(BaseListView* view, const QString& gesture)
-    {
-        const QModelIndex index = view->model()->index(0, 0);
-        const QRect rect = view->visualRect(index);
-        QWidget* viewport = view->viewport();
-        auto timer = view->itemDelegate()->findChild<QTimer*>();
-        if (gesture == QLatin1String("click")) {
-            QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
-        } else if (gesture == QLatin1String("add")) {
-            QTest::mouseClick(viewport, Qt::LeftButton, {},
-                              BaseItemDelegate::addButtonRect(rect).center());
-        } else if (gesture == QLatin1String("double")) {
-            QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
-            QTest::mouseDClick(viewport, Qt::LeftButton, {}, rect.center());
-            QTest::mouseRelease(viewport, Qt::LeftButton, {}, rect.center());
-        } else if (gesture == QLatin1String("right")) {
-            QTest::mouseClick(viewport, Qt::RightButton, {}, rect.center());
-        }
-        return QTest::qWaitFor([timer] { return !timer->isActive(); });
     }
 
     std::unique_ptr<BaseDockWidget> makeFileDock(const QString& kind, FakeMainInterface* fake)
