@@ -12,12 +12,15 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QJSEngine>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -29,7 +32,8 @@
 // docks: the text templates with their thumbnails, the music and sound
 // effects, their translation files, the filters' preview clips and the
 // filter names script, each read from the application tree as the docks and
-// the program read it and played with MLT in a 25 frames a second profile.
+// the program read it and played with MLT in a 25 frames a second profile;
+// and the stickers, their animations' names and the background clips.
 
 namespace {
 
@@ -205,6 +209,84 @@ double peakLevel(Mlt::Profile& profile, Mlt::Producer& producer)
     return peak / 32768.0;
 }
 
+QJsonObject readJsonObject(const QString& path)
+{
+    return QJsonDocument::fromJson(readFile(path)).object();
+}
+
+// Runs one of FFmpeg's tools to its end; false, with its complaint in the
+// log, when it fails.
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qWarning().noquote() << program << arguments.join(QLatin1Char(' '))
+                             << process.readAllStandardError();
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+// The share of a picture's pixels that show, more than faintly.
+double visibleShare(const QImage& image)
+{
+    qint64 visible = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            visible += qAlpha(line[x]) > 64;
+    }
+    return double(visible) / (double(image.width()) * image.height());
+}
+
+// The most opaque pixel of a part of a picture.
+int mostOpaque(const QImage& image, const QRect& area)
+{
+    int alpha = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            alpha = qMax(alpha, qAlpha(image.pixel(x, y)));
+    }
+    return alpha;
+}
+
+// The sticker classes: their folders, in the dock's order, and how a
+// sticker of each is laid on a clip (A: over the whole frame, B: at its own
+// size).
+struct StickerClass
+{
+    const char* folder;
+    const char* type;
+};
+const StickerClass kStickerClasses[] = {
+    {"1_faces", "B"}, {"2_bubbles", "B"}, {"3_badges", "B"}, {"4_frames", "A"}};
+
+QString stickerImages()
+{
+    return kLibrary.filePath(QStringLiteral("sticker/image"));
+}
+
+// The rows "background STEM | English | Chinese | #RRGGBB" of the
+// backgrounds' table in the sources: each clip's stem and the colour its
+// swatch shows.
+QList<QPair<QString, QColor>> backgroundTable()
+{
+    QList<QPair<QString, QColor>> rows;
+    const QString table = QString::fromUtf8(readFile(QStringLiteral(ORVANTA_BACKGROUNDS_TABLE)));
+    for (const QString& line : table.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("background ")))
+            continue;
+        const QStringList fields = line.mid(11).split(QLatin1Char('|'));
+        if (fields.size() == 4)
+            rows << qMakePair(fields[0].trimmed(), QColor(fields[3].trimmed()));
+    }
+    return rows;
+}
+
 // One entry of the filter catalogue.
 struct CatalogueEntry
 {
@@ -243,6 +325,14 @@ private slots:
     void filterNames();
     void unknownFilterNames_data();
     void unknownFilterNames();
+    void stickerTree();
+    void stickerClasses_data();
+    void stickerClasses();
+    void stickers_data();
+    void stickers();
+    void stickerAnimationNames();
+    void backgrounds_data();
+    void backgrounds();
 
 private:
     // The catalogue as the program builds it: the filter documents whose
@@ -547,6 +637,14 @@ void TestLibrary::translations_data()
         << "audio/audioclass_name_translation_info.json" << sorted(audioClasses);
     QTest::newRow("audio files") << "audio/audiofile_name_translation_info.json"
                                  << sorted(audioFiles);
+    QTest::newRow("sticker classes")
+        << "sticker/imageclass_name_translation_info.json" << classFolders(stickerImages());
+    QStringList backgrounds;
+    for (const QString& file :
+         classFiles(kLibrary.filePath(QStringLiteral("backgrounds/videos"))))
+        backgrounds << baseName(file);
+    QTest::newRow("backgrounds") << "backgrounds/background_name_translation_info.json"
+                                 << sorted(QSet<QString>(backgrounds.cbegin(), backgrounds.cend()));
 }
 
 // Every folder and base name on disk has an English and a Chinese name, and
@@ -668,6 +766,188 @@ void TestLibrary::unknownFilterNames()
     QFETCH(QString, name);
     QCOMPARE(callScript("transEn2Ch", name).toString(), name);
     QCOMPARE(callScript("transEn2Short", name).toString(), name);
+}
+
+// The sticker and background folders hold what the docks read and nothing
+// else: four sticker classes, each of a kind, and a clip per table row.
+void TestLibrary::stickerTree()
+{
+    QDir sticker(kLibrary.filePath(QStringLiteral("sticker")));
+    sticker.setSorting(QDir::Name);
+    QCOMPARE(sticker.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({"animation", "animation_name_translation_info.json", "image",
+                          "imageclass_name_translation_info.json",
+                          "imageclass_property_info.json"}));
+    QStringList folders;
+    for (const StickerClass& stickerClass : kStickerClasses)
+        folders << QString::fromLatin1(stickerClass.folder);
+    QCOMPARE(classFolders(stickerImages()), folders);
+    int stickers = 0;
+    for (const QString& folder : qAsConst(folders))
+        stickers += classFiles(stickerImages() + QLatin1Char('/') + folder).size();
+    QVERIFY2(stickers >= 24, qPrintable(QString::number(stickers)));
+
+    const QJsonObject properties =
+        readJsonObject(sticker.filePath(QStringLiteral("imageclass_property_info.json")));
+    QStringList keys = properties.keys();
+    keys.sort();
+    QCOMPARE(keys, folders);
+
+    QDir backgrounds(kLibrary.filePath(QStringLiteral("backgrounds")));
+    backgrounds.setSorting(QDir::Name);
+    QCOMPARE(backgrounds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({"background_name_translation_info.json", "videos"}));
+    QStringList clips = classFiles(backgrounds.filePath(QStringLiteral("videos")));
+    QStringList expected;
+    for (const auto& row : backgroundTable())
+        expected << row.first + QStringLiteral(".mp4");
+    clips.sort();
+    expected.sort();
+    QCOMPARE(clips, expected);
+    QVERIFY2(clips.size() >= 6, qPrintable(clips.join(", ")));
+}
+
+void TestLibrary::stickerClasses_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("type");
+    for (const StickerClass& stickerClass : kStickerClasses)
+        QTest::newRow(stickerClass.folder) << stickerClass.folder << stickerClass.type;
+}
+
+// A class holds enough PNG pictures, and the program knows how to lay them.
+void TestLibrary::stickerClasses()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, type);
+    const QStringList files = classFiles(stickerImages() + QLatin1Char('/') + folder);
+    QVERIFY2(files.size() >= 6, qPrintable(files.join(", ")));
+    for (const QString& file : files)
+        QVERIFY2(file.endsWith(QLatin1String(".png")), qPrintable(file));
+    const QJsonObject properties = readJsonObject(
+        kLibrary.filePath(QStringLiteral("sticker/imageclass_property_info.json")));
+    QCOMPARE(properties.value(folder).toObject().value(QLatin1String("type")).toString(), type);
+}
+
+void TestLibrary::stickers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("wholeFrame");
+    for (const StickerClass& stickerClass : kStickerClasses) {
+        const QString folder = stickerImages() + QLatin1Char('/') + stickerClass.folder;
+        for (const QString& file : classFiles(folder)) {
+            QTest::newRow(qPrintable(stickerClass.folder + QLatin1Char('/') + file))
+                << folder + QLatin1Char('/') + file << (qstrcmp(stickerClass.type, "A") == 0);
+        }
+    }
+}
+
+// A sticker is a picture with transparency that shows something: a frame
+// fills the 16:9 picture and leaves its middle clear, any other sticker is
+// at most 512 pixels a side and clear in its corners.
+void TestLibrary::stickers()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, wholeFrame);
+    QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QVERIFY(image.hasAlphaChannel());
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (wholeFrame) {
+        QCOMPARE(image.size(), QSize(1920, 1080));
+        QVERIFY(visibleShare(image) > 0.005);
+        const QRect middle(image.width() * 3 / 10, image.height() * 3 / 10, image.width() * 2 / 5,
+                           image.height() * 2 / 5);
+        QCOMPARE(mostOpaque(image, middle), 0);
+    } else {
+        QCOMPARE(qMax(image.width(), image.height()), 512);
+        QVERIFY(qMin(image.width(), image.height()) >= 128);
+        QVERIFY2(visibleShare(image) > 0.2, qPrintable(QString::number(visibleShare(image))));
+        const QSize corner(6, 6);
+        for (const QPoint& origin :
+             {QPoint(0, 0), QPoint(image.width() - 6, 0), QPoint(0, image.height() - 6),
+              QPoint(image.width() - 6, image.height() - 6)})
+            QCOMPARE(mostOpaque(image, QRect(origin, corner)), 0);
+    }
+}
+
+// The animations' names are written whether or not any animation is yet,
+// and every animation there is has one.
+void TestLibrary::stickerAnimationNames()
+{
+    const QJsonObject names = readJsonObject(
+        kLibrary.filePath(QStringLiteral("sticker/animation_name_translation_info.json")));
+    QVERIFY(names.size() >= 4);
+    QVERIFY(names.contains(QLatin1String("1_static")));
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        QVERIFY2(hasLatin(entry.value(QLatin1String("en")).toString()), qPrintable(it.key()));
+        QVERIFY2(hasChinese(entry.value(QLatin1String("zh_CN")).toString()), qPrintable(it.key()));
+    }
+    for (const QString& file :
+         classFiles(kLibrary.filePath(QStringLiteral("sticker/animation")))) {
+        QVERIFY2(file.endsWith(QLatin1String(".mlt")), qPrintable(file));
+        QVERIFY2(names.contains(baseName(file)), qPrintable(file));
+    }
+}
+
+void TestLibrary::backgrounds_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QColor>("colour");
+    const QList<QPair<QString, QColor>> table = backgroundTable();
+    QVERIFY(table.size() >= 6);
+    for (const auto& row : table) {
+        QTest::newRow(qPrintable(row.first))
+            << kLibrary.filePath(QStringLiteral("backgrounds/videos/") + row.first
+                                 + QStringLiteral(".mp4"))
+            << row.second;
+    }
+}
+
+// A background is five seconds of full-HD H.264 at 25 frames a second,
+// whose middle pixel is the colour the dock's swatch shows.
+void TestLibrary::backgrounds()
+{
+    QFETCH(QString, path);
+    QFETCH(QColor, colour);
+    QVERIFY2(colour.isValid(), "the table gives no #RRGGBB colour");
+    QByteArray probe;
+    QVERIFY(runTool(QStringLiteral(ORVANTA_FFPROBE),
+                    {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                     "stream=codec_name,width,height,pix_fmt,r_frame_rate:format=duration", "-of",
+                     "json", path},
+                    &probe));
+    const QJsonObject document = QJsonDocument::fromJson(probe).object();
+    const QJsonObject stream =
+        document.value(QLatin1String("streams")).toArray().first().toObject();
+    QCOMPARE(stream.value(QLatin1String("codec_name")).toString(), QStringLiteral("h264"));
+    QCOMPARE(stream.value(QLatin1String("width")).toInt(), 1920);
+    QCOMPARE(stream.value(QLatin1String("height")).toInt(), 1080);
+    QCOMPARE(stream.value(QLatin1String("pix_fmt")).toString(), QStringLiteral("yuv420p"));
+    QCOMPARE(stream.value(QLatin1String("r_frame_rate")).toString(), QStringLiteral("25/1"));
+    const double seconds = document.value(QLatin1String("format"))
+                               .toObject()
+                               .value(QLatin1String("duration"))
+                               .toString()
+                               .toDouble();
+    QVERIFY2(qAbs(seconds - 5.0) < 0.05, qPrintable(QString::number(seconds)));
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString frame = folder.filePath(QStringLiteral("middle.png"));
+    QVERIFY(runTool(QStringLiteral(ORVANTA_FFMPEG), {"-hide_banner", "-nostdin", "-v", "error",
+                                                     "-ss", "2.5", "-i", path, "-frames:v", "1",
+                                                     "-pix_fmt", "rgb24", frame}));
+    const QImage image(frame);
+    QCOMPARE(image.size(), QSize(1920, 1080));
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    // H.264's 4:2:0 colours round a little.
+    const int tolerance = 12;
+    QVERIFY2(qAbs(middle.red() - colour.red()) <= tolerance
+                 && qAbs(middle.green() - colour.green()) <= tolerance
+                 && qAbs(middle.blue() - colour.blue()) <= tolerance,
+             qPrintable(middle.name() + QStringLiteral(" is not ") + colour.name()));
 }
 
 ORVANTA_TEST_MAIN(TestLibrary)
