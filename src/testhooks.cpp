@@ -48,7 +48,8 @@ QString takeVariable(const char* name)
 bool runsInEventLoop(const QString& action)
 {
     for (const char* prefix :
-         {"trigger:", "click:", "language:", "append:", "double-click-item:", "grab:"}) {
+         {"trigger:", "click:", "language:", "append:", "current-track:", "double-click-item:",
+          "grab:"}) {
         if (action.startsWith(QLatin1String(prefix)))
             return true;
     }
@@ -137,6 +138,8 @@ void runAction(MainWindow& window, const QString& action)
             }
         }
         LOG_WARNING() << "no language" << argument;
+    } else if (action.startsWith(QLatin1String("current-track:"))) {
+        window.timelineDock()->setCurrentTrack(argument.toInt());
     } else if (action.startsWith(QLatin1String("append:"))) {
         window.timelineDock()->appendFromPath(1, argument);
     } else if (action.startsWith(QLatin1String("click:"))) {

@@ -35,6 +35,8 @@ class MainWindow;
 //                             program's windows by its object name),
 //                             "language:<code>" (the Language menu's entry),
 //                             "append:<file>" (appended to V1),
+//                             "current-track:<row>" (the timeline's current
+//                             track, where the docks add their items),
 //                             "double-click-item:<dock>:<row>" (a double
 //                             click on that item of the resource dock of
 //                             that object name, counted through its

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -40,6 +41,24 @@ QImage renderedFrame(const QString& project, int position, const QString& folder
     if (!melt.waitForFinished(120000))
         return QImage();
     return QImage(QDir(folder).filePath("frame001.png"));
+}
+
+// The sticker dock's tip is for a person: the programs of these tests have
+// seen it already.
+void withoutStickerTip(const ProgramHome& home)
+{
+    QSettings settings(home.settings(), QSettings::IniFormat);
+    settings.setValue("stickerDcokPrompt", false);
+}
+
+QColor colourAt(const QImage& image, double x, double y)
+{
+    return image.pixelColor(int(x * (image.width() - 1)), int(y * (image.height() - 1)));
+}
+
+bool isRed(const QColor& colour)
+{
+    return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
 }
 
 } // namespace
@@ -81,6 +100,43 @@ private slots:
         QVERIFY2(brightest(frame) > 100, qPrintable(QString::number(brightest(frame))));
     }
 
+    // A face sticker (a class of quarter-size stickers) double-clicked
+    // onto the track above a red picture: in the project melt renders, the
+    // face lies in the middle quarter of the frame, red all around it.
+    void quarterStickerOverAClip()
+    {
+        ProgramHome home;
+        withoutStickerTip(home);
+        const QString red = OrvantaTest::Media::solidPng(home.path(), "red.png", 640, 360, "#ff0000");
+        QVERIFY(!red.isEmpty());
+        const QString project = home.path() + "/sticker.ovp";
+        const QJsonObject state = home.run(
+            {}, {{"ORVANTA_TEST_ACTIONS", "append:" + red + ";add-video-track;current-track:0;"
+                                          "double-click-item:StickerDockWidget:0;save"},
+                 {"ORVANTA_TEST_FILES", project}});
+        QVERIFY(!state.isEmpty());
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        QVERIFY2(xml.contains("1_faces/"), xml.constData());
+
+        QTemporaryDir frames;
+        const QImage frame = renderedFrame(project, 25, frames.path());
+        QVERIFY(!frame.isNull());
+        frame.save(picturePath("sticker-frame"));
+        const QColor middle = colourAt(frame, 0.5, 0.5);
+        QVERIFY2(!isRed(middle), qPrintable(middle.name()));
+        // Left and right of the face and above and below the quarter.
+        for (const QPointF& point : {QPointF(0.2, 0.5), QPointF(0.8, 0.5), QPointF(0.5, 0.3),
+                                     QPointF(0.5, 0.7), QPointF(0.02, 0.5)}) {
+            const QColor colour = colourAt(frame, point.x(), point.y());
+            QVERIFY2(isRed(colour), qPrintable(QStringLiteral("%1,%2: %3")
+                                                   .arg(point.x())
+                                                   .arg(point.y())
+                                                   .arg(colour.name())));
+        }
+    }
+
     // A picture of each dock: its sections, names and thumbnails (look at
     // them with ORVANTA_PANEL_SCREENSHOTS set).
     void docksShowTheirItems_data()
@@ -90,12 +146,15 @@ private slots:
         QTest::newRow("video filters") << "VideoFilterDockWidget";
         QTest::newRow("audio filters") << "AudioFilterDockWidget";
         QTest::newRow("music and sound") << "AudioDockWidget";
+        QTest::newRow("stickers") << "StickerDockWidget";
+        QTest::newRow("recent files") << "RecentDockWidget";
     }
 
     void docksShowTheirItems()
     {
         QFETCH(QString, dock);
         ProgramHome home;
+        withoutStickerTip(home);
         const QString picture = picturePath(dock);
         QFile::remove(picture);
         const QJsonObject state =
