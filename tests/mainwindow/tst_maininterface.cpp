@@ -337,24 +337,44 @@ private slots:
         QCOMPARE(RelativeRect::toMltRect(relative), rect);
     }
 
-    // A sticker made by the sticker dock from the program's own animation
-    // lies where its class puts it in the picture MLT renders: type B in a
-    // quarter of the frame, type A over all of it; a template without a
-    // size-and-position filter is centred at its picture's size.
+    // A sticker made by the sticker dock from the program's own animations
+    // lies where its class and animation put it in the picture MLT renders:
+    // type B in a quarter of the frame, type A over all of it; an animation
+    // plays once and then holds its last place.
     void stickerOnScreen_data()
     {
         QTest::addColumn<QString>("classType");
-        QTest::addColumn<QPointF>("inside");
-        QTest::addColumn<QPointF>("outside");
-        QTest::newRow("quarter") << "B" << QPointF(0.5, 0.5) << QPointF(0.3, 0.5);
-        QTest::newRow("full frame") << "A" << QPointF(0.05, 0.05) << QPointF(-1, -1);
+        QTest::addColumn<QString>("animation");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QList<QPointF>>("picture");
+        QTest::addColumn<QList<QPointF>>("elsewhere");
+        const QPointF middle(0.5, 0.5);
+        const QPointF left(0.3, 0.5);
+        QTest::newRow("quarter") << "B" << "1_static" << 10 << QList<QPointF> {middle}
+                                 << QList<QPointF> {left, QPointF(0.5, 0.3)};
+        QTest::newRow("full frame") << "A" << "1_static" << 10
+                                    << QList<QPointF> {QPointF(0.05, 0.05), left} << QList<QPointF>();
+        QTest::newRow("sliding in from the left") << "B" << "2_slide_in" << 0 << QList<QPointF>()
+                                                  << QList<QPointF> {middle, left};
+        QTest::newRow("slid in") << "B" << "2_slide_in" << 100 << QList<QPointF> {middle}
+                                 << QList<QPointF> {left};
+        QTest::newRow("zooming in") << "B" << "3_zoom_in" << 0 << QList<QPointF>()
+                                    << QList<QPointF> {QPointF(0.45, 0.5)};
+        QTest::newRow("zoomed in") << "B" << "3_zoom_in" << 100 << QList<QPointF> {QPointF(0.45, 0.5)}
+                                   << QList<QPointF> {left};
+        QTest::newRow("fading in") << "B" << "4_fade" << 0 << QList<QPointF>()
+                                   << QList<QPointF> {middle};
+        QTest::newRow("faded in") << "B" << "4_fade" << 100 << QList<QPointF> {middle}
+                                  << QList<QPointF> {left};
     }
 
     void stickerOnScreen()
     {
         QFETCH(QString, classType);
-        QFETCH(QPointF, inside);
-        QFETCH(QPointF, outside);
+        QFETCH(QString, animation);
+        QFETCH(int, position);
+        QFETCH(QList<QPointF>, picture);
+        QFETCH(QList<QPointF>, elsewhere);
         QTemporaryDir resources;
         QVERIFY(resources.isValid());
         const QString folder = resources.filePath("template/sticker");
@@ -363,28 +383,32 @@ private slots:
         QVERIFY(types.open(QIODevice::WriteOnly));
         types.write(QStringLiteral("{\"shapes\": {\"type\": \"%1\"}}").arg(classType).toUtf8());
         types.close();
-        const QString picture =
+        const QString green =
             OrvantaTest::Media::solidPng(folder + "/image/shapes", "green.png", 200, 100, "#00ff00");
         BaseDockWidget::setResourcesPath(resources.path());
         void* handle = StickerDockWidget::createFileHandle(
-            &host(), QStringLiteral(ORVANTA_STICKER_ANIMATIONS "/1_static.mlt"), picture);
+            &host(), QStringLiteral(ORVANTA_STICKER_ANIMATIONS "/%1.mlt").arg(animation), green);
         BaseDockWidget::setResourcesPath(QString());
         QVERIFY(handle);
         auto producer = static_cast<Mlt::Producer*>(handle);
         Mlt::Profile& profile = Mlt::Controller::singleton()->profile();
-        const QImage frame =
-            Mlt::Controller::singleton()->image(*producer, 10, profile.width(), profile.height());
+        const QImage frame = Mlt::Controller::singleton()->image(*producer, position,
+                                                                 profile.width(), profile.height());
         host().destroyFileHandle(handle);
         QVERIFY(!frame.isNull());
         auto at = [&frame](const QPointF& point) {
             return frame.pixelColor(int(point.x() * (frame.width() - 1)),
                                     int(point.y() * (frame.height() - 1)));
         };
-        const QColor in = at(inside);
-        QVERIFY2(in.green() > 200 && in.red() < 60 && in.alpha() > 200, qPrintable(in.name(QColor::HexArgb)));
-        if (outside.x() >= 0) {
-            const QColor out = at(outside);
-            QVERIFY2(out.green() < 60 || out.alpha() < 60, qPrintable(out.name(QColor::HexArgb)));
+        for (const QPointF& point : picture) {
+            const QColor colour = at(point);
+            QVERIFY2(colour.green() > 200 && colour.red() < 60 && colour.alpha() > 200,
+                     qPrintable(colour.name(QColor::HexArgb)));
+        }
+        for (const QPointF& point : elsewhere) {
+            const QColor colour = at(point);
+            QVERIFY2(colour.green() < 60 || colour.alpha() < 60,
+                     qPrintable(colour.name(QColor::HexArgb)));
         }
     }
 };
