@@ -42,7 +42,12 @@ void setFiltersInfo(FilterDockWidget* dock, const QList<FilterInfo>& list)
 
 QDockWidget* Pallisk_CreateRecentDock(MainInterface* main)
 {
-    return createOnce(g_recentDock, main, true, [main] { return new RecentDockWidget(main); });
+    if (!main || g_recentDock)
+        return g_recentDock;
+    createOnce(g_recentDock, main, true, [main] { return new RecentDockWidget(main); });
+    // The classes' lists take their filtering proxies once they exist.
+    g_recentDock->setProxyModel();
+    return g_recentDock;
 }
 
 QDockWidget* Pallisk_CreateVideoFilterDock(MainInterface* main)

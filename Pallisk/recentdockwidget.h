@@ -3,32 +3,99 @@
 
 #include "basedockwidget.h"
 
+#include <QIcon>
+#include <QJsonObject>
+#include <QList>
 #include <QStringList>
 
 class MainInterface;
+class QAction;
+class QSortFilterProxyModel;
+class QLayout;
+class QStandardItem;
+class QStandardItemModel;
 
-// The dock of the files opened recently, newest first. For now it keeps
-// the list and shows only its heading.
+// The media files the user has opened, newest first, in four fixed classes
+// whose positions are the program's file types (MainInterface::getFileType):
+// backgrounds (0, also the sample backgrounds installed with the program),
+// videos (1), audio files (2) and images (3). A class without entries is
+// hidden, section and class box entry alike. The opened files are kept in
+// the setting "recent" across restarts; the samples never are:
+//   <resources>/template/backgrounds/background_name_translation_info.json
+//   <resources>/template/backgrounds/videos/<sample file>
+// Each class's model sits behind a proxy that filters it by the search
+// field. Made once by Pallisk_CreateRecentDock(): setupUi(), then
+// setProxyModel().
 class PALLISK_EXPORT RecentDockWidget : public BaseDockWidget
 {
     Q_OBJECT
 
 public:
+    enum FileClass { Backgrounds = 0, Videos = 1, Audios = 2, Images = 3 };
+
     explicit RecentDockWidget(MainInterface* mainInterface, QWidget* parent = nullptr);
 
-    // Puts the path first; a path already listed moves to the front.
+    // Lists a file the program has opened and stores it first in "recent".
+    // Projects, clip templates, XML files, files of the system's temporary
+    // folder or of the resources folder, files listed already and files the
+    // program cannot open are left out.
     void add(const QString& path);
-    QStringList files() const { return m_files; }
+    // Puts each class's proxy model into its list view and hides the empty
+    // classes; run once after setupUi().
+    void setProxyModel();
+
+    // The stored list, newest first.
+    QStringList files() const { return m_recent; }
 
 protected:
     void setupTopBarUi() override;
     UnsortMap<QString, BaseItemModel*>* createAllClassesItemModel() override;
     void addItemToTimeline(const QStandardItem* item) override;
     void preview(const QStandardItem* item) override;
+    // Remove and Remove All, for any class but the backgrounds.
+    void showMeun(const QStandardItem* item, const QPoint& pos) override;
+
+protected slots:
+    void onLeftClickedAddButtonInItem(const QModelIndex& index) override;
+    void onLeftClickedItem(const QModelIndex& index) override;
+    // Entry i of the class box names a shown class at section i or later.
+    void onClassComboBoxActivated(int index) override;
+    void onRightClickedItem(const QModelIndex& index, const QPoint& pos) override;
+
+private slots:
+    void on_actionRemove_triggered();
+    void on_actionRemoveAll_triggered();
+    void on_lineEdit_textChanged(QString strSearch);
 
 private:
+    // Makes the file's item at the top of its class; the class position, or
+    // -1 when the program cannot open the file.
+    int setItemModelInfo(const QString& path);
+    void showModelTitle(int index);
+    void hideModelTitle(int index);
+    void addSampleResource();
+    // A 120 x 80 picture of the file; of the file itself when the program
+    // cannot open it.
+    QIcon getItemIcon(const QString& path);
+    QIcon itemIcon(void* handle, const QString& path);
+
+    QStandardItemModel* classModel(int index) const;
+    // The class of the item's model; -1 for none.
+    int classOf(const QStandardItem* item) const;
+    QLayout* labelRow(int index) const;
+    bool isInsideResources(const QString& path) const;
+    // Sizes the sections, settles the layout and scrolls to the class of
+    // the class box's current entry.
+    void relayout();
+
     MainInterface* m_mainInterface;
-    QStringList m_files;
+    QAction* m_actionRemove;
+    QAction* m_actionRemoveAll;
+    QStringList m_recent;
+    QStringList m_classNames;
+    QList<QSortFilterProxyModel*> m_proxyModels;
+    QStandardItem* m_currentItem = nullptr;
+    QJsonObject m_backgroundNames;
 };
 
 #endif // RECENTDOCKWIDGET_H

@@ -112,6 +112,7 @@ class TestMainWindowMedia : public QObject
 
 private:
     std::unique_ptr<WindowFixture> m_fixture;
+    QByteArray m_savedTmpdir;
     QString m_video;
     QString m_tone;
     QString m_picture;
@@ -141,6 +142,12 @@ private slots:
     {
         m_fixture.reset(new WindowFixture);
         const QString folder = m_fixture->folder();
+        // The recent files dock keeps no file of the system's temporary
+        // folder: this process gets one of its own beside the test's media,
+        // which the dock is to record.
+        m_savedTmpdir = qgetenv("TMPDIR");
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("tmp")));
+        qputenv("TMPDIR", QFile::encodeName(QDir(folder).filePath(QStringLiteral("tmp"))));
         m_video = WindowFixture::mp4Clip(folder, "bars.mp4");
         m_tone = OrvantaTest::Media::toneWav(folder, "tone.wav", 1.0);
         m_picture = OrvantaTest::Media::solidPng(folder, "green.png", 64, 36, "#00ff00");
@@ -149,7 +156,11 @@ private slots:
         window().player()->setStatusTimeUnit(50);
     }
 
-    void cleanupTestCase() { m_fixture.reset(); }
+    void cleanupTestCase()
+    {
+        m_fixture.reset();
+        qputenv("TMPDIR", m_savedTmpdir);
+    }
 
     // Start-up with a file named on the command line: the clip shows its
     // first frame in the player, and A puts it at the end of V1.

@@ -149,8 +149,7 @@ QStringList comboEntries(QWidget* dock)
 
 QStandardItem* item(QAbstractItemView* view, int row)
 {
-    auto model = qobject_cast<QStandardItemModel*>(view->model());
-    return model ? model->item(row) : nullptr;
+    return view->model() ? BaseItemModel::itemOf(view->model()->index(row, 0)) : nullptr;
 }
 
 QStringList names(QAbstractItemView* view)

@@ -45,6 +45,7 @@ QList<BaseListView*> listViews(QWidget* dock);
 // The texts of the class combo box's entries.
 QStringList comboEntries(QWidget* dock);
 
+// The item of the view's row, also through a filtering proxy.
 QStandardItem* item(QAbstractItemView* view, int row);
 // The display names of a view's items.
 QStringList names(QAbstractItemView* view);

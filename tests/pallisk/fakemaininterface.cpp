@@ -64,7 +64,7 @@ int FakeMainInterface::addToTimeLine(void* handle)
 QImage FakeMainInterface::getThumbnail(void* handle)
 {
     calls << describe("getThumbnail", handle);
-    return QImage();
+    return thumbnails.value(pathOf(handle));
 }
 
 QString FakeMainInterface::getFileName(void* handle)
@@ -76,7 +76,7 @@ QString FakeMainInterface::getFileName(void* handle)
 int FakeMainInterface::getFileType(void* handle)
 {
     calls << describe("getFileType", handle);
-    return 0;
+    return fileTypes.value(pathOf(handle), 0);
 }
 
 QString FakeMainInterface::getDuration(void* handle)

@@ -3,6 +3,8 @@
 
 #include "maininterface.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -54,6 +56,10 @@ public:
     QStringList documents;
     bool refuseDocuments = false;
     QSet<QString> refused;
+    // What getFileType() and getThumbnail() answer for the path a handle
+    // was opened with: type 0 and a null picture unless given here.
+    QHash<QString, int> fileTypes;
+    QHash<QString, QImage> thumbnails;
     // What playFile() and addToTimeLine() answer for a handle (0 or -1).
     int playResult = 0;
     int addResult = 0;

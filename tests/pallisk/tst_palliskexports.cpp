@@ -126,6 +126,11 @@ private slots:
         Pallisk_AddFileToRecentDock(QStringLiteral("/media/a.mp4"));
         Pallisk_AddFileToRecentDock(QStringLiteral("/media/b.mp4"));
         QCOMPARE(recent->files(), (QStringList {"/media/b.mp4", "/media/a.mp4"}));
+        // The dock opens each file through the program to class it, and
+        // frees it again.
+        QVERIFY(m_fake.calls.contains(QStringLiteral("openFile(b.mp4)")));
+        QVERIFY(m_fake.handlesBalanced());
+        m_fake.clearCalls();
     }
 
     // Each hand-over builds the sections from the list, in place of those
