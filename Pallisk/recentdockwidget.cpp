@@ -158,14 +158,13 @@ UnsortMap<QString, BaseItemModel*>* RecentDockWidget::createAllClassesItemModel(
         proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
         m_proxyModels << proxy;
     }
-    // From the newest on, each entering at the top of its class, so a start
-    // shows each class's stored files oldest on top, and the files opened
-    // while the program runs above them. A stored file that is missing or
-    // does not open is not shown but stays stored, so a disk that comes
-    // back brings it back.
-    for (const QString& path : qAsConst(m_recent)) {
-        if (!isProjectOrTemplate(path) && isPresentLocalFile(path))
-            setItemModelInfo(path);
+    // From the oldest on, each entering at the top of its class, so a start
+    // shows each class newest first, as the files opened while the program
+    // runs join it. A stored file that is missing or does not open is not
+    // shown but stays stored, so a disk that comes back brings it back.
+    for (auto path = m_recent.crbegin(); path != m_recent.crend(); ++path) {
+        if (!isProjectOrTemplate(*path) && isPresentLocalFile(*path))
+            setItemModelInfo(*path);
     }
     addSampleResource();
     return map;

@@ -811,6 +811,25 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>HelpTipDialog</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p style=&quot;margin-top:12px; margin-bottom:12px;&quot;&gt;&lt;span style=&quot;font-size:13pt;&quot;&gt;Need to load your pictures to the Stickers? &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:12px; margin-bottom:12px;&quot;&gt;&lt;span style=&quot;font-size:13pt;&quot;&gt;Please refer to the guide.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p style=&quot;margin-top:12px; margin-bottom:12px;&quot;&gt;&lt;span style=&quot;font-size:13pt;&quot;&gt;想把自己的图片加入贴纸吗？&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:12px; margin-bottom:12px;&quot;&gt;&lt;span style=&quot;font-size:13pt;&quot;&gt;请参阅指南。&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Go (to the guide)</source>
+        <translation>前往（查看指南）</translation>
+    </message>
+    <message>
+        <source>Don’t show up again</source>
+        <translation>不再显示</translation>
+    </message>
+</context>
+<context>
     <name>ImageProducerWidget</name>
     <message>
         <source>Form</source>
@@ -2361,8 +2380,32 @@ Do you want to change video mode now?</source>
 <context>
     <name>RecentDockWidget</name>
     <message>
-        <source>Media</source>
-        <translation>媒体</translation>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>全部移除</translation>
+    </message>
+    <message>
+        <source>Backgrounds</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audios</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
     </message>
 </context>
 <context>
@@ -2474,13 +2517,6 @@ Do you want to replace it?</source>
     <message>
         <source>The name of a preset cannot contain control characters.</source>
         <translation>预设的名称不能包含控制字符。</translation>
-    </message>
-</context>
-<context>
-    <name>StickerDockWidget</name>
-    <message>
-        <source>Stickers</source>
-        <translation>贴纸</translation>
     </message>
 </context>
 <context>

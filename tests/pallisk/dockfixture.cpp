@@ -53,14 +53,14 @@ bool drawThumbnail(const QString& path, const QColor& colour)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "JPG", 95);
 }
 
-bool showDock(QWidget* dock)
+bool showDock(QWidget* dock, int height)
 {
-    dock->resize(420, 700);
+    dock->resize(420, height);
     dock->show();
     if (!QTest::qWaitForWindowExposed(dock))
         return false;
     for (BaseListView* view : listViews(dock)) {
-        if (view->model()->rowCount() > 0 && !QTest::qWaitFor([view] {
+        if (!view->isHidden() && view->model()->rowCount() > 0 && !QTest::qWaitFor([view] {
                 return view->visualRect(view->model()->index(0, 0)).isValid();
             }))
             return false;
@@ -85,6 +85,9 @@ bool perform(BaseListView* view, const QString& gesture, int row)
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, rect.center());
     } else if (gesture == QLatin1String("right")) {
         QTest::mouseClick(viewport, Qt::RightButton, {}, rect.center());
+    } else if (gesture == QLatin1String("right-add")) {
+        QTest::mouseClick(viewport, Qt::RightButton, {},
+                          BaseItemDelegate::addButtonRect(rect).center());
     } else {
         return false;
     }

@@ -26,10 +26,11 @@ bool writeTranslations(const QString& path, const QList<QStringList>& rows);
 bool drawThumbnail(const QString& path, const QColor& colour);
 
 // Shows the dock at a size that lays out its sections and waits until the
-// first item of every list has its place on the screen.
-bool showDock(QWidget* dock);
+// first item of every list shown has its place on the screen.
+bool showDock(QWidget* dock, int height = 700);
 // Runs a gesture on the row-th item of the view: "click", "add" (a click on
-// the add button), "double", "right". Waits for a click's timer to fire.
+// the add button), "double", "right", "right-add" (a right click on the add
+// button). Waits for a click's timer to fire.
 bool perform(BaseListView* view, const QString& gesture, int row = 0);
 
 QVBoxLayout* sectionLayout(QWidget* dock);

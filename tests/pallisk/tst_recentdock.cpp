@@ -110,21 +110,7 @@ private:
         return m_dock.get();
     }
 
-    bool showDock(int height = 700)
-    {
-        m_dock->resize(420, height);
-        m_dock->show();
-        if (!QTest::qWaitForWindowExposed(m_dock.get()))
-            return false;
-        for (BaseListView* view : listViews(m_dock.get())) {
-            if (!view->isHidden() && view->model()->rowCount() > 0
-                && !QTest::qWaitFor([view] {
-                       return view->visualRect(view->model()->index(0, 0)).isValid();
-                   }))
-                return false;
-        }
-        return true;
-    }
+    bool showDock(int height = 700) { return DockFixture::showDock(m_dock.get(), height); }
 
     BaseListView* view(int cls) const { return listViews(m_dock.get()).value(cls); }
     QLabel* label(int cls) const
@@ -157,12 +143,10 @@ private:
     // left click to count as one.
     static bool click(BaseListView* view, int row, Qt::MouseButton button, bool onAddButton)
     {
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        const QPoint point = onAddButton ? BaseItemDelegate::addButtonRect(rect).center()
-                                         : rect.center();
-        QTest::mouseClick(view->viewport(), button, {}, point);
-        auto timer = view->itemDelegate()->findChild<QTimer*>();
-        return QTest::qWaitFor([timer] { return !timer->isActive(); });
+        const bool left = button == Qt::LeftButton;
+        return perform(view,
+                       left ? (onAddButton ? "add" : "click") : (onAddButton ? "right-add" : "right"),
+                       row);
     }
 
     static QStringList stored() { return TamselSettings::singleton().recent(); }
@@ -319,9 +303,10 @@ private slots:
         QCOMPARE(stored(), (QStringList {second, first}));
     }
 
-    // Three videos stored red, green, blue (red the newest) come back blue
-    // above green above red, each with its thumbnail; a video opened while
-    // the dock runs goes on top, and first into the stored list.
+    // Three videos stored red, green, blue (red the newest) come back
+    // newest first, red above green above blue, each with its thumbnail; a
+    // video opened while the dock runs goes on top, and first into the
+    // stored list, and stays on top after the next start.
     void orderAcrossRestarts()
     {
         const QString red = media("red.mp4", Videos, kRed);
@@ -329,21 +314,21 @@ private slots:
         const QString blue = media("blue.mp4", Videos, kBlue);
         TamselSettings::singleton().setRecent({red, green, blue});
         makeDock();
-        QCOMPARE(fileNames(view(Videos)), (QStringList {"blue.mp4", "green.mp4", "red.mp4"}));
-        QVERIFY(near(iconColour(item(view(Videos), 0)), kBlue));
-        QVERIFY(near(iconColour(item(view(Videos), 2)), kRed));
+        QCOMPARE(fileNames(view(Videos)), (QStringList {"red.mp4", "green.mp4", "blue.mp4"}));
+        QVERIFY(near(iconColour(item(view(Videos), 0)), kRed));
+        QVERIFY(near(iconColour(item(view(Videos), 2)), kBlue));
         QCOMPARE(comboEntries(m_dock.get()), (QStringList {"Backgrounds", "Videos"}));
 
         const QString cyan = media("cyan.mp4");
         m_dock->add(cyan);
         QCOMPARE(fileNames(view(Videos)),
-                 (QStringList {"cyan.mp4", "blue.mp4", "green.mp4", "red.mp4"}));
+                 (QStringList {"cyan.mp4", "red.mp4", "green.mp4", "blue.mp4"}));
         QCOMPARE(stored(), (QStringList {cyan, red, green, blue}));
 
         makeDock();
         QCOMPARE(m_dock->files(), (QStringList {cyan, red, green, blue}));
         QCOMPARE(fileNames(view(Videos)),
-                 (QStringList {"blue.mp4", "green.mp4", "red.mp4", "cyan.mp4"}));
+                 (QStringList {"cyan.mp4", "red.mp4", "green.mp4", "blue.mp4"}));
     }
 
     // The first audio file shows its class, puts it into the class box in
@@ -383,7 +368,7 @@ private slots:
         QTest::newRow("capitals") << "CLIP" << QStringList {"clip.mp4"} << 0;
         QTest::newRow("part of a sample") << "glow" << QStringList() << 1;
         QTest::newRow("no match") << "zzz" << QStringList() << 0;
-        QTest::newRow("empty") << "" << QStringList {"other.mp4", "clip.mp4"} << 3;
+        QTest::newRow("empty") << "" << QStringList {"clip.mp4", "other.mp4"} << 3;
     }
 
     void search()
@@ -434,7 +419,7 @@ private slots:
         QFETCH(bool, onAddButton);
         const QString kept = media("kept.mp4");
         const QString gone = media("gone.mp4");
-        TamselSettings::singleton().setRecent({gone, kept});
+        TamselSettings::singleton().setRecent({kept, gone});
         makeDock();
         QVERIFY(showDock());
         QCOMPARE(fileNames(view(Videos)), (QStringList {"kept.mp4", "gone.mp4"}));

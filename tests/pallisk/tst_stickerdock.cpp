@@ -561,6 +561,10 @@ private slots:
         auto box = tip.findChild<QCheckBox*>("checkBox");
         QVERIFY(box && !box->isChecked());
         QTimer::singleShot(0, &tip, [&] {
+            // A picture of the tip to look at (ORVANTA_PANEL_SCREENSHOTS).
+            const QString pictures = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+            if (!pictures.isEmpty())
+                tip.grab().save(QDir(pictures).filePath("stickertip.png"));
             for (const QString& step : steps) {
                 if (step == QLatin1String("tick") || step == QLatin1String("untick"))
                     box->click();
