@@ -6,9 +6,13 @@
 #include "ui_basedockwidget.h"
 #include "util.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -224,6 +228,20 @@ QFileInfoList BaseDockWidget::classFolders(const QString& folder)
 {
     return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
                                       QDir::Name | QDir::IgnoreCase);
+}
+
+QIcon BaseDockWidget::pictureIcon(const QImage& picture, const QSize& size)
+{
+    QImage canvas(size, QImage::Format_ARGB32);
+    if (picture.isNull()) {
+        canvas.fill(QApplication::palette().color(QPalette::Current, QPalette::Base));
+    } else {
+        canvas.fill(QColor(39, 46, 52));
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(canvas.rect(), picture);
+    }
+    return QIcon(QPixmap::fromImage(canvas));
 }
 
 QFileInfoList BaseDockWidget::classFiles(const QString& folder)

@@ -6,6 +6,8 @@
 
 #include <QDockWidget>
 #include <QFileInfoList>
+#include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -103,6 +105,10 @@ protected:
     // parentheses, so that both classes keep a section of their own.
     static QString uniqueClassName(const UnsortMap<QString, BaseItemModel*>& map,
                                    const QString& name, const QString& folder);
+    // An item icon of the given size showing the picture stretched over the
+    // docks' dark ground, which shows through transparent pictures; the
+    // palette's base colour when there is no picture.
+    static QIcon pictureIcon(const QImage& picture, const QSize& size);
 
     Ui_BaseDockWidget* ui;
     // The list view of each class section.

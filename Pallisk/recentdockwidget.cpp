@@ -382,19 +382,13 @@ QIcon RecentDockWidget::itemIcon(void* handle, const QString& path)
     else
         picture = sample ? m_mainInterface->getThumbnail(handle) : QImage(path);
 
-    QImage canvas(kIconSize, QImage::Format_ARGB32);
-    if (picture.isNull()) {
-        canvas.fill(QGuiApplication::palette().color(QPalette::Base));
-    } else if (sample) {
+    if (sample && !picture.isNull()) {
         // A sample background is one colour: a swatch shows it best.
-        canvas.fill(picture.pixelColor(picture.width() / 2, picture.height() / 2));
-    } else {
-        canvas.fill(QColor(39, 46, 52));
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(canvas.rect(), picture);
+        QImage swatch(kIconSize, QImage::Format_ARGB32);
+        swatch.fill(picture.pixelColor(picture.width() / 2, picture.height() / 2));
+        return QIcon(QPixmap::fromImage(swatch));
     }
-    return QIcon(QPixmap::fromImage(canvas));
+    return pictureIcon(picture, kIconSize);
 }
 
 QStandardItemModel* RecentDockWidget::classModel(int index) const

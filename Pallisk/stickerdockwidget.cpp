@@ -67,17 +67,7 @@ QString StickerDockWidget::getImageClassType(const QString& className)
 
 QIcon StickerDockWidget::getListViewItemIcon(const QString& path)
 {
-    QImage canvas(120, 80, QImage::Format_ARGB32);
-    const QImage picture(path);
-    if (picture.isNull()) {
-        canvas.fill(QApplication::palette().color(QPalette::Current, QPalette::Base));
-    } else {
-        canvas.fill(QColor(39, 46, 52));
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(canvas.rect(), picture);
-    }
-    return QIcon(QPixmap::fromImage(canvas));
+    return pictureIcon(QImage(path), QSize(120, 80));
 }
 
 void StickerDockWidget::setupTopBarUi()
