@@ -1852,10 +1852,6 @@ void MainWindow::recordAudio()
 {
 }
 
-void MainWindow::onEmail_triggered()
-{
-}
-
 void MainWindow::onCutModified()
 {
     if (multitrack())

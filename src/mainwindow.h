@@ -28,6 +28,7 @@ class ProjectLoader;
 class QActionGroup;
 class QDockWidget;
 class QMenu;
+class QNetworkReply;
 class QScrollArea;
 class QToolButton;
 class QUndoCommand;
@@ -247,6 +248,8 @@ public slots:
     // and reason.
     void reportUnreadableProject(const QString& url, const MltXmlChecker& checker);
     void saveXML(QString filename, bool withRelativePaths = false);
+    // Belongs to the template export; there is nothing to load yet.
+    void loadTemplateInfo(Mlt::Producer* producer);
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override;
@@ -268,7 +271,28 @@ private slots:
     void onFocusObjectChanged(QObject* object) const;
     void onFocusWindowChanged(QWindow* window) const;
 
+    // The Help menu.
+    void on_actionAbout_Wexo_triggered();
+    void on_actionFAQ_triggered();
+    void on_actionForum_triggered();
+    void on_actionFacebook_triggered();
+    void on_actionHomePage_triggered();
+    void on_actionTutorials_triggered();
+    void on_actionTutorial_triggered();
+    void on_actionStoreVideoConverter_triggered();
+    void on_actionStoreScreenRecorder_triggered();
     void onEmail_triggered();
+    void onHelpButtonTriggered();
+    void on_actionApplicationLog_triggered();
+    void onUpgradeCheckFinished(QNetworkReply* reply);
+    void onUpgradeTriggered();
+    // Themes.
+    void on_actionSystemTheme_triggered();
+    void on_actionFusionDark_triggered();
+    void on_actionFusionLight_triggered();
+    // Exports of the timeline for other uses.
+    void onExportTemplate();
+    void on_actionExportEDL_triggered();
     void onTimelineDockTriggered(bool checked = true);
     void onFiltersDockTriggered(bool checked = true);
     void onHistoryDockTriggered(bool checked = true);
