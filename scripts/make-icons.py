@@ -32,6 +32,8 @@ G = {
             '<rect x="10" y="5" width="11" height="7" fill="{c}"/><rect x="9" y="18" width="14" height="9" fill="{c}"/>',
     'export': '<path d="M6 18v8h20v-8" fill="none" stroke="{c}" stroke-width="2.5"/>'
               '<path d="M16 4v16M10 10l6-6 6 6" fill="none" stroke="{c}" stroke-width="3"/>',
+    'search': '<circle cx="13" cy="13" r="8" fill="none" stroke="{c}" stroke-width="3"/>'
+              '<path d="M19 19l8 8" stroke="{c}" stroke-width="4" stroke-linecap="round"/>',
     'forum': '<path d="M4 6h24v14H14l-6 6v-6H4z" fill="none" stroke="{c}" stroke-width="2.5" stroke-linejoin="round"/>',
     'mail': '<rect x="4" y="8" width="24" height="16" fill="none" stroke="{c}" stroke-width="2.5"/>'
             '<path d="M4 8l12 10 12-10" fill="none" stroke="{c}" stroke-width="2.5"/>',
@@ -115,6 +117,9 @@ light('key', 'key', size=14)
 light('key_on', 'key_on', CHECKED, size=14)
 light('spot', 'spot', size=12)
 light('spot_on', 'spot_on', CHECKED, size=12)
+# The glyph in the middle of the resource docks' empty search fields: drawn
+# small, since a style sheet's background image is not scaled to the field.
+ICONS.append(('light/32x32/search-icon.png', 'search', '#9a9a9a', 16))
 # The add button of the resource docks' items.
 light('filter_add', 'add_badge', ACTIVE)
 # The media clip panel's speed row.
@@ -149,8 +154,30 @@ def svg(glyph, colour, size):
             % (size, size, body))
 
 
+# Makes the light icons a theme of their own, so icons asked for by theme
+# name come from it while it is the active theme.
+LIGHT_INDEX = """[Icon Theme]
+Name=light
+Comment=The program's own light icons, for its dark interface
+Directories=16x16,32x32
+
+[16x16]
+Size=16
+Context=Actions
+Type=Threshold
+
+[32x32]
+Size=32
+Context=Actions
+Type=Threshold
+"""
+
+
 def main():
     entries = []
+    with open(os.path.join(OUT, 'light', 'index.theme'), 'w') as f:
+        f.write(LIGHT_INDEX)
+    entries.append(('icons/light/index.theme', 'icons/shell/light/index.theme'))
     for path, glyph, colour, size in ICONS:
         target = os.path.join(OUT, path[:-4] + '.svg')
         os.makedirs(os.path.dirname(target), exist_ok=True)

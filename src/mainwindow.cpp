@@ -1098,54 +1098,6 @@ void MainWindow::setFullScreen(bool isFullScreen)
     ui->actionFullscreen->setVisible(false);
 }
 
-QPalette MainWindow::darkPalette()
-{
-    struct Colour
-    {
-        QPalette::ColorGroup group;
-        QPalette::ColorRole role;
-        QColor colour;
-    };
-    const Colour colours[] = {
-        {QPalette::All, QPalette::Window, QColor(50, 50, 50)},
-        {QPalette::All, QPalette::WindowText, QColor(220, 220, 220)},
-        {QPalette::All, QPalette::Base, QColor(30, 30, 30)},
-        {QPalette::All, QPalette::AlternateBase, QColor(40, 40, 40)},
-        {QPalette::All, QPalette::Highlight, QColor(23, 92, 118)},
-        {QPalette::All, QPalette::HighlightedText, Qt::white},
-        {QPalette::All, QPalette::ToolTipBase, QColor(230, 230, 230)},
-        {QPalette::All, QPalette::ToolTipText, QColor(32, 32, 32)},
-        {QPalette::All, QPalette::Text, QColor(220, 220, 220)},
-        {QPalette::All, QPalette::Button, QColor(60, 60, 60)},
-        {QPalette::All, QPalette::ButtonText, QColor(220, 220, 220)},
-        {QPalette::All, QPalette::BrightText, Qt::red},
-        {QPalette::Disabled, QPalette::Text, Qt::darkGray},
-        {QPalette::Disabled, QPalette::ButtonText, Qt::darkGray},
-    };
-    QPalette palette;
-    for (const Colour& c : colours)
-        palette.setColor(c.group, c.role, c.colour);
-    return palette;
-}
-
-void MainWindow::changeTheme(const QString& theme)
-{
-    LOG_DEBUG() << "begin" << theme;
-    if (theme == QLatin1String("dark")) {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setPalette(darkPalette());
-    } else if (theme == QLatin1String("light")) {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setPalette(QApplication::style()->standardPalette());
-    } else {
-        const QString system = qApp->property("system-style").toString();
-        if (!system.isEmpty())
-            QApplication::setStyle(QStyleFactory::create(system));
-        QApplication::setPalette(QApplication::style()->standardPalette());
-    }
-    LOG_DEBUG() << "end";
-}
-
 void MainWindow::createMultitrackModelIfNeeded()
 {
     LOG_DEBUG() << "begin";

@@ -372,6 +372,8 @@ private:
 
     void setupUndoStack();
     void setupSettingsMenu();
+    // The exclusive group of the theme actions, the stored theme checked.
+    void setupThemeMenu();
     void setupVideoModeMenu();
     void addDeckLinkOutputs();
     QAction* addProfile(QActionGroup* group, const QString& title, const QString& profile);

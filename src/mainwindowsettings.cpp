@@ -123,6 +123,8 @@ void MainWindow::setupSettingsMenu()
     }
     connect(m_languageGroup, &QActionGroup::triggered, this, &MainWindow::onLanguageTriggered);
 
+    setupThemeMenu();
+
     // The Display Method choices are not offered: the preview always draws
     // with OpenGL here, and there is no DirectX on this platform.
     delete ui->menuDrawingMethod;

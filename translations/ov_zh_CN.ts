@@ -1870,6 +1870,38 @@ Do you want to change video mode now?</source>
         <source>DVD Widescreen PAL</source>
         <translation>DVD 宽屏 PAL</translation>
     </message>
+    <message>
+        <source>&lt;h1&gt;Orvanta %1&lt;/h1&gt;&lt;small&gt;&lt;p&gt;Product Home Page: &lt;a href=&quot;%2&quot;&gt;Orvanta&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; 2026 the Orvanta developers. All rights reserved.&lt;/p&gt;&lt;p&gt;Orvanta is built on the MLT Multimedia Framework, copyright &amp;copy; Meltytech, LLC, and on Qt, copyright &amp;copy; The Qt Company Ltd.&lt;/p&gt;&lt;p&gt;The MLT Multimedia Framework is free software under the GNU Lesser General Public License version 2.1 or later; Qt is used under the GNU Lesser General Public License version 3. This program comes with ABSOLUTELY NO WARRANTY.&lt;/p&gt;&lt;/small&gt;</source>
+        <translation>&lt;h1&gt;Orvanta %1&lt;/h1&gt;&lt;small&gt;&lt;p&gt;产品主页：&lt;a href=&quot;%2&quot;&gt;Orvanta&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;/p&gt;&lt;p&gt;版权所有 &amp;copy; 2026 Orvanta 开发者。保留所有权利。&lt;/p&gt;&lt;p&gt;Orvanta 基于 MLT 多媒体框架（版权所有 &amp;copy; Meltytech, LLC）和 Qt（版权所有 &amp;copy; The Qt Company Ltd.）构建。&lt;/p&gt;&lt;p&gt;MLT 多媒体框架是遵循 GNU 宽通用公共许可证 2.1 或更高版本的自由软件；Qt 依据 GNU 宽通用公共许可证第 3 版使用。本程序不提供任何担保。&lt;/p&gt;&lt;/small&gt;</translation>
+    </message>
+    <message>
+        <source>Related Information</source>
+        <translation>相关信息</translation>
+    </message>
+    <message>
+        <source>https://www.orvanta.org/</source>
+        <translation>https://www.orvanta.org/zh-cn/</translation>
+    </message>
+    <message>
+        <source>https://www.orvanta.org/guide/quick-start/</source>
+        <translation>https://www.orvanta.org/zh-cn/guide/quick-start/</translation>
+    </message>
+    <message>
+        <source>Application Log</source>
+        <translation>应用程序日志</translation>
+    </message>
+    <message>
+        <source>You are running the latest version of Orvanta.</source>
+        <translation>您正在使用最新版本的 Orvanta。</translation>
+    </message>
+    <message>
+        <source>Orvanta version %1 is available! Click here to get it.</source>
+        <translation>Orvanta %1 版本已发布！点击此处获取。</translation>
+    </message>
+    <message>
+        <source>Failed to read version.json when checking. Click here to go to the Web site.</source>
+        <translation>检查更新时无法读取 version.json。点击此处前往网站。</translation>
+    </message>
 </context>
 <context>
     <name>MeltJob</name>
@@ -2528,6 +2560,10 @@ Do you want to replace it?</source>
     <message>
         <source>The text could not be saved to %1.</source>
         <translation>无法将文本保存到 %1。</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
     </message>
 </context>
 <context>

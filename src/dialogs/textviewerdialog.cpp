@@ -1,56 +1,48 @@
 #include "textviewerdialog.h"
+#include "ui_textviewerdialog.h"
 
 #include "dialogservice.h"
+#include "tamselsettings.h"
 
-#include <logger.h>
-
-#include <QDialogButtonBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QVBoxLayout>
 
 TextViewerDialog::TextViewerDialog(QWidget* parent)
     : QDialog(parent)
+    , ui(new Ui::TextViewerDialog)
 {
-    setWindowModality(Qt::WindowModal);
-    resize(640, 420);
-    m_view = new QPlainTextEdit(this);
-    m_view->setObjectName(QStringLiteral("plainTextEdit"));
-    m_view->setReadOnly(true);
-    auto buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Close, this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    connect(buttons->button(QDialogButtonBox::Save), &QPushButton::clicked, this,
-            &TextViewerDialog::onSave);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto layout = new QVBoxLayout(this);
-    layout->addWidget(m_view);
-    layout->addWidget(buttons);
+    ui->setupUi(this);
 }
+
+TextViewerDialog::~TextViewerDialog() = default;
 
 void TextViewerDialog::setText(const QString& text)
 {
-    m_view->setPlainText(text);
+    ui->plainTextEdit->setPlainText(text);
 }
 
 QString TextViewerDialog::text() const
 {
-    return m_view->toPlainText();
+    return ui->plainTextEdit->toPlainText();
 }
 
-void TextViewerDialog::onSave()
+void TextViewerDialog::on_buttonBox_accepted()
 {
-    const QString path =
-        DialogService::instance().getSaveFileName(this, tr("Save Text"), QString(), QString());
+    const QString path = DialogService::instance().getSaveFileName(
+        this, tr("Save Text"), TamselSettings::singleton().savePath() + "/.txt", QString());
     if (path.isEmpty())
         return;
+    // Written beside the target and moved over it only when complete, so a
+    // full disk leaves an earlier file of that name as it was; the user
+    // hears of every failure.
     QSaveFile file(path);
     const QByteArray bytes = text().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
         MessageBoxRequest request;
-        request.parent = this;
+        request.parent = parentWidget();
         request.icon = QMessageBox::Warning;
         request.text = tr("The text could not be saved to %1.").arg(path);
+        request.informativeText = file.errorString();
         DialogService::instance().message(request);
     }
 }

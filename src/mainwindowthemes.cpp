@@ -1,0 +1,111 @@
+// The main window's themes: the widget style, the application palette and
+// the icon theme the whole interface uses, switched while the program runs.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "logger.h"
+#include "qmlapplication.h"
+#include "tamselsettings.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+// Where the program's own icon themes live among its compiled-in resources.
+void addResourceIconThemes()
+{
+    const QString folder = QStringLiteral(":/icons");
+    QStringList paths = QIcon::themeSearchPaths();
+    if (!paths.contains(folder)) {
+        paths << folder;
+        QIcon::setThemeSearchPaths(paths);
+    }
+}
+
+} // namespace
+
+QPalette MainWindow::darkPalette()
+{
+    // Roles this theme does not name keep what the current palette has.
+    QPalette palette = QApplication::palette();
+    palette.setBrush(QPalette::All, QPalette::Window, QColor(53, 53, 53));
+    palette.setBrush(QPalette::All, QPalette::WindowText, QColor(235, 235, 235));
+    palette.setBrush(QPalette::All, QPalette::Base, QColor(82, 82, 82));
+    palette.setBrush(QPalette::All, QPalette::AlternateBase, QColor(40, 40, 40));
+    palette.setBrush(QPalette::Active, QPalette::Highlight, QColor(192, 72, 44));
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, QColor(82, 82, 82));
+    palette.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(192, 72, 44));
+    palette.setBrush(QPalette::All, QPalette::HighlightedText, QColor(Qt::white));
+    palette.setBrush(QPalette::All, QPalette::ToolTipBase, QColor(203, 203, 203));
+    palette.setBrush(QPalette::All, QPalette::ToolTipText, QColor(Qt::black));
+    palette.setBrush(QPalette::All, QPalette::Text, QColor(99, 100, 101));
+    palette.setBrush(QPalette::All, QPalette::BrightText, QColor(Qt::red));
+    palette.setBrush(QPalette::All, QPalette::Button, QColor(82, 82, 82));
+    palette.setBrush(QPalette::All, QPalette::ButtonText, palette.color(QPalette::WindowText));
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    palette.setBrush(QPalette::All, QPalette::Link, QColor(highlight.lighter(150).rgb()));
+    palette.setBrush(QPalette::All, QPalette::LinkVisited, highlight);
+    palette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(82, 82, 82));
+    return palette;
+}
+
+void MainWindow::changeTheme(const QString& theme)
+{
+    LOG_DEBUG() << "begin";
+    addResourceIconThemes();
+    if (theme == QLatin1String("dark")) {
+        QApplication::setStyle(QStringLiteral("Windows"));
+        QApplication::setPalette(darkPalette());
+        QIcon::setThemeName(QStringLiteral("light"));
+    } else if (theme == QLatin1String("light")) {
+        QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+        QApplication::setStyle(style);
+        QApplication::setPalette(style->standardPalette());
+        QIcon::setThemeName(QStringLiteral("light"));
+    } else {
+        // The platform's own style; its palette only through the System
+        // action, so that code asking for the style alone keeps the colours.
+        QApplication::setStyle(qApp->property("system-style").toString());
+        QIcon::setThemeName(QStringLiteral("oxygen"));
+    }
+    emit QmlApplication::singleton().paletteChanged();
+    LOG_DEBUG() << "end";
+}
+
+void MainWindow::setupThemeMenu()
+{
+    auto group = new QActionGroup(this);
+    group->addAction(ui->actionSystemTheme);
+    group->addAction(ui->actionFusionDark);
+    group->addAction(ui->actionFusionLight);
+    const QString theme = TamselSettings::singleton().theme();
+    if (theme == QLatin1String("dark"))
+        ui->actionFusionDark->setChecked(true);
+    else if (theme == QLatin1String("light"))
+        ui->actionFusionLight->setChecked(true);
+    else
+        ui->actionSystemTheme->setChecked(true);
+}
+
+void MainWindow::on_actionSystemTheme_triggered()
+{
+    changeTheme(QStringLiteral("system"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    TamselSettings::singleton().setTheme(QStringLiteral("system"));
+}
+
+void MainWindow::on_actionFusionDark_triggered()
+{
+    changeTheme(QStringLiteral("dark"));
+    TamselSettings::singleton().setTheme(QStringLiteral("dark"));
+}
+
+void MainWindow::on_actionFusionLight_triggered()
+{
+    changeTheme(QStringLiteral("light"));
+    TamselSettings::singleton().setTheme(QStringLiteral("light"));
+}
