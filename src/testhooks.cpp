@@ -5,6 +5,7 @@
 #include "containerdock.h"
 #include "filtercontroller.h"
 #include "mainwindow.h"
+#include "menuwalk.h"
 #include "multitrackmodel.h"
 #include "timelinedock.h"
 
@@ -49,7 +50,7 @@ bool runsInEventLoop(const QString& action)
 {
     for (const char* prefix :
          {"trigger:", "click:", "language:", "append:", "current-track:", "double-click-item:",
-          "grab:"}) {
+          "grab:", "trigger-menus:"}) {
         if (action.startsWith(QLatin1String(prefix)))
             return true;
     }
@@ -162,6 +163,9 @@ void runAction(MainWindow& window, const QString& action)
         QDockWidget* dock = shownResourceDock(window, name);
         if (!dock || !window.resourceContainer()->grab().save(file))
             LOG_WARNING() << "no picture of the dock" << name << "in" << file;
+    } else if (action.startsWith(QLatin1String("trigger-menus:"))) {
+        MenuWalk walk(window);
+        walk.run(argument);
     } else {
         LOG_WARNING() << "unknown test action" << action;
     }

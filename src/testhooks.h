@@ -40,9 +40,12 @@ class MainWindow;
 //                             "double-click-item:<dock>:<row>" (a double
 //                             click on that item of the resource dock of
 //                             that object name, counted through its
-//                             sections) and "grab:<dock>:<file>" (a picture
-//                             of the resource container showing that dock);
-//                             one a turn of the event loop.
+//                             sections), "grab:<dock>:<file>" (a picture
+//                             of the resource container showing that dock)
+//                             and "trigger-menus:<file>" (every entry of every
+//                             menu tried once, Exit last, with a record of
+//                             what each did written to the file: see
+//                             MenuWalk); one a turn of the event loop.
 //   ORVANTA_TEST_ANSWERS_AFTER_RESTART, ORVANTA_TEST_FILES_AFTER_RESTART,
 //   ORVANTA_TEST_DIALOGS_AFTER_RESTART, ORVANTA_TEST_ACTIONS_AFTER_RESTART
 //                             the same for the run the program restarts

@@ -29,11 +29,12 @@ public:
     QJsonObject runRestarting(const QStringList& arguments,
                               const QMap<QString, QString>& extra) const;
 
+    // Starts the program and waits for it; false on a failure to start, a
+    // hang or a non-zero exit. For runs that end the program themselves.
+    bool runToEnd(const QStringList& arguments, const QMap<QString, QString>& extra) const;
+
 private:
     QString statePath() const;
-    // Starts the program and waits for it; false on a failure to start, a
-    // hang or a non-zero exit.
-    bool runToEnd(const QStringList& arguments, const QMap<QString, QString>& extra) const;
     QJsonObject readState() const;
 
     QTemporaryDir m_dir;
