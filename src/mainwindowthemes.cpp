@@ -42,7 +42,10 @@ QPalette MainWindow::darkPalette()
     palette.setBrush(QPalette::All, QPalette::HighlightedText, QColor(Qt::white));
     palette.setBrush(QPalette::All, QPalette::ToolTipBase, QColor(203, 203, 203));
     palette.setBrush(QPalette::All, QPalette::ToolTipText, QColor(Qt::black));
-    palette.setBrush(QPalette::All, QPalette::Text, QColor(99, 100, 101));
+    // Text in fields (the log viewer, line edits, tables) reads as light as
+    // the window's own text: the grey of the docks' item captions, which
+    // style their own, would all but vanish on the fields' grey.
+    palette.setBrush(QPalette::All, QPalette::Text, QColor(235, 235, 235));
     palette.setBrush(QPalette::All, QPalette::BrightText, QColor(Qt::red));
     palette.setBrush(QPalette::All, QPalette::Button, QColor(82, 82, 82));
     palette.setBrush(QPalette::All, QPalette::ButtonText, palette.color(QPalette::WindowText));

@@ -124,6 +124,7 @@ private slots:
         // What start-up does before any theme is applied.
         QCoreApplication::setApplicationVersion(QString::fromLatin1(Application::kVersion));
         qApp->setProperty("system-style", qApp->style()->objectName());
+        MainWindow::changeTheme(QStringLiteral("dark"));
         for (const char* scheme : {"http", "https", "mailto"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
         m_fixture.reset(new WindowFixture);
@@ -244,6 +245,14 @@ private slots:
         bool readOnly = false;
         dialogs().answerNextDialog([&](QDialog& dialog) {
             title = dialog.windowTitle();
+            // A picture of the log viewer in the program's theme to look at
+            // (ORVANTA_PANEL_SCREENSHOTS).
+            const QString pictures = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+            if (present && !pictures.isEmpty()) {
+                dialog.show();
+                QTest::qWaitForWindowExposed(&dialog);
+                dialog.grab().save(QDir(pictures).filePath("applicationlog.png"));
+            }
             auto viewer = qobject_cast<TextViewerDialog*>(&dialog);
             if (viewer) {
                 text = viewer->text();
@@ -354,7 +363,8 @@ private slots:
             {"HighlightedText", QPalette::HighlightedText, Qt::white},
             {"ToolTipBase", QPalette::ToolTipBase, QColor(203, 203, 203)},
             {"ToolTipText", QPalette::ToolTipText, Qt::black},
-            {"Text", QPalette::Text, QColor(99, 100, 101)},
+            // Readable on Base: not the docks' caption grey rgb(99, 100, 101).
+            {"Text", QPalette::Text, QColor(235, 235, 235)},
             {"BrightText", QPalette::BrightText, Qt::red},
             {"Button", QPalette::Button, QColor(82, 82, 82)},
             {"Link", QPalette::Link, QColor(255, 122, 91)},
