@@ -544,6 +544,17 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>DurationDialog</name>
+    <message>
+        <source>Set Duration</source>
+        <translation>设置时长</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+</context>
+<context>
     <name>EncodeDock</name>
     <message>
         <source>Export</source>
@@ -808,6 +819,17 @@ Do you want to replace it?</source>
     <message>
         <source>Filters</source>
         <translation>滤镜</translation>
+    </message>
+</context>
+<context>
+    <name>GLTestWidget</name>
+    <message>
+        <source>Error:
+This program requires OpenGL version 2.0
+with the framebuffer object extension.</source>
+        <translation>错误：
+本程序需要 OpenGL 2.0 版本
+以及帧缓冲对象扩展。</translation>
     </message>
 </context>
 <context>

@@ -1,14 +1,22 @@
 #ifndef FILESAVEDIALOG_H
 #define FILESAVEDIALOG_H
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QSharedPointer>
 #include <QStringList>
 #include <QUrl>
 
-// A save-file dialog a QML document can open.
+class QFileDialogOptions;
+class QPlatformFileDialogHelper;
+class QWindow;
+
+// A save-file dialog a QML document can open: the platform's native one,
+// as the platform theme offers it, so no widget dialog is involved.
 //
-// For now there is no platform dialog behind it: it is not valid and
-// open() does nothing; the platform's native dialog comes with its own work.
+// Without a platform theme that offers a file dialog it is not valid and
+// does nothing; the QML can test valid first. open() returns at once; the
+// answer arrives through accepted() or rejected().
 class FileSaveDialog : public QQuickItem
 {
     Q_OBJECT
@@ -20,8 +28,9 @@ class FileSaveDialog : public QQuickItem
 
 public:
     explicit FileSaveDialog(QQuickItem* parent = nullptr);
+    ~FileSaveDialog() override;
 
-    bool valid() const { return false; }
+    bool valid() const { return m_dialog != nullptr; }
     QUrl fileUrl() const { return m_fileUrl; }
     QString filename() const { return m_filename; }
     void setFilename(const QString& filename);
@@ -36,13 +45,33 @@ public:
 signals:
     void accepted();
     void rejected();
+    // Never emitted: whether there is a platform dialog is settled at
+    // construction. QML wants a signal for every property it binds to.
     void validChanged();
     void fileUrlChanged();
     void filenameChanged();
     void titleChanged();
     void nameFiltersChanged();
 
+protected:
+    // Wraps the given platform dialog (taken over; null for none) instead
+    // of the platform theme's, for a stand-in of the platform.
+    FileSaveDialog(QPlatformFileDialogHelper* dialog, QQuickItem* parent);
+
+protected slots:
+    virtual void accept();
+    virtual void reject();
+
 private:
+    // The file proposed when the dialog opens: the name in the download
+    // folder, or the name itself when it is absolute.
+    QUrl initialFile() const;
+
+    QPlatformFileDialogHelper* m_dialog = nullptr;
+    const Qt::WindowModality m_modality = Qt::WindowModal;
+    QPointer<QWindow> m_parentWindow;
+    QSharedPointer<QFileDialogOptions> m_options;
+    bool m_visible = false;
     QUrl m_fileUrl;
     QString m_filename;
     QString m_title;
