@@ -73,12 +73,20 @@ Mlt::Tractor* TemplateExport::makeTemplate(Mlt::Tractor& timeline, const QString
     QByteArray xml = engine->XML(&timeline).toUtf8();
     if (xml.isEmpty())
         return nullptr;
-    QScopedPointer<Mlt::Tractor> copy(
-        new Mlt::Tractor(engine->profile(), const_cast<char*>("xml-string"), xml.data()));
-    if (!copy->is_valid()) {
+    Mlt::Producer loaded(engine->profile(), "xml-string", xml.constData());
+    if (!loaded.is_valid()
+        || (loaded.type() != mlt_service_tractor_type
+            && loaded.get_int("_original_type") != mlt_service_tractor_type)) {
         LOG_WARNING() << "the timeline could not be copied for the template";
         return nullptr;
     }
+    // MLT's reader may hand a tractor over marked as a plain producer; it
+    // is a tractor again by the marks every tractor has.
+    loaded.set("mlt_type", "mlt_producer");
+    loaded.set("resource", "<tractor>");
+    QScopedPointer<Mlt::Tractor> copy(new Mlt::Tractor(loaded));
+    if (!copy->is_valid())
+        return nullptr;
     for (int i = 0; i < copy->count(); ++i) {
         QScopedPointer<Mlt::Producer> track(copy->track(i));
         if (!track || !track->is_valid())
