@@ -25,11 +25,6 @@ QString serviceOf(Mlt::Producer& producer)
     return QString::fromUtf8(producer.get("mlt_service"));
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TemplateExport", text);
-}
-
 } // namespace
 
 QString TemplateExport::samplePath(const QString& templateFolder)

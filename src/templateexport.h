@@ -1,6 +1,7 @@
 #ifndef TEMPLATEEXPORT_H
 #define TEMPLATEEXPORT_H
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace Mlt {
@@ -17,6 +18,8 @@ class Tractor;
 // touched. GUI thread only (it uses the engine's profile and serialiser).
 class TemplateExport
 {
+    Q_DECLARE_TR_FUNCTIONS(TemplateExport)
+
 public:
     // The sample image of the template folder: "<folder>/Samples/1.png".
     static QString samplePath(const QString& templateFolder);

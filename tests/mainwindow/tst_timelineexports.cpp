@@ -64,8 +64,9 @@ QStringList ownFilters(Mlt::Producer& producer)
     return filters;
 }
 
-// The files of a folder and everything below it, with their contents.
-QMap<QString, QByteArray> snapshot(const QString& folder)
+// The files of a folder and everything below it, with their contents
+// unless only the names are asked for.
+QMap<QString, QByteArray> snapshot(const QString& folder, bool contents = true)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -73,7 +74,8 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         files.insert(QDir(folder).relativeFilePath(path),
-                     it.fileInfo().isDir() ? QByteArray("<folder>") : readAll(path));
+                     it.fileInfo().isDir() ? QByteArray("<folder>")
+                                           : contents ? readAll(path) : QByteArray());
     }
     return files;
 }
@@ -195,9 +197,9 @@ private:
         QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            if (it.fileName().startsWith(QLatin1String("tmp_"))
-                || it.fileName().contains(QLatin1String(".XXXXXX"))
-                || it.fileName().endsWith(QLatin1String("~")))
+            // The export's scratch files, and those the serialiser writes
+            // beside them, start so.
+            if (it.fileName().startsWith(QLatin1String("tmp_")))
                 found << it.filePath();
         }
         return found;
@@ -443,11 +445,15 @@ private slots:
     void cancel()
     {
         QFile::remove(samplePath());
-        const QMap<QString, QByteArray> before = snapshot(templateFolder());
+        // Without a folder of its own for templates, the template folder is
+        // the data folder, whose files others write meanwhile: only names
+        // are compared.
+        const QMap<QString, QByteArray> before = snapshot(templateFolder(), false);
         const QString savePath = TamselSettings::singleton().savePath();
         exportTemplate({});
         QCOMPARE(dialogs().fileDialogCaptions().size(), 1);
-        QCOMPARE(snapshot(templateFolder()), before);
+        QCOMPARE(snapshot(templateFolder(), false), before);
+        QVERIFY(!QFileInfo::exists(samplePath()));
         QCOMPARE(TamselSettings::singleton().savePath(), savePath);
         QVERIFY(dialogs().messages().isEmpty());
     }
@@ -503,6 +509,47 @@ private slots:
                                    .arg(QDir::toNativeSeparators(target)));
         QVERIFY(!warning.informativeText.isEmpty());
         QCOMPARE(leftOverScratchFiles(templateFolder()), QStringList());
+    }
+
+    // The program's EDL script reads the timeline as the window hands it
+    // over: the background is left out, V1's media clip, colour clip and
+    // GIF are cuts, and V2's transition is a dissolve into the clip after
+    // it.
+    void edlOfTheTimeline()
+    {
+        if (!m_hasGif)
+            QSKIP("MLT has no gifdec producer here");
+        const QString before = m_fixture->project();
+        EdlExport edl;
+        QVERIFY(edl.loadScript(QStringLiteral(ORVANTA_EDL_SCRIPT)));
+        QString text;
+        QVERIFY(edl.convert(Mlt::Controller::singleton()->XML(model().tractor()),
+                            EdlExport::Options(), &text));
+        // Time code at the whole frame rate nearest the video mode's.
+        const int base = qRound(profile().fps());
+        auto tc = [base](int frames) {
+            return QString::asprintf("00:%02d:%02d:%02d", frames / base / 60,
+                                     frames / base % 60, frames % base);
+        };
+        auto line = [&](int number, const char* reel, const char* channel, const char* kind,
+                        int sourceIn, int sourceOut, int recordIn, int recordOut) {
+            return QString::asprintf("%03d  %-8s %-5s %s ", number, reel, channel, kind)
+                + tc(sourceIn) + ' ' + tc(sourceOut) + ' ' + tc(recordIn) + ' ' + tc(recordOut);
+        };
+        const QStringList expected = {
+            "TITLE: Timeline", "FCM: NON-DROP FRAME", "",
+            // V1: 50 frames from frame 10, a colour clip of 25, a GIF of 10.
+            line(1, "BARS", "AA/V", "C       ", 10, 60, 0, 50), "* FROM CLIP NAME: bars.mp4", "",
+            line(2, "BL", "V", "C       ", 0, 25, 50, 75), "* FROM CLIP NAME: #ff336699", "",
+            line(3, "SPIN", "V", "C       ", 0, 10, 75, 85), "* FROM CLIP NAME: spin.gif", "",
+            // V2: after a blank of 20, 30 frames, then 20 of transition into
+            // a clip of 30 frames that starts at its frame 20.
+            line(4, "BARS", "AA/V", "C       ", 0, 30, 20, 50), "* FROM CLIP NAME: bars.mp4", "",
+            line(5, "BARS", "AA/V", "C       ", 30, 30, 50, 50),
+            line(5, "BARS", "AA/V", "D    020", 0, 50, 50, 100), "* FROM CLIP NAME: bars.mp4",
+            "* TO CLIP NAME: bars.mp4", ""};
+        QCOMPARE(text, expected.join('\n'));
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
     }
 
     // The EDL export asks for its file and, with no EDL script in the QML
