@@ -1924,6 +1924,46 @@ Do you want to change video mode now?</source>
         <source>Failed to read version.json when checking. Click here to go to the Web site.</source>
         <translation>检查更新时无法读取 version.json。点击此处前往网站。</translation>
     </message>
+    <message>
+        <source>Save Template</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Template (*.mlt)</source>
+        <translation>模板 (*.mlt)</translation>
+    </message>
+    <message>
+        <source>The sample image %1 cannot be made.</source>
+        <translation>无法创建示例图片 %1。</translation>
+    </message>
+    <message>
+        <source>The timeline could not be copied.</source>
+        <translation>无法复制时间线。</translation>
+    </message>
+    <message>
+        <source>The template could not be saved to %1.</source>
+        <translation>无法将模板保存到 %1。</translation>
+    </message>
+    <message>
+        <source>Export EDL</source>
+        <translation>导出 EDL</translation>
+    </message>
+    <message>
+        <source>EDL (*.edl)</source>
+        <translation>EDL (*.edl)</translation>
+    </message>
+    <message>
+        <source>Failed to open export-edl.js</source>
+        <translation>无法打开 export-edl.js</translation>
+    </message>
+    <message>
+        <source>A JavaScript error occurred during export.</source>
+        <translation>导出时发生 JavaScript 错误。</translation>
+    </message>
+    <message>
+        <source>The EDL could not be saved to %1.</source>
+        <translation>无法将 EDL 保存到 %1。</translation>
+    </message>
 </context>
 <context>
     <name>MeltJob</name>
@@ -2571,6 +2611,17 @@ Do you want to replace it?</source>
     <message>
         <source>The name of a preset cannot contain control characters.</source>
         <translation>预设的名称不能包含控制字符。</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateExport</name>
+    <message>
+        <source>The template folder %1 cannot be made.</source>
+        <translation>无法创建模板文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>The template could not be written.</source>
+        <translation>无法写入模板。</translation>
     </message>
 </context>
 <context>
