@@ -59,8 +59,7 @@ void MainWindow::on_actionAbout_Wexo_triggered()
            "<small><p>Product Home Page: <a href=\"%2\">Orvanta</a></p>"
            "<p></p>"
            "<p>Copyright &copy; 2026 the Orvanta developers. All rights reserved.</p>"
-           "<p>Orvanta is built on the MLT Multimedia Framework, copyright &copy; Meltytech, "
-           "LLC, and on Qt, copyright &copy; The Qt Company Ltd.</p>"
+           "<p>Orvanta is built on the MLT Multimedia Framework and on Qt.</p>"
            "<p>The MLT Multimedia Framework is free software under the GNU Lesser General "
            "Public License version 2.1 or later; Qt is used under the GNU Lesser General "
            "Public License version 3. This program comes with ABSOLUTELY NO WARRANTY.</p>"
@@ -133,9 +132,8 @@ void MainWindow::on_actionApplicationLog_triggered()
         const QByteArray bytes = log.readAll();
         // A log cut off by a crash can end in zero bytes; show what came
         // before them.
-        dialog.setText(QString::fromUtf8(bytes.left(bytes.indexOf('\0') < 0
-                                                         ? bytes.size()
-                                                         : bytes.indexOf('\0'))));
+        const int end = bytes.indexOf('\0');
+        dialog.setText(QString::fromUtf8(end < 0 ? bytes : bytes.left(end)));
         log.close();
     }
     dialog.setWindowTitle(tr("Application Log"));
