@@ -51,7 +51,9 @@ ToneProducerWidget::ToneProducerWidget(QWidget* parent)
     grid->addWidget(m_frequency, 0, 1);
     grid->addWidget(levelLabel, 1, 0);
     grid->addWidget(m_level, 1, 1);
-    grid->setColumnStretch(1, 1);
+    m_frequency->setMinimumWidth(120);
+    m_level->setMinimumWidth(120);
+    grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
     layout->addStretch();
 
