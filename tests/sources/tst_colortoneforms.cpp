@@ -68,7 +68,8 @@ private slots:
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("style");
-        QTest::newRow("keyword") << "red" << "#FFFF0000" << "color: black; background-color: #ff0000";
+        QTest::newRow("keyword") << "red" << "#FFFF0000"
+                                 << "color: black; background-color: #ff0000";
         QTest::newRow("three digits") << "#F00" << "#FFFF0000"
                                       << "color: black; background-color: #ff0000";
         QTest::newRow("alpha first") << "#80000080" << "#80000080"
@@ -291,7 +292,8 @@ private slots:
         QMetaObject::invokeMethod(&form, "on_preset_selected", Q_ARG(void*, preset));
         QCOMPARE(seen.count(), announcements);
         if (announcements)
-            QCOMPARE(seen.last(), QStringLiteral("%1 %2 Tone: %1Hz %2dB").arg(frequency).arg(level));
+            QCOMPARE(seen.last(),
+                     QStringLiteral("%1 %2 Tone: %1Hz %2dB").arg(frequency).arg(level));
         QCOMPARE(producer.get_int("frequency"), frequency);
         QCOMPARE(producer.get_int("level"), level);
 

@@ -266,7 +266,8 @@ private slots:
         QCOMPARE(spinner->value(), typed);
         QCOMPARE(s.producer->get_double("0"), typed);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).value<Mlt::Producer*>(), formOf(s.widget.get())->heldProducer());
+        QCOMPARE(changed.at(0).at(0).value<Mlt::Producer*>(),
+                 formOf(s.widget.get())->heldProducer());
     }
 
     // Showing a producer loads its values and writes nothing into it.
@@ -310,7 +311,8 @@ private slots:
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<int>("announcements");
         const QStringList untouched{"0=1.00", "1=1.00", "2=1.00", "3=1.00", "4=1.00", "5=1.00"};
-        QTest::newRow("dialog") << false << QStringList{"0=0.2", "1=0.3", "2=1", "3=1", "4=1", "5=1"}
+        QTest::newRow("dialog") << false
+                                << QStringList{"0=0.2", "1=0.3", "2=1", "3=1", "4=1", "5=1"}
                                 << QStringList{"0=0.20", "1=0.30", "2=1.00", "3=1.00", "4=1.00",
                                                "5=1.00"}
                                 << 0;
