@@ -26,7 +26,13 @@
 #include "multitrackmodel.h"
 #include "audiolevelstask.h"
 #include "avformatproducersimplewidget.h"
+#include "colorbarswidget.h"
+#include "colorproducerwidget.h"
 #include "imageproducerwidget.h"
+#include "isingwidget.h"
+#include "lissajouswidget.h"
+#include "noisewidget.h"
+#include "plasmawidget.h"
 #include "autosavefile.h"
 #include "enginecriticalsection.h"
 #include "mltxmlchecker.h"
@@ -40,6 +46,8 @@
 #include "projectloader.h"
 #include "producerpanelchoice.h"
 #include "producersummarywidget.h"
+#include "toneproducerwidget.h"
+#include "webvfxproducer.h"
 #include "qmlfilter.h"
 #include "qmlmetadata.h"
 #include "securitybookmark.h"
@@ -2385,6 +2393,22 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         connect(image, &ImageProducerWidget::showStatusMessage, this,
                 [this](const QString& message, int seconds) { showStatusMessage(message, seconds); });
         panel = image;
+    } else if (choice == ProducerPanelChoice::Color) {
+        panel = new ColorProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Noise) {
+        panel = new NoiseWidget(this);
+    } else if (choice == ProducerPanelChoice::Ising) {
+        panel = new IsingWidget(this);
+    } else if (choice == ProducerPanelChoice::Lissajous) {
+        panel = new LissajousWidget(this);
+    } else if (choice == ProducerPanelChoice::Plasma) {
+        panel = new PlasmaWidget(this);
+    } else if (choice == ProducerPanelChoice::ColorBars) {
+        panel = new ColorBarsWidget(this);
+    } else if (choice == ProducerPanelChoice::Webvfx) {
+        panel = new WebvfxProducer(this);
+    } else if (choice == ProducerPanelChoice::Tone) {
+        panel = new ToneProducerWidget(this);
     } else {
         panel = new ProducerSummaryWidget(panelClass, this);
     }

@@ -468,6 +468,68 @@ in temporal compression</source>
     </message>
 </context>
 <context>
+    <name>ColorBarsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>彩条</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>100% PAL color bars</source>
+        <translation>100% PAL 彩条</translation>
+    </message>
+    <message>
+        <source>100% PAL color bars with red</source>
+        <translation>带红色的 100% PAL 彩条</translation>
+    </message>
+    <message>
+        <source>95% BBC PAL color bars</source>
+        <translation>95% BBC PAL 彩条</translation>
+    </message>
+    <message>
+        <source>75% EBU color bars</source>
+        <translation>75% EBU 彩条</translation>
+    </message>
+    <message>
+        <source>SMPTE color bars</source>
+        <translation>SMPTE 彩条</translation>
+    </message>
+    <message>
+        <source>Philips PM5544</source>
+        <translation>飞利浦 PM5544</translation>
+    </message>
+    <message>
+        <source>FuBK</source>
+        <translation>FuBK</translation>
+    </message>
+    <message>
+        <source>Simplified FuBK</source>
+        <translation>简化 FuBK</translation>
+    </message>
+</context>
+<context>
+    <name>ColorProducerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Color...</source>
+        <translation>颜色...</translation>
+    </message>
+</context>
+<context>
     <name>ColorWell</name>
     <message>
         <source>Choose a Colour</source>
@@ -822,6 +884,13 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>Frei0rGeneratorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+</context>
+<context>
     <name>GLTestWidget</name>
     <message>
         <source>Error:
@@ -916,6 +985,25 @@ with the framebuffer object extension.</source>
     <message>
         <source>Failed to open %1</source>
         <translation>无法打开 %1</translation>
+    </message>
+</context>
+<context>
+    <name>IsingWidget</name>
+    <message>
+        <source>Ising Model</source>
+        <translation>伊辛模型</translation>
+    </message>
+    <message>
+        <source>Noise Temperature</source>
+        <translation>噪声温度</translation>
+    </message>
+    <message>
+        <source>Border Growth</source>
+        <translation>边界增长</translation>
+    </message>
+    <message>
+        <source>Spontaneous Growth</source>
+        <translation>自发增长</translation>
     </message>
 </context>
 <context>
@@ -1021,6 +1109,21 @@ the list. This does not stop a currently running job. Right-
     <message>
         <source>Next keyframe</source>
         <translation>下一个关键帧</translation>
+    </message>
+</context>
+<context>
+    <name>LissajousWidget</name>
+    <message>
+        <source>Lissajous</source>
+        <translation>利萨如图形</translation>
+    </message>
+    <message>
+        <source>X Ratio</source>
+        <translation>X 比率</translation>
+    </message>
+    <message>
+        <source>Y Ratio</source>
+        <translation>Y 比率</translation>
     </message>
 </context>
 <context>
@@ -1977,6 +2080,36 @@ Do you want to change video mode now?</source>
     </message>
 </context>
 <context>
+    <name>NetworkProducerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Network Stream</source>
+        <translation>网络流</translation>
+    </message>
+    <message>
+        <source>&amp;URL</source>
+        <translation>网址(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>NoiseWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>噪点</translation>
+    </message>
+</context>
+<context>
     <name>ParameterRow</name>
     <message>
         <source>X</source>
@@ -1985,6 +2118,37 @@ Do you want to change video mode now?</source>
     <message>
         <source>Y</source>
         <translation>Y</translation>
+    </message>
+</context>
+<context>
+    <name>PlasmaWidget</name>
+    <message>
+        <source>Plasma</source>
+        <translation>等离子</translation>
+    </message>
+    <message>
+        <source>Speed 1</source>
+        <translation>速度 1</translation>
+    </message>
+    <message>
+        <source>Speed 2</source>
+        <translation>速度 2</translation>
+    </message>
+    <message>
+        <source>Speed 3</source>
+        <translation>速度 3</translation>
+    </message>
+    <message>
+        <source>Speed 4</source>
+        <translation>速度 4</translation>
+    </message>
+    <message>
+        <source>Move 1</source>
+        <translation>移动 1</translation>
+    </message>
+    <message>
+        <source>Move 2</source>
+        <translation>移动 2</translation>
     </message>
 </context>
 <context>
@@ -2753,6 +2917,37 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>ToneProducerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Audio Tone</source>
+        <translation>音频音调</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source> Hz</source>
+        <translation> Hz</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>电平</translation>
+    </message>
+    <message>
+        <source> dB</source>
+        <translation> dB</translation>
+    </message>
+    <message>
+        <source>Tone: %1Hz %2dB</source>
+        <translation>音调：%1Hz %2dB</translation>
+    </message>
+</context>
+<context>
     <name>TrackHead</name>
     <message>
         <source>Unmute</source>
@@ -2968,6 +3163,33 @@ Do you want to replace it?</source>
     <message>
         <source>The folder %1 could not be made.</source>
         <translation>无法创建文件夹 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>WebvfxProducer</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Make background transparent</source>
+        <translation>使背景透明</translation>
+    </message>
+    <message>
+        <source>Use WebVfx JavaScript extension</source>
+        <translation>使用 WebVfx JavaScript 扩展</translation>
+    </message>
+    <message>
+        <source>For Advanced Users</source>
+        <translation>面向高级用户</translation>
+    </message>
+    <message>
+        <source>If you enable this, and you do not use the WebVfx JavaScript extension, your content will not render!</source>
+        <translation>如果启用此项，而内容并未使用 WebVfx JavaScript 扩展，内容将无法渲染！</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新加载</translation>
     </message>
 </context>
 <context>
