@@ -40,6 +40,11 @@
 #include "projectloader.h"
 #include "producerpanelchoice.h"
 #include "producersummarywidget.h"
+#include "alsawidget.h"
+#include "jackproducerwidget.h"
+#include "pulseaudiowidget.h"
+#include "video4linuxwidget.h"
+#include "x11grabwidget.h"
 #include "qmlfilter.h"
 #include "qmlmetadata.h"
 #include "securitybookmark.h"
@@ -2385,6 +2390,22 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         connect(image, &ImageProducerWidget::showStatusMessage, this,
                 [this](const QString& message, int seconds) { showStatusMessage(message, seconds); });
         panel = image;
+    } else if (choice == ProducerPanelChoice::Video4Linux) {
+        auto capture = new Video4LinuxWidget(this);
+        connect(capture, &Video4LinuxWidget::showStatusMessage, this,
+                [this](const QString& message) { showStatusMessage(message); });
+        panel = capture;
+    } else if (choice == ProducerPanelChoice::PulseAudio) {
+        panel = new PulseAudioWidget(this);
+    } else if (choice == ProducerPanelChoice::Jack) {
+        panel = new JackProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Alsa) {
+        panel = new AlsaWidget(this);
+    } else if (choice == ProducerPanelChoice::X11grab) {
+        auto capture = new X11grabWidget(this);
+        connect(capture, &X11grabWidget::showStatusMessage, this,
+                [this](const QString& message) { showStatusMessage(message); });
+        panel = capture;
     } else {
         panel = new ProducerSummaryWidget(panelClass, this);
     }
