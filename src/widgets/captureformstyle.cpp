@@ -14,11 +14,12 @@ void apply(QWidget* form)
         QStringLiteral("#%1{background-color:rgb(26,30,34);}"
                        "QLabel,QCheckBox,QGroupBox{color:rgb(185,185,185);}"
                        // The title keeps the highlight colours of its palette.
-                       "QLabel#label{color:palette(highlighted-text);"
+                       "QLabel#titleLabel{color:palette(highlighted-text);"
                        "background-color:palette(highlight);}"
-                       "QLineEdit,QSpinBox,QDoubleSpinBox{color:rgb(225,225,225);"
-                       "background-color:rgb(40,44,48);border:1px solid black;"
-                       "border-radius:3px;padding:1px 3px;}"
+                       "QLineEdit{color:rgb(225,225,225);background-color:rgb(40,44,48);"
+                       "border:1px solid black;border-radius:3px;padding:1px 3px;}"
+                       "QSpinBox,QDoubleSpinBox{color:rgb(225,225,225);"
+                       "background-color:rgb(40,44,48);}"
                        "QSpinBox:disabled{color:rgb(110,110,110);}"
                        "QComboBox{color:rgb(185,185,185);background-color:rgb(82,82,82);"
                        "border:1px solid black;border-radius:3px;padding:1px 4px;min-width:7em;}"
@@ -35,7 +36,7 @@ void apply(QWidget* form)
 QLabel* title(const QString& text, QWidget* parent)
 {
     auto label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("label"));
+    label->setObjectName(QStringLiteral("titleLabel"));
     QFont font = label->font();
     font.setWeight(QFont::Bold);
     label->setFont(font);

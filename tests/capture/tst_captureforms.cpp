@@ -739,21 +739,24 @@ private slots:
         if (folder.isEmpty())
             QSKIP("ORVANTA_PANEL_SCREENSHOTS names no folder");
         QDir().mkpath(folder);
+        // Shown on the properties page with a capture each made.
         auto profile = automaticProfile();
-        Mlt::Producer shown(*profile, "color:red");
         const QList<std::function<QWidget*()>> makers = {
             [] { return new AlsaWidget; },
             [] { return new PulseAudioWidget; },
             [] { return new JackProducerWidget; },
             [&] {
                 auto form = new Video4LinuxWidget;
-                form->setProducer(&shown);
+                std::unique_ptr<Mlt::Producer> shown(form->producer(*profile));
+                form->setProducer(shown.get());
                 choose(child<QComboBox>(*form, "v4lAudioComboBox"), 3);
                 return form;
             },
             [&] {
                 auto form = new X11grabWidget;
-                form->setProducer(&shown);
+                child<QLineEdit>(*form, "lineEdit")->setText(testDisplay());
+                std::unique_ptr<Mlt::Producer> shown(form->producer(*profile));
+                form->setProducer(shown.get());
                 choose(child<QComboBox>(*form, "audioComboBox"), 2);
                 return form;
             },
