@@ -732,6 +732,61 @@ private slots:
         QCOMPARE(child<QSpinBox>(form, "v4lWidthSpinBox")->value(), 0);
     }
 
+    // A set chosen in a form's preset row reaches the form's controls, and
+    // the form's preset gives it back.
+    void presetRow_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ALSA") << "AlsaWidget"
+                              << QStringList{"resource=alsa:hw:3,0", "channels=6"} << "lineEdit"
+                              << "hw:3,0";
+        QTest::newRow("Video4Linux")
+            << "Video4LinuxWidget" << QStringList{"device=/dev/video7", "width=320", "height=240"}
+            << "v4lLineEdit" << "/dev/video7";
+        QTest::newRow("Screen") << "X11grabWidget"
+                                << QStringList{"display=:9.0", "width=800", "height=600"}
+                                << "lineEdit" << ":9.0";
+    }
+    void presetRow()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, values);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        const QString data = QStandardPaths::standardLocations(QStandardPaths::DataLocation).value(0);
+        const QString folder = QDir(data).filePath(QStringLiteral("presets/") + form);
+        QVERIFY(QDir().mkpath(folder));
+        Mlt::Properties stored;
+        for (const QString& value : values)
+            stored.set(value.section('=', 0, 0).toUtf8().constData(),
+                       value.section('=', 1).toUtf8().constData());
+        QCOMPARE(stored.save(QDir(folder).filePath(QStringLiteral("mine")).toUtf8().constData()), 0);
+
+        std::unique_ptr<QWidget> widget;
+        if (form == QLatin1String("AlsaWidget"))
+            widget.reset(new AlsaWidget);
+        else if (form == QLatin1String("Video4LinuxWidget"))
+            widget.reset(new Video4LinuxWidget);
+        else
+            widget.reset(new X11grabWidget);
+        // A host renaming the form keeps the row's folder.
+        widget->setObjectName(QStringLiteral("renamed"));
+        auto row = child<ServicePresetWidget>(*widget, "preset");
+        auto combo = child<QComboBox>(*row, "presetCombo");
+        const int mine = combo->findText(QStringLiteral("mine"));
+        QVERIFY(mine >= 0);
+        choose(combo, mine);
+        QCOMPARE(child<QLineEdit>(*widget, field.toLatin1().constData())->text(), shown);
+        auto producerForm = dynamic_cast<AbstractProducerWidget*>(widget.get());
+        std::unique_ptr<Mlt::Properties> preset(producerForm->getPreset());
+        for (const QString& value : values)
+            QCOMPARE(text(*preset, value.section('=', 0, 0).toUtf8().constData()),
+                     value.section('=', 1));
+    }
+
     // Pictures of every form (ORVANTA_PANEL_SCREENSHOTS=<folder>).
     void screenshots()
     {
