@@ -51,7 +51,9 @@ Mlt::Producer* CaptureAudioInput::join(Mlt::Profile& profile, Mlt::Producer* vid
         const QString resource = resourceOf(audio);
         LOG_WARNING() << "the audio input cannot be opened:" << resource;
         if (refusal) {
-            if (resource.startsWith(QLatin1String("jack:")) || resource.startsWith(QLatin1String("pulse:")))
+            const bool server = resource.startsWith(QLatin1String("jack:"))
+                                || resource.startsWith(QLatin1String("pulse:"));
+            if (server)
                 *refusal = tr("The audio input %1 cannot be opened: is its sound server running? "
                               "Choose another audio input.")
                                .arg(resource);

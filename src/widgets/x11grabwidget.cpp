@@ -242,7 +242,8 @@ void X11grabWidget::loadPreset(Mlt::Properties& preset)
     // A value the lists do not have leaves no entry chosen, and the next
     // capture would carry -1 for it: such values take the default.
     const int position = preset.get_int("follow_mouse") + 1;
-    m_position->setCurrentIndex(position >= 0 && position < m_position->count() ? position : kFixed);
+    const bool listed = position >= 0 && position < m_position->count();
+    m_position->setCurrentIndex(listed ? position : kFixed);
     enableRegion();
     const int audio = preset.get_int("audio_ix");
     m_audio->setCurrentIndex(audio >= 0 && audio < m_audio->count() ? audio : 0);

@@ -756,14 +756,16 @@ private slots:
         QFETCH(QStringList, values);
         QFETCH(QString, field);
         QFETCH(QString, shown);
-        const QString data = QStandardPaths::standardLocations(QStandardPaths::DataLocation).value(0);
+        const QString data =
+            QStandardPaths::standardLocations(QStandardPaths::DataLocation).value(0);
         const QString folder = QDir(data).filePath(QStringLiteral("presets/") + form);
         QVERIFY(QDir().mkpath(folder));
         Mlt::Properties stored;
         for (const QString& value : values)
             stored.set(value.section('=', 0, 0).toUtf8().constData(),
                        value.section('=', 1).toUtf8().constData());
-        QCOMPARE(stored.save(QDir(folder).filePath(QStringLiteral("mine")).toUtf8().constData()), 0);
+        const QString path = QDir(folder).filePath(QStringLiteral("mine"));
+        QCOMPARE(stored.save(path.toUtf8().constData()), 0);
 
         std::unique_ptr<QWidget> widget;
         if (form == QLatin1String("AlsaWidget"))

@@ -102,9 +102,11 @@ private slots:
         // The capture reads the screen: wait until the window's colour is
         // there.
         QScreen* screen = QGuiApplication::primaryScreen();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            screen->grabWindow(0, 0, 0, kWidth, kHeight).toImage().pixelColor(kWidth / 2, kHeight / 2),
-            kColour, 20000);
+        const auto shownColour = [screen] {
+            const QImage shown = screen->grabWindow(0, 0, 0, kWidth, kHeight).toImage();
+            return shown.pixelColor(kWidth / 2, kHeight / 2);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownColour(), kColour, 20000);
 
         Mlt::Controller& engine = *Mlt::Controller::singleton();
         QVERIFY(!engine.profile().is_explicit());
@@ -156,7 +158,8 @@ private slots:
         for (const QPoint& point : {QPoint(kWidth / 2, kHeight / 2), QPoint(20, 20),
                                     QPoint(kWidth - 20, kHeight - 20)}) {
             const int at = (point.y() * kWidth + point.x()) * 3;
-            const QColor seen{quint8(picture[at]), quint8(picture[at + 1]), quint8(picture[at + 2])};
+            const QColor seen{quint8(picture[at]), quint8(picture[at + 1]),
+                              quint8(picture[at + 2])};
             QVERIFY2(near(seen.red(), kColour.red()) && near(seen.green(), kColour.green())
                          && near(seen.blue(), kColour.blue()),
                      qPrintable(QStringLiteral("%1 at %2,%3")
