@@ -280,6 +280,10 @@ void X11grabWidget::on_audioComboBox_activated(int index)
 void X11grabWidget::on_applyButton_clicked()
 {
     Mlt::Controller* engine = Mlt::Controller::singleton();
+    // Building the capture sets an automatic video mode to the region, and
+    // the consumer's threads read the mode while they play: what plays is
+    // closed first, which stops them in that mode.
+    engine->close();
     engine->setProducer(producer(engine->profile()), false);
     engine->play(1.0);
 }

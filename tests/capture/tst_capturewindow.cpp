@@ -159,10 +159,14 @@ private slots:
         QTest::addColumn<bool>("working");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("error");
-        QTest::newRow("ALSA null device") << "AlsaWidget" << true << "plain" << 0;
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("ALSA null device")
+            << "AlsaWidget" << true << "plain" << 0 << "alsa:null?channels=2";
+        QTest::newRow("screen") << "X11grabWidget" << true << "plain" << 0
+                                << QStringLiteral("x11grab:") + testDisplay() + "+0,0?";
         QTest::newRow("video device missing")
             << "Video4LinuxWidget" << false
-            << QStringLiteral("Failed to open video4linux2:") + kNoDevice << 1;
+            << QStringLiteral("Failed to open video4linux2:") + kNoDevice << 1 << QString();
     }
     void applyReplacesTheCapture()
     {
@@ -170,8 +174,9 @@ private slots:
         QFETCH(bool, working);
         QFETCH(QString, status);
         QFETCH(int, error);
+        QFETCH(QString, resource);
         Mlt::Producer* producer = capture(kind, working);
-        if (working && !producer->is_valid()) {
+        if (working && (!producer->is_valid() || producer->get_int("error"))) {
             delete producer;
             QSKIP("MLT cannot read this capture input here");
         }
@@ -188,8 +193,7 @@ private slots:
         QVERIFY(!engine().producer()->get_int("_test:before"));
         QCOMPARE(engine().producer()->get_int("error"), error);
         if (working)
-            QCOMPARE(QString::fromUtf8(engine().producer()->get("resource")),
-                     QStringLiteral("alsa:null?channels=2"));
+            QVERIFY(QString::fromUtf8(engine().producer()->get("resource")).startsWith(resource));
         else
             QCOMPARE(QString::fromUtf8(engine().producer()->get("device")),
                      QLatin1String(kNoDevice));
