@@ -48,6 +48,11 @@
 #include "producersummarywidget.h"
 #include "toneproducerwidget.h"
 #include "webvfxproducer.h"
+#include "alsawidget.h"
+#include "jackproducerwidget.h"
+#include "pulseaudiowidget.h"
+#include "video4linuxwidget.h"
+#include "x11grabwidget.h"
 #include "qmlfilter.h"
 #include "qmlmetadata.h"
 #include "securitybookmark.h"
@@ -2409,6 +2414,22 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         panel = new WebvfxProducer(this);
     } else if (choice == ProducerPanelChoice::Tone) {
         panel = new ToneProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Video4Linux) {
+        auto capture = new Video4LinuxWidget(this);
+        connect(capture, &Video4LinuxWidget::showStatusMessage, this,
+                [this](const QString& message) { showStatusMessage(message); });
+        panel = capture;
+    } else if (choice == ProducerPanelChoice::PulseAudio) {
+        panel = new PulseAudioWidget(this);
+    } else if (choice == ProducerPanelChoice::Jack) {
+        panel = new JackProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Alsa) {
+        panel = new AlsaWidget(this);
+    } else if (choice == ProducerPanelChoice::X11grab) {
+        auto capture = new X11grabWidget(this);
+        connect(capture, &X11grabWidget::showStatusMessage, this,
+                [this](const QString& message) { showStatusMessage(message); });
+        panel = capture;
     } else {
         panel = new ProducerSummaryWidget(panelClass, this);
     }

@@ -229,6 +229,25 @@ in temporal compression</source>
     </message>
 </context>
 <context>
+    <name>AlsaWidget</name>
+    <message>
+        <source>ALSA Audio</source>
+        <translation>ALSA 音频</translation>
+    </message>
+    <message>
+        <source>PCM Device</source>
+        <translation>PCM 设备</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>声道数</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
     <name>AspectRatioSettingsDialog</name>
     <message>
         <source>Set the project aspect ratio</source>
@@ -465,6 +484,33 @@ in temporal compression</source>
     <message>
         <source>Add to timeline</source>
         <translation>添加到时间线</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureAudioInput</name>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>PulseAudio</source>
+        <translation>PulseAudio</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>ALSA</source>
+        <translation>ALSA</translation>
+    </message>
+    <message>
+        <source>The audio input %1 cannot be opened: is its sound server running? Choose another audio input.</source>
+        <translation>无法打开音频输入 %1：它的声音服务器是否在运行？请选择其他音频输入。</translation>
+    </message>
+    <message>
+        <source>The audio input %1 cannot be opened. Choose another audio input.</source>
+        <translation>无法打开音频输入 %1。请选择其他音频输入。</translation>
     </message>
 </context>
 <context>
@@ -1004,6 +1050,17 @@ with the framebuffer object extension.</source>
     <message>
         <source>Spontaneous Growth</source>
         <translation>自发增长</translation>
+    </message>
+</context>
+<context>
+    <name>JackProducerWidget</name>
+    <message>
+        <source>JACK Audio</source>
+        <translation>JACK 音频</translation>
+    </message>
+    <message>
+        <source>You need to manually connect the JACK input ports.</source>
+        <translation>您需要手动连接 JACK 输入端口。</translation>
     </message>
 </context>
 <context>
@@ -2378,6 +2435,13 @@ Do you want to change video mode now?</source>
     </message>
 </context>
 <context>
+    <name>PulseAudioWidget</name>
+    <message>
+        <source>PulseAudio</source>
+        <translation>PulseAudio</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Add audio track</source>
@@ -3128,6 +3192,81 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>Video4LinuxWidget</name>
+    <message>
+        <source>Video4Linux</source>
+        <translation>Video4Linux</translation>
+    </message>
+    <message>
+        <source>Set the path to the video device file</source>
+        <translation>设置视频设备文件的路径</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>fps</source>
+        <translation>帧/秒</translation>
+    </message>
+    <message>
+        <source>TV Tuner</source>
+        <translation>电视调谐器</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Set the television standard</source>
+        <translation>设置电视制式</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>制式</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>声道</translation>
+    </message>
+    <message>
+        <source>Audio Input</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Failed to open </source>
+        <translation>无法打开 </translation>
+    </message>
+</context>
+<context>
     <name>VideoModeSettingsDialog</name>
     <message>
         <source>Dialog</source>
@@ -3190,6 +3329,109 @@ Do you want to replace it?</source>
     <message>
         <source>Reload</source>
         <translation>重新加载</translation>
+    </message>
+</context>
+<context>
+    <name>X11grabWidget</name>
+    <message>
+        <source>Screen</source>
+        <translation>滤色</translation>
+    </message>
+    <message>
+        <source>An X11 display name of the form hostname:displaynumber.screennumber
+Most users do not need to change this.</source>
+        <translation>X11 显示名称，格式为 主机名:显示编号.屏幕编号
+大多数用户无需更改此项。</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Center Under Mouse</source>
+        <translation>以鼠标为中心</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Follow Mouse</source>
+        <translation>跟随鼠标</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>The horizontal coordinate from the left edge when using a fixed capture region.</source>
+        <translation>使用固定捕获区域时，距左边缘的水平坐标。</translation>
+    </message>
+    <message>
+        <source>The vertical coordinate from the top edge when using a fixed capture region.</source>
+        <translation>使用固定捕获区域时，距上边缘的垂直坐标。</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>Width of the capture region</source>
+        <translation>捕获区域的宽度</translation>
+    </message>
+    <message>
+        <source>Height of the capture region</source>
+        <translation>捕获区域的高度</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Show the capture region</source>
+        <translation>显示捕获区域</translation>
+    </message>
+    <message>
+        <source>Draw the mouse cursor</source>
+        <translation>绘制鼠标指针</translation>
+    </message>
+    <message>
+        <source>Capture Tamsel</source>
+        <translation>捕获 Tamsel</translation>
+    </message>
+    <message>
+        <source>Use this when you are going to capture Tamsel itself.
+It makes the capture run in the background, but
+you will not be able to simultaneously send
+the screen capture to SDI/HDMI in this mode.</source>
+        <translation>要捕获 Tamsel 本身时请使用此项。
+它使捕获在后台运行，但
+在此模式下您无法同时将
+屏幕捕获发送到 SDI/HDMI。</translation>
+    </message>
+    <message>
+        <source>Audio Input</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>Choose an audio input method to use during capture.</source>
+        <translation>选择捕获时使用的音频输入方式。</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Failed to open </source>
+        <translation>无法打开 </translation>
     </message>
 </context>
 <context>
