@@ -1,0 +1,85 @@
+#include "audiopeakmeterscopewidget.h"
+
+#include "audiometerwidget.h"
+
+#include <logger.h>
+#include <mltcontroller.h>
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+AudioPeakMeterScopeWidget::AudioPeakMeterScopeWidget()
+    : ScopeWidget(QStringLiteral("AudioPeakMeter"))
+    , m_filter(nullptr)
+    , m_audioMeter(nullptr)
+{
+    LOG_DEBUG() << "begin";
+    m_filter = new Mlt::Filter(Mlt::Controller::singleton()->profile(), "audiolevel");
+    // Linear amplitudes: the scope converts them to dB itself.
+    m_filter->set("iec_scale", 0);
+    qRegisterMetaType<QVector<double>>("QVector<double>");
+    setAutoFillBackground(true);
+    auto layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_audioMeter = new AudioMeterWidget(this);
+    m_audioMeter->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_audioMeter->setDbLabels({-50, -40, -35, -30, -25, -20, -15, -10, -5, 0, 3});
+    layout->addWidget(m_audioMeter);
+    LOG_DEBUG() << "end";
+}
+
+AudioPeakMeterScopeWidget::~AudioPeakMeterScopeWidget()
+{
+    waitForRefresh();
+    delete m_filter;
+}
+
+QString AudioPeakMeterScopeWidget::getTitle()
+{
+    return tr("Audio Peak Meter");
+}
+
+double AudioPeakMeterScopeWidget::levelToDb(double level)
+{
+    if (level == 0.0)
+        return -100.0;
+    return 20.0 * std::log10(level);
+}
+
+void AudioPeakMeterScopeWidget::setOrientation(Qt::Orientation orientation)
+{
+    if (int(orientation) == m_orientation)
+        return;
+    if (orientation == Qt::Vertical) {
+        m_audioMeter->setMinimumSize(41, 250);
+        setMinimumSize(49, 258);
+        setMaximumSize(49, 508);
+    } else {
+        m_audioMeter->setMinimumSize(250, 41);
+        setMinimumSize(258, 49);
+        setMaximumSize(508, 49);
+    }
+    updateGeometry();
+    m_orientation = orientation;
+    m_audioMeter->setOrientation(orientation);
+}
+
+void AudioPeakMeterScopeWidget::refreshScope(const QSize&, bool)
+{
+    SharedFrame sharedFrame;
+    while (m_queue.tryPop(&sharedFrame)) {
+        Mlt::Frame frame = processAudio(sharedFrame, *m_filter, mlt_audio_s16);
+        if (!frame.is_valid())
+            continue;
+        const int channels = sharedFrame.get_audio_channels();
+        QVector<double> levels;
+        levels.reserve(channels);
+        for (int i = 0; i < channels; ++i) {
+            const QString name = QStringLiteral("meta.media.audio_level.%1").arg(i);
+            levels << levelToDb(frame.get_double(name.toUtf8().constData()));
+        }
+        QMetaObject::invokeMethod(m_audioMeter, "showAudio", Qt::QueuedConnection,
+                                  Q_ARG(const QVector<double>&, levels));
+    }
+}
