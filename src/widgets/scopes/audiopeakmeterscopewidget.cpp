@@ -7,7 +7,6 @@
 
 #include <QVBoxLayout>
 
-#include <cmath>
 
 AudioPeakMeterScopeWidget::AudioPeakMeterScopeWidget()
     : ScopeWidget(QStringLiteral("AudioPeakMeter"))
@@ -16,8 +15,11 @@ AudioPeakMeterScopeWidget::AudioPeakMeterScopeWidget()
 {
     LOG_DEBUG() << "begin";
     m_filter = new Mlt::Filter(Mlt::Controller::singleton()->profile(), "audiolevel");
-    // Linear amplitudes: the scope converts them to dB itself.
+    // The filter's plain levels are a scaled mean of the first samples'
+    // magnitudes, which reads a sine about 1.6 dB above its peak; asked for
+    // peaks, it reports each channel's sample peak in dB.
     m_filter->set("iec_scale", 0);
+    m_filter->set("dbpeak", 1);
     qRegisterMetaType<QVector<double>>("QVector<double>");
     setAutoFillBackground(true);
     auto layout = new QVBoxLayout(this);
@@ -40,11 +42,11 @@ QString AudioPeakMeterScopeWidget::getTitle()
     return tr("Audio Peak Meter");
 }
 
-double AudioPeakMeterScopeWidget::levelToDb(double level)
+double AudioPeakMeterScopeWidget::peakToDb(double peak)
 {
-    if (level == 0.0)
+    if (!(peak > -100.0))
         return -100.0;
-    return 20.0 * std::log10(level);
+    return peak;
 }
 
 void AudioPeakMeterScopeWidget::setOrientation(Qt::Orientation orientation)
@@ -77,7 +79,7 @@ void AudioPeakMeterScopeWidget::refreshScope(const QSize&, bool)
         levels.reserve(channels);
         for (int i = 0; i < channels; ++i) {
             const QString name = QStringLiteral("meta.media.audio_level.%1").arg(i);
-            levels << levelToDb(frame.get_double(name.toUtf8().constData()));
+            levels << peakToDb(frame.get_double(name.toUtf8().constData()));
         }
         QMetaObject::invokeMethod(m_audioMeter, "showAudio", Qt::QueuedConnection,
                                   Q_ARG(const QVector<double>&, levels));

@@ -20,8 +20,9 @@ public:
     QString getTitle() override;
     void setOrientation(Qt::Orientation orientation) override;
 
-    // A linear amplitude in dB; silence (exactly 0) is -100 dB.
-    static double levelToDb(double level);
+    // The meter's value of a channel whose sample peak is the given dB:
+    // silence (minus infinity, or anything below -100) is -100 dB.
+    static double peakToDb(double peak);
 
     AudioMeterWidget* meter() const { return m_audioMeter; }
 
