@@ -31,6 +31,7 @@
 #include <QQuickWidget>
 #include <QScrollArea>
 #include <QThreadPool>
+#include <QToolButton>
 #include <QtTest>
 
 #include <Mlt.h>
@@ -302,6 +303,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(scope->view()->rootObject(), Timeout);
         QQuickItem* root = scope->view()->rootObject();
         QCOMPARE(root->property("enablePeak").toBool(), true);
+        auto configure = scope->findChild<QToolButton*>("configureGraphsButton");
+        QVERIFY(configure);
+        QVERIFY(!configure->icon().pixmap(16, 16).isNull());
 
         // Switching "Peak" off: the filter stops computing it, the view hides
         // it, the setting remembers it, and the value is no longer sent.
@@ -506,6 +510,64 @@ private slots:
         QCOMPARE(peak->meter()->levels(), before);
     }
 
+    // Each scope in a dock of its own size, fed with the tone (or colour
+    // frames), as a user would float it.
+    void dockPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("loudness") << "AudioLoudnessMeterDock" << QSize(320, 340);
+        QTest::newRow("peak meter, lying") << "AudioPeakMeterDock" << QSize(480, 80);
+        QTest::newRow("spectrum") << "AudioSpectrumDock" << QSize(480, 280);
+        QTest::newRow("waveform") << "AudioWaveformDock" << QSize(480, 280);
+    }
+    void dockPictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QMainWindow window;
+        QMenu menu;
+        auto controller = new ScopeController(&window, &menu);
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto dock = window.findChild<ScopeDock*>(name);
+        QVERIFY(dock);
+        dock->setFloating(true);
+        dock->toggleViewAction()->trigger();
+        dock->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(dock));
+        for (int position = 0; position < 6; ++position) {
+            emit controller->newFrame(toneFrame(*m_profile, position, position < 3 ? -12.0 : -9.0, 2));
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(Timeout));
+            QCoreApplication::processEvents();
+        }
+        QEvent change(QEvent::PaletteChange);
+        QCoreApplication::sendEvent(dock->scope(), &change);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(Timeout));
+        QCoreApplication::processEvents();
+        // The forced refresh had no frame left and drew an empty waveform;
+        // the next drawing comes with a frame once its clock allows.
+        if (auto waveform = qobject_cast<AudioWaveformScopeWidget*>(dock->scope())) {
+            int position = 6;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    emit controller->newFrame(toneFrame(*m_profile, position++, -9.0, 2));
+                    QThreadPool::globalInstance()->waitForDone(Timeout);
+                    QCoreApplication::processEvents();
+                    const QImage image = waveform->waveformImage();
+                    return !image.isNull() && runsInColumn(image, image.width() / 2) > 0;
+                }(),
+                Timeout);
+        }
+        if (auto loudness = qobject_cast<AudioLoudnessScopeWidget*>(dock->scope()))
+            QTRY_VERIFY_WITH_TIMEOUT(loudness->view()->rootObject()
+                                         && loudness->view()->rootObject()->property("momentary").toDouble() > -60,
+                                     Timeout);
+        QTest::qWait(0);
+        saveScreenshot(dock, "dock-" + name);
+    }
+
     void dockSetsOrientation_data()
     {
         QTest::addColumn<QSize>("size");
@@ -532,7 +594,7 @@ private slots:
     }
 
     // The pieces nothing in the window makes: the video waveform in a dock,
-    // and the scale strip.
+    // fed with colour bars, and the scale strip.
     void videoWaveformAndScalePictures()
     {
         QMainWindow window;
@@ -545,23 +607,40 @@ private slots:
         window.addDockWidget(Qt::LeftDockWidgetArea, dock);
         auto scale = new AudioScale;
         window.setCentralWidget(scale);
-        window.resize(700, 400);
+        window.resize(300, 420);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        dock->setFloating(true);
+        dock->resize(480, 300);
+        dock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dock));
         dock->toggleViewAction()->toggled(true);
-        for (int i = 0; i < 3; ++i) {
-            emit controller->newFrame(colourFrame(*m_profile, i == 1 ? "white" : "#ff404040",
-                                                  mlt_image_yuv420p, 320, 240));
-            QVERIFY(QThreadPool::globalInstance()->waitForDone(Timeout));
-            QCoreApplication::processEvents();
-        }
-        // Frames that follow each other within 90 ms are not all drawn; a
-        // change of the palette forces the newest one.
+
+        // Through MLT's loader, which adds the picture converters a
+        // playing producer has.
+        Mlt::Producer bars(*m_profile, "frei0r.test_pat_B:");
+        QVERIFY(bars.is_valid());
+        std::unique_ptr<Mlt::Frame> frame(bars.get_frame());
+        mlt_image_format format = mlt_image_yuv420p;
+        int width = 320;
+        int height = 240;
+        frame->get_image(format, width, height);
+        QCOMPARE(int(format), int(mlt_image_yuv420p));
+        emit controller->newFrame(SharedFrame(*frame));
         QEvent change(QEvent::PaletteChange);
         QCoreApplication::sendEvent(video, &change);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(Timeout));
         QTRY_VERIFY_WITH_TIMEOUT(!video->displayImage().isNull(), Timeout);
+        QCOMPARE(video->displayImage().width(), 320);
+        QTest::qWait(0);
         saveScreenshot(dock, "VideoZoomDock");
-        saveScreenshot(scale, "audio-scale");
+        saveScreenshot(scale, "audio-scale-upright");
+        scale->setParent(nullptr);
+        scale->resize(420, 24);
+        scale->show();
+        QVERIFY(QTest::qWaitForWindowExposed(scale));
+        saveScreenshot(scale, "audio-scale-lying");
+        delete scale;
     }
 };
 

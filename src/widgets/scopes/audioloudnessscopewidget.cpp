@@ -40,6 +40,8 @@ AudioLoudnessScopeWidget::AudioLoudnessScopeWidget()
     , m_timeLabel(new QLabel(this))
     , m_timer(new QTimer(this))
 {
+    // The graph button's image is compiled into this library.
+    Q_INIT_RESOURCE(scopes);
     LOG_DEBUG() << "begin";
     const TamselSettings& settings = TamselSettings::singleton();
     m_loudnessFilter = new Mlt::Filter(Mlt::Controller::singleton()->profile(), "loudness_meter");
@@ -86,6 +88,7 @@ AudioLoudnessScopeWidget::AudioLoudnessScopeWidget()
     }
 
     auto configButton = new QToolButton(this);
+    configButton->setObjectName("configureGraphsButton");
     configButton->setToolTip(tr("Configure Graphs"));
     configButton->setIcon(QIcon(":/icons/oxygen/16x16/actions/format-justify-fill.png"));
     configButton->setPopupMode(QToolButton::InstantPopup);
