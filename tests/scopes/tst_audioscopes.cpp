@@ -36,8 +36,8 @@
 
 #include <Mlt.h>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 // Expected band values: band index and dB.
@@ -139,23 +139,47 @@ private slots:
         delete m_profile;
     }
 
-    void peakToDb_data()
+    void peakLevelToDb_data()
     {
-        QTest::addColumn<double>("peak");
+        QTest::addColumn<double>("level");
         QTest::addColumn<double>("dB");
-        QTest::newRow("silence") << -std::numeric_limits<double>::infinity() << -100.0;
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << -100.0;
-        QTest::newRow("below the floor") << -140.0 << -100.0;
-        QTest::newRow("the floor") << -100.0 << -100.0;
-        QTest::newRow("half scale") << -6.0206 << -6.0206;
-        QTest::newRow("full scale") << 0.0 << 0.0;
-        QTest::newRow("over") << 3.0 << 3.0;
+        QTest::newRow("silence") << 0.0 << -100.0;
+        QTest::newRow("full scale") << 1.0 << 0.0;
+        QTest::newRow("half") << 0.5 << -6.0206;
+        QTest::newRow("a tenth") << 0.1 << -20.0;
     }
-    void peakToDb()
+    void peakLevelToDb()
     {
-        QFETCH(double, peak);
+        QFETCH(double, level);
         QFETCH(double, dB);
-        QCOMPARE(AudioPeakMeterScopeWidget::peakToDb(peak), dB);
+        QVERIFY(std::fabs(AudioPeakMeterScopeWidget::levelToDb(level) - dB) < 1e-4);
+    }
+
+    void peakLevels_data()
+    {
+        QTest::addColumn<QVector<qint16>>("samples");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QVector<double>>("levels");
+        QTest::newRow("silence") << QVector<qint16>({0, 0, 0, 0}) << 2
+                                 << QVector<double>({-100.0, -100.0});
+        QTest::newRow("channels apart") << QVector<qint16>({16384, 0, 0, -3277}) << 2
+                                        << QVector<double>({-6.0206, -20.0});
+        QTest::newRow("negative full scale") << QVector<qint16>({-32768, 100}) << 1
+                                             << QVector<double>({0.0});
+        QTest::newRow("last sample counts") << QVector<qint16>({0, 0, 0, 0, 0, 16384}) << 3
+                                            << QVector<double>({-100.0, -100.0, -6.0206});
+    }
+    void peakLevels()
+    {
+        QFETCH(QVector<qint16>, samples);
+        QFETCH(int, channels);
+        QFETCH(QVector<double>, levels);
+        const QVector<double> result = AudioPeakMeterScopeWidget::peakLevels(
+            reinterpret_cast<const int16_t*>(samples.constData()), samples.size() / channels,
+            channels);
+        QCOMPARE(result.size(), levels.size());
+        for (int i = 0; i < levels.size(); ++i)
+            QVERIFY2(std::fabs(result.at(i) - levels.at(i)) < 1e-3, qPrintable(QString::number(result.at(i))));
     }
 
     void spectrumBands_data()
@@ -261,6 +285,42 @@ private slots:
             QVERIFY2(std::fabs(measured - level) < 0.5, qPrintable(QString::number(measured)));
         QTRY_COMPARE_WITH_TIMEOUT(spectrum.meter()->levels().size(), 31, Timeout);
         QCOMPARE(maximumIndex(spectrum.meter()->levels()), 17);
+    }
+
+    // A click anywhere in a frame is that frame's peak.
+    void peakAnywhereInTheFrame_data()
+    {
+        QTest::addColumn<int>("sample");
+        QTest::newRow("first sample") << 0;
+        QTest::newRow("inside the first 200") << 150;
+        QTest::newRow("middle") << 1000;
+        QTest::newRow("last sample") << 1919;
+    }
+    void peakAnywhereInTheFrame()
+    {
+        QFETCH(int, sample);
+        const int samples = 1920;
+        const int channels = 2;
+        mlt_frame raw = mlt_frame_init(nullptr);
+        const int size = samples * channels * int(sizeof(int16_t));
+        auto buffer = static_cast<int16_t*>(mlt_pool_alloc(size));
+        std::fill(buffer, buffer + samples * channels, int16_t(0));
+        buffer[sample * channels] = 16384; // -6.02 dB on the left channel
+        mlt_frame_set_audio(raw, buffer, mlt_audio_s16, size, mlt_pool_release);
+        mlt_properties properties = MLT_FRAME_PROPERTIES(raw);
+        mlt_properties_set_int(properties, "audio_frequency", 48000);
+        mlt_properties_set_int(properties, "audio_channels", channels);
+        mlt_properties_set_int(properties, "audio_samples", samples);
+        Mlt::Frame frame(raw);
+        mlt_frame_close(raw);
+
+        Direct<AudioPeakMeterScopeWidget> peak;
+        peak.feed(SharedFrame(frame));
+        peak.refresh(QSize(60, 300), false);
+        QTRY_COMPARE_WITH_TIMEOUT(peak.meter()->levels().size(), 2, Timeout);
+        QVERIFY2(std::fabs(peak.meter()->levels().at(0) + 6.02) < 0.1,
+                 qPrintable(QString::number(peak.meter()->levels().at(0))));
+        QCOMPARE(peak.meter()->levels().at(1), -100.0);
     }
 
     void silenceReadsMinus100()

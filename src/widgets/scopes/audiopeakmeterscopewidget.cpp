@@ -3,23 +3,18 @@
 #include "audiometerwidget.h"
 
 #include <logger.h>
-#include <mltcontroller.h>
 
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdlib>
 
 
 AudioPeakMeterScopeWidget::AudioPeakMeterScopeWidget()
     : ScopeWidget(QStringLiteral("AudioPeakMeter"))
-    , m_filter(nullptr)
     , m_audioMeter(nullptr)
 {
     LOG_DEBUG() << "begin";
-    m_filter = new Mlt::Filter(Mlt::Controller::singleton()->profile(), "audiolevel");
-    // The filter's plain levels are a scaled mean of the first samples'
-    // magnitudes, which reads a sine about 1.6 dB above its peak; asked for
-    // peaks, it reports each channel's sample peak in dB.
-    m_filter->set("iec_scale", 0);
-    m_filter->set("dbpeak", 1);
     qRegisterMetaType<QVector<double>>("QVector<double>");
     setAutoFillBackground(true);
     auto layout = new QVBoxLayout(this);
@@ -34,7 +29,6 @@ AudioPeakMeterScopeWidget::AudioPeakMeterScopeWidget()
 AudioPeakMeterScopeWidget::~AudioPeakMeterScopeWidget()
 {
     waitForRefresh();
-    delete m_filter;
 }
 
 QString AudioPeakMeterScopeWidget::getTitle()
@@ -42,11 +36,25 @@ QString AudioPeakMeterScopeWidget::getTitle()
     return tr("Audio Peak Meter");
 }
 
-double AudioPeakMeterScopeWidget::peakToDb(double peak)
+double AudioPeakMeterScopeWidget::levelToDb(double level)
 {
-    if (!(peak > -100.0))
+    if (level == 0.0)
         return -100.0;
-    return peak;
+    return 20.0 * std::log10(level);
+}
+
+QVector<double> AudioPeakMeterScopeWidget::peakLevels(const int16_t* samples, int count,
+                                                      int channels)
+{
+    QVector<double> levels;
+    levels.reserve(channels);
+    for (int c = 0; c < channels; ++c) {
+        int peak = 0;
+        for (int s = 0; samples && s < count; ++s)
+            peak = qMax(peak, std::abs(int(samples[qint64(s) * channels + c])));
+        levels << levelToDb(peak / 32768.0);
+    }
+    return levels;
 }
 
 void AudioPeakMeterScopeWidget::setOrientation(Qt::Orientation orientation)
@@ -69,18 +77,23 @@ void AudioPeakMeterScopeWidget::setOrientation(Qt::Orientation orientation)
 
 void AudioPeakMeterScopeWidget::refreshScope(const QSize&, bool)
 {
+    // MLT's "audiolevel" filter measures only the first 200 samples of a
+    // frame (a tenth of a frame at 48 kHz and 25 fps), so a peak later in
+    // the frame would never show; the scope reads every sample itself.
     SharedFrame sharedFrame;
     while (m_queue.tryPop(&sharedFrame)) {
-        Mlt::Frame frame = processAudio(sharedFrame, *m_filter, mlt_audio_s16);
-        if (!frame.is_valid())
+        int samples = sharedFrame.get_audio_samples();
+        int channels = sharedFrame.get_audio_channels();
+        if (!sharedFrame.is_valid() || samples <= 0 || channels <= 0)
             continue;
-        const int channels = sharedFrame.get_audio_channels();
-        QVector<double> levels;
-        levels.reserve(channels);
-        for (int i = 0; i < channels; ++i) {
-            const QString name = QStringLiteral("meta.media.audio_level.%1").arg(i);
-            levels << peakToDb(frame.get_double(name.toUtf8().constData()));
-        }
+        Mlt::Frame frame = sharedFrame.clone(true, false, false);
+        mlt_audio_format format = mlt_audio_s16;
+        int frequency = sharedFrame.get_audio_frequency();
+        const auto audio = static_cast<const int16_t*>(
+            frame.get_audio(format, frequency, channels, samples));
+        if (!audio || format != mlt_audio_s16)
+            continue;
+        const QVector<double> levels = peakLevels(audio, samples, channels);
         QMetaObject::invokeMethod(m_audioMeter, "showAudio", Qt::QueuedConnection,
                                   Q_ARG(const QVector<double>&, levels));
     }

@@ -3,12 +3,13 @@
 
 #include "scopewidget.h"
 
-#include <Mlt.h>
+#include <QVector>
+
+#include <cstdint>
 
 class AudioMeterWidget;
 
-// The peak level of each channel of the frames shown, measured by MLT's
-// "audiolevel" filter, on a level meter.
+// The sample peak of each channel of the frames shown, on a level meter.
 class AudioPeakMeterScopeWidget : public ScopeWidget
 {
     Q_OBJECT
@@ -20,9 +21,11 @@ public:
     QString getTitle() override;
     void setOrientation(Qt::Orientation orientation) override;
 
-    // The meter's value of a channel whose sample peak is the given dB:
-    // silence (minus infinity, or anything below -100) is -100 dB.
-    static double peakToDb(double peak);
+    // A linear amplitude in dB; silence (exactly 0) is -100 dB.
+    static double levelToDb(double level);
+    // Each channel's largest sample magnitude over the whole of interleaved
+    // 16-bit audio, in dB of full scale.
+    static QVector<double> peakLevels(const int16_t* samples, int count, int channels);
 
     AudioMeterWidget* meter() const { return m_audioMeter; }
 
@@ -30,7 +33,6 @@ protected:
     void refreshScope(const QSize& size, bool full) override;
 
 private:
-    Mlt::Filter* m_filter;
     AudioMeterWidget* m_audioMeter;
     int m_orientation = -1;
 };
