@@ -230,8 +230,11 @@ void AudioMeterWidget::drawChannelLabels(QPainter& p)
             extent = qMax(extent, metrics.horizontalAdvance(label));
         extent += 2;
     }
+    // A meter narrower than its labels has a graph of no or negative width,
+    // which no step satisfies; the first label alone is then as far as it
+    // goes.
     int step = 1;
-    while ((extent * count) / step > m_graphRect.width())
+    while (step < count && (extent * count) / step > m_graphRect.width())
         ++step;
 
     if (m_orientation == Qt::Horizontal) {

@@ -290,6 +290,30 @@ private slots:
         QVERIFY(QColor(picture.pixel(right, y)) != QColor(Qt::black));
     }
 
+    // A meter squeezed below the width of its labels has a graph of
+    // negative width; painting it must still end.
+    void squeezedMeterPaints_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("vertical, narrower than the dB labels") << int(Qt::Vertical) << QSize(8, 40);
+        QTest::newRow("horizontal, narrower than the band labels") << int(Qt::Horizontal) << QSize(8, 40);
+        QTest::newRow("vertical, flat") << int(Qt::Vertical) << QSize(200, 3);
+        QTest::newRow("horizontal, flat") << int(Qt::Horizontal) << QSize(200, 3);
+    }
+    void squeezedMeterPaints()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        QWidget window;
+        auto meter = makeMeter(&window, Qt::Orientation(orientation), {-50, -20, 0},
+                               {"100", "1k", "10k"}, size);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        meter->showAudio({-10.0, -20.0, -30.0});
+        meter->showAudio({-40.0, -50.0, -60.0});
+        QCOMPARE(meter->grab().size(), size);
+    }
+
     void audioScaleLabels_data()
     {
         QTest::addColumn<QSize>("size");
