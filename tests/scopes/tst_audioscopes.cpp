@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWidget>
 #include <QScrollArea>
 #include <QThreadPool>
@@ -578,6 +579,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("loudness") << "AudioLoudnessMeterDock" << QSize(320, 340);
         QTest::newRow("peak meter, lying") << "AudioPeakMeterDock" << QSize(480, 80);
+        QTest::newRow("peak meter, upright") << "AudioPeakMeterDock" << QSize(90, 420);
         QTest::newRow("spectrum") << "AudioSpectrumDock" << QSize(480, 280);
         QTest::newRow("waveform") << "AudioWaveformDock" << QSize(480, 280);
     }
@@ -625,7 +627,7 @@ private slots:
                                          && loudness->view()->rootObject()->property("momentary").toDouble() > -60,
                                      Timeout);
         QTest::qWait(0);
-        saveScreenshot(dock, "dock-" + name);
+        saveScreenshot(dock, "dock-" + QString(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-"));
     }
 
     void dockSetsOrientation_data()
