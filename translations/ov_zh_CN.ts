@@ -310,6 +310,86 @@ in temporal compression</source>
     </message>
 </context>
 <context>
+    <name>AudioLoudnessScopeWidget</name>
+    <message>
+        <source>Momentary Loudness</source>
+        <translation>瞬时响度</translation>
+    </message>
+    <message>
+        <source>Short Term Loudness</source>
+        <translation>短期响度</translation>
+    </message>
+    <message>
+        <source>Integrated Loudness</source>
+        <translation>综合响度</translation>
+    </message>
+    <message>
+        <source>Loudness Range</source>
+        <translation>响度范围</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>峰值</translation>
+    </message>
+    <message>
+        <source>True Peak</source>
+        <translation>真峰值</translation>
+    </message>
+    <message>
+        <source>Configure Graphs</source>
+        <translation>配置图表</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Reset the measurement.</source>
+        <translation>重置测量。</translation>
+    </message>
+    <message>
+        <source>Time Since Reset</source>
+        <translation>自重置以来的时间</translation>
+    </message>
+    <message>
+        <source>Audio Loudness</source>
+        <translation>音频响度</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPeakMeterScopeWidget</name>
+    <message>
+        <source>Audio Peak Meter</source>
+        <translation>音频峰值表</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSpectrumScopeWidget</name>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Audio Spectrum</source>
+        <translation>音频频谱</translation>
+    </message>
+</context>
+<context>
+    <name>AudioWaveformScopeWidget</name>
+    <message>
+        <source>Audio Waveform</source>
+        <translation>音频波形</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>-inf</source>
+        <translation>-inf</translation>
+    </message>
+</context>
+<context>
     <name>AvformatProducerSimpleWidget</name>
     <message>
         <source>Form</source>
@@ -2766,6 +2846,13 @@ Do you want to change video mode now?</source>
     </message>
 </context>
 <context>
+    <name>ScopeController</name>
+    <message>
+        <source>Scopes</source>
+        <translation>示波器</translation>
+    </message>
+</context>
+<context>
     <name>ScratchFolder</name>
     <message>
         <source>&quot;%1&quot; is no absolute folder</source>
@@ -3305,6 +3392,13 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>VideoWaveformScopeWidget</name>
+    <message>
+        <source>Video Waveform</source>
+        <translation>视频波形</translation>
+    </message>
+</context>
+<context>
     <name>WebvfxProducer</name>
     <message>
         <source>Form</source>
@@ -3432,6 +3526,33 @@ the screen capture to SDI/HDMI in this mode.</source>
     <message>
         <source>Failed to open </source>
         <translation>无法打开 </translation>
+    </message>
+</context>
+<context>
+    <name>audioloudnessscope</name>
+    <message>
+        <source>Momentary</source>
+        <translation>瞬时</translation>
+    </message>
+    <message>
+        <source>Short Term</source>
+        <translation>短期</translation>
+    </message>
+    <message>
+        <source>Integrated</source>
+        <translation>综合</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>峰值</translation>
+    </message>
+    <message>
+        <source>True Peak</source>
+        <translation>真峰值</translation>
     </message>
 </context>
 <context>
