@@ -27,6 +27,11 @@
 #include "audiolevelstask.h"
 #include "avformatproducersimplewidget.h"
 #include "imageproducerwidget.h"
+#include "avfoundationproducerwidget.h"
+#include "decklinkproducerwidget.h"
+#include "directshowvideowidget.h"
+#include "gdigrabwidget.h"
+#include "recorddialog.h"
 #include "autosavefile.h"
 #include "enginecriticalsection.h"
 #include "mltxmlchecker.h"
@@ -1802,6 +1807,11 @@ void MainWindow::openFiles(const QStringList& list)
 
 void MainWindow::recordAudio()
 {
+    RecordDialog dialog(this);
+    DialogService::instance().exec(dialog);
+    // The last recording is what the user came for: it is shown at once.
+    if (!dialog.recordedFile().isEmpty())
+        open(dialog.recordedFile());
 }
 
 void MainWindow::onCutModified()
@@ -2385,6 +2395,14 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         connect(image, &ImageProducerWidget::showStatusMessage, this,
                 [this](const QString& message, int seconds) { showStatusMessage(message, seconds); });
         panel = image;
+    } else if (choice == ProducerPanelChoice::Avfoundation) {
+        panel = new AvfoundationProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Decklink) {
+        panel = new DecklinkProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::DirectShowVideo) {
+        panel = new DirectShowVideoWidget(this);
+    } else if (choice == ProducerPanelChoice::GDIgrab) {
+        panel = new GDIgrabWidget(this);
     } else {
         panel = new ProducerSummaryWidget(panelClass, this);
     }
