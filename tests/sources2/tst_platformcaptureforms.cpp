@@ -153,7 +153,7 @@ private slots:
             << "avfoundation:None:Desk Microphone";
         QTest::newRow("camera, no audio")
             << 1 << 0
-            << "avfoundation:Camera None HD:none?pixel_format=yuyv422&framerate=30&video_size=1280x720"
+            << "avfoundation:Camera none HD:none?pixel_format=yuyv422&framerate=30&video_size=1280x720"
             << "avfoundation:Camera None HD:None";
         QTest::newRow("screen 1, microphone")
             << 3 << 1
@@ -281,14 +281,16 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QString>("profile");
+        // The "consumer" producer keeps the part after its own name as its
+        // resource.
         QTest::newRow("second card, 1080i 25") << QStringList {"A", "B"} << 1 << 4
-                                               << "consumer:decklink:1" << "atsc_1080i_50";
+                                               << "decklink:1" << "atsc_1080i_50";
         QTest::newRow("first card, detect") << QStringList {"A", "B"} << 0 << 0
-                                            << "consumer:decklink:0" << "auto";
+                                            << "decklink:0" << "auto";
         // A card without a name is not offered, and the next keeps its
         // number.
         QTest::newRow("after a nameless card") << QStringList {"A", "", "C"} << 1 << 12
-                                               << "consumer:decklink:2" << "dv_pal";
+                                               << "decklink:2" << "dv_pal";
     }
 
     void decklinkProducer()
@@ -363,7 +365,7 @@ private slots:
         QCOMPARE(profileCombo->currentIndex(), 4);
         Mlt::Producer* held = form.heldProducer();
         QCOMPARE(changed.last().at(0).value<Mlt::Producer*>(), held);
-        QCOMPARE(text(*held, "resource"), QStringLiteral("consumer:decklink:1"));
+        QCOMPARE(text(*held, "resource"), QStringLiteral("decklink:1"));
         QCOMPARE(text(*held, "profile"), QStringLiteral("atsc_1080i_50"));
         QCOMPARE(engine().producer()->get_service(), held->get_service());
     }

@@ -202,9 +202,10 @@ private slots:
         QVERIFY(!dialog.findChild<QPushButton*>("startRecordButton")->isEnabled());
         QVERIFY(!dialog.findChild<QComboBox*>("audioInputComboBox")->isEnabled());
 
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() > 4096, 30000);
         QSignalSpy recorded(&dialog, &RecordDialog::recorded);
         press(dialog, "stopRecordButton");
-        QVERIFY(recorded.wait(30000) || recorded.count() == 1);
+        QVERIFY(recorded.wait(30000));
         QVERIFY(!dialog.job());
         QVERIFY(dialog.findChild<QPushButton*>("startRecordButton")->isEnabled());
         QVERIFY(dialog.findChild<QComboBox*>("audioInputComboBox")->isEnabled());
