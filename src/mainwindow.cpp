@@ -31,6 +31,7 @@
 #include "decklinkproducerwidget.h"
 #include "directshowvideowidget.h"
 #include "gdigrabwidget.h"
+#include "openotherdialog.h"
 #include "recorddialog.h"
 #include "autosavefile.h"
 #include "enginecriticalsection.h"
@@ -1803,6 +1804,16 @@ void MainWindow::openFiles(const QStringList& list)
     if (list.size() > 1 && !list.isSharedWith(multipleFiles))
         multipleFiles = list;
     open(list.first());
+}
+
+void MainWindow::on_actionOpenOther_triggered()
+{
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    OpenOtherDialog dialog(this);
+    if (engine->producer())
+        dialog.load(engine->producer());
+    if (DialogService::instance().exec(dialog) == QDialog::Accepted)
+        open(dialog.producer(engine->profile()));
 }
 
 void MainWindow::recordAudio()
