@@ -307,6 +307,7 @@ void RecordDialog::startRecord()
     if (!m_job)
         return;
     connect(m_job, &AbstractJob::finished, this, &RecordDialog::onFinished);
+    m_startedAt = QDateTime::currentDateTime();
     m_job->start();
     m_durationTimer->start(10);
     m_startRecordButton->setEnabled(false);
@@ -333,7 +334,7 @@ void RecordDialog::onFinished(AbstractJob* job, bool)
     // Stopping is the usual end of a recording, and the job counts it as
     // not done; the file tells whether sound was recorded.
     const QFileInfo file(m_target);
-    if (file.isFile() && file.size() > kWavHeaderSize) {
+    if (file.isFile() && file.size() > kWavHeaderSize && file.lastModified() >= m_startedAt.addMSecs(-100)) {
         m_recordedFile = m_target;
         emit recorded(m_target);
     } else {

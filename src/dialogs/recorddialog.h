@@ -1,6 +1,7 @@
 #ifndef RECORDDIALOG_H
 #define RECORDDIALOG_H
 
+#include <QDateTime>
 #include <QDialog>
 #include <QScopedPointer>
 #include <QString>
@@ -83,6 +84,9 @@ private:
     EncodeJob* m_job = nullptr;
     QString m_target;
     QString m_recordedFile;
+    // When the renderer was started: a file older than that (give or take
+    // the file system's coarse clock) was not written by this recording.
+    QDateTime m_startedAt;
     QTimer* m_countdownTimer;
     int m_countdown = 3;
     QTimer* m_durationTimer;
