@@ -551,8 +551,12 @@ void Controller::play(double speed)
             m_consumer->set("prefill", 1);
         }
     }
-    if (m_producer)
+    if (m_producer) {
+        // A pull in progress steps on from the speed it read: the change
+        // waits for it (see seek()).
+        EngineCriticalSection::Hold hold;
         m_producer->set_speed(speed);
+    }
     if (m_consumer) {
         m_consumer->start();
         refreshConsumer(TamselSettings::singleton().playerScrubAudio());
@@ -574,6 +578,8 @@ void Controller::pause()
             m_consumer->set("buffer", 0);
             m_consumer->set("prefill", 0);
         }
+        // Stilled and placed between two pulls, as in seek().
+        EngineCriticalSection::Hold hold;
         m_producer->set_speed(0);
         if (consumerValid) {
             m_producer->seek(m_consumer->position() + 1);
@@ -608,16 +614,28 @@ void Controller::seek(int position)
             m_consumer->set("buffer", 0);
             m_consumer->set("prefill", 0);
         }
-        m_producer->set_speed(0);
-        m_producer->seek(position);
-        if (consumerValid) {
-            if (m_consumer->is_stopped()) {
-                m_consumer->start();
-            } else {
-                m_consumer->purge();
-                refreshConsumer(TamselSettings::singleton().playerScrubAudio());
+        bool start = false;
+        {
+            // A consumer's pull reads the producer's position and speed when
+            // it begins and steps on from them when it ends: a seek made in
+            // between was overwritten and the player jumped back. The seek
+            // waits for the pull, and the purge drops whatever was rendered
+            // before it.
+            EngineCriticalSection::Hold hold;
+            m_producer->set_speed(0);
+            m_producer->seek(position);
+            if (consumerValid) {
+                start = m_consumer->is_stopped();
+                if (!start) {
+                    m_consumer->purge();
+                    refreshConsumer(TamselSettings::singleton().playerScrubAudio());
+                }
             }
         }
+        // Starting waits for no render thread, but stays out of the
+        // section all the same.
+        if (start)
+            m_consumer->start();
     }
     if (m_jackFilter) {
         // MLT 7 hands event arguments over by value.

@@ -26,6 +26,8 @@
 #include "multitrackmodel.h"
 #include "audiolevelstask.h"
 #include "avformatproducersimplewidget.h"
+#include "colorbarswidget.h"
+#include "colorproducerwidget.h"
 #include "imageproducerwidget.h"
 #include "avfoundationproducerwidget.h"
 #include "decklinkproducerwidget.h"
@@ -33,6 +35,10 @@
 #include "gdigrabwidget.h"
 #include "openotherdialog.h"
 #include "recorddialog.h"
+#include "isingwidget.h"
+#include "lissajouswidget.h"
+#include "noisewidget.h"
+#include "plasmawidget.h"
 #include "autosavefile.h"
 #include "enginecriticalsection.h"
 #include "mltxmlchecker.h"
@@ -46,6 +52,13 @@
 #include "projectloader.h"
 #include "producerpanelchoice.h"
 #include "producersummarywidget.h"
+#include "toneproducerwidget.h"
+#include "webvfxproducer.h"
+#include "alsawidget.h"
+#include "jackproducerwidget.h"
+#include "pulseaudiowidget.h"
+#include "video4linuxwidget.h"
+#include "x11grabwidget.h"
 #include "qmlfilter.h"
 #include "qmlmetadata.h"
 #include "securitybookmark.h"
@@ -2414,6 +2427,38 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         panel = new DirectShowVideoWidget(this);
     } else if (choice == ProducerPanelChoice::GDIgrab) {
         panel = new GDIgrabWidget(this);
+    } else if (choice == ProducerPanelChoice::Color) {
+        panel = new ColorProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Noise) {
+        panel = new NoiseWidget(this);
+    } else if (choice == ProducerPanelChoice::Ising) {
+        panel = new IsingWidget(this);
+    } else if (choice == ProducerPanelChoice::Lissajous) {
+        panel = new LissajousWidget(this);
+    } else if (choice == ProducerPanelChoice::Plasma) {
+        panel = new PlasmaWidget(this);
+    } else if (choice == ProducerPanelChoice::ColorBars) {
+        panel = new ColorBarsWidget(this);
+    } else if (choice == ProducerPanelChoice::Webvfx) {
+        panel = new WebvfxProducer(this);
+    } else if (choice == ProducerPanelChoice::Tone) {
+        panel = new ToneProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Video4Linux) {
+        auto capture = new Video4LinuxWidget(this);
+        connect(capture, &Video4LinuxWidget::showStatusMessage, this,
+                [this](const QString& message) { showStatusMessage(message); });
+        panel = capture;
+    } else if (choice == ProducerPanelChoice::PulseAudio) {
+        panel = new PulseAudioWidget(this);
+    } else if (choice == ProducerPanelChoice::Jack) {
+        panel = new JackProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Alsa) {
+        panel = new AlsaWidget(this);
+    } else if (choice == ProducerPanelChoice::X11grab) {
+        auto capture = new X11grabWidget(this);
+        connect(capture, &X11grabWidget::showStatusMessage, this,
+                [this](const QString& message) { showStatusMessage(message); });
+        panel = capture;
     } else {
         panel = new ProducerSummaryWidget(panelClass, this);
     }

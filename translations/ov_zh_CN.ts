@@ -229,6 +229,25 @@ in temporal compression</source>
     </message>
 </context>
 <context>
+    <name>AlsaWidget</name>
+    <message>
+        <source>ALSA Audio</source>
+        <translation>ALSA 音频</translation>
+    </message>
+    <message>
+        <source>PCM Device</source>
+        <translation>PCM 设备</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>声道数</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
     <name>AspectRatioSettingsDialog</name>
     <message>
         <source>Set the project aspect ratio</source>
@@ -518,6 +537,95 @@ the screen capture to SDI/HDMI in this mode.</source>
     <message>
         <source>Add to timeline</source>
         <translation>添加到时间线</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureAudioInput</name>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>PulseAudio</source>
+        <translation>PulseAudio</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>ALSA</source>
+        <translation>ALSA</translation>
+    </message>
+    <message>
+        <source>The audio input %1 cannot be opened: is its sound server running? Choose another audio input.</source>
+        <translation>无法打开音频输入 %1：它的声音服务器是否在运行？请选择其他音频输入。</translation>
+    </message>
+    <message>
+        <source>The audio input %1 cannot be opened. Choose another audio input.</source>
+        <translation>无法打开音频输入 %1。请选择其他音频输入。</translation>
+    </message>
+</context>
+<context>
+    <name>ColorBarsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>彩条</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>100% PAL color bars</source>
+        <translation>100% PAL 彩条</translation>
+    </message>
+    <message>
+        <source>100% PAL color bars with red</source>
+        <translation>带红色的 100% PAL 彩条</translation>
+    </message>
+    <message>
+        <source>95% BBC PAL color bars</source>
+        <translation>95% BBC PAL 彩条</translation>
+    </message>
+    <message>
+        <source>75% EBU color bars</source>
+        <translation>75% EBU 彩条</translation>
+    </message>
+    <message>
+        <source>SMPTE color bars</source>
+        <translation>SMPTE 彩条</translation>
+    </message>
+    <message>
+        <source>Philips PM5544</source>
+        <translation>飞利浦 PM5544</translation>
+    </message>
+    <message>
+        <source>FuBK</source>
+        <translation>FuBK</translation>
+    </message>
+    <message>
+        <source>Simplified FuBK</source>
+        <translation>简化 FuBK</translation>
+    </message>
+</context>
+<context>
+    <name>ColorProducerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Color...</source>
+        <translation>颜色...</translation>
     </message>
 </context>
 <context>
@@ -925,6 +1033,13 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>Frei0rGeneratorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+</context>
+<context>
     <name>GDIgrabWidget</name>
     <message>
         <source>Screen</source>
@@ -1093,6 +1208,36 @@ with the framebuffer object extension.</source>
     </message>
 </context>
 <context>
+    <name>IsingWidget</name>
+    <message>
+        <source>Ising Model</source>
+        <translation>伊辛模型</translation>
+    </message>
+    <message>
+        <source>Noise Temperature</source>
+        <translation>噪声温度</translation>
+    </message>
+    <message>
+        <source>Border Growth</source>
+        <translation>边界增长</translation>
+    </message>
+    <message>
+        <source>Spontaneous Growth</source>
+        <translation>自发增长</translation>
+    </message>
+</context>
+<context>
+    <name>JackProducerWidget</name>
+    <message>
+        <source>JACK Audio</source>
+        <translation>JACK 音频</translation>
+    </message>
+    <message>
+        <source>You need to manually connect the JACK input ports.</source>
+        <translation>您需要手动连接 JACK 输入端口。</translation>
+    </message>
+</context>
+<context>
     <name>JobQueue</name>
     <message>
         <source>pending</source>
@@ -1195,6 +1340,21 @@ the list. This does not stop a currently running job. Right-
     <message>
         <source>Next keyframe</source>
         <translation>下一个关键帧</translation>
+    </message>
+</context>
+<context>
+    <name>LissajousWidget</name>
+    <message>
+        <source>Lissajous</source>
+        <translation>利萨如图形</translation>
+    </message>
+    <message>
+        <source>X Ratio</source>
+        <translation>X 比率</translation>
+    </message>
+    <message>
+        <source>Y Ratio</source>
+        <translation>Y 比率</translation>
     </message>
 </context>
 <context>
@@ -2151,6 +2311,36 @@ Do you want to change video mode now?</source>
     </message>
 </context>
 <context>
+    <name>NetworkProducerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Network Stream</source>
+        <translation>网络流</translation>
+    </message>
+    <message>
+        <source>&amp;URL</source>
+        <translation>网址(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>NoiseWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>噪点</translation>
+    </message>
+</context>
+<context>
     <name>OpenOtherDialog</name>
     <message>
         <source>SDI/HDMI</source>
@@ -2238,6 +2428,37 @@ Do you want to change video mode now?</source>
     <message>
         <source>Y</source>
         <translation>Y</translation>
+    </message>
+</context>
+<context>
+    <name>PlasmaWidget</name>
+    <message>
+        <source>Plasma</source>
+        <translation>等离子</translation>
+    </message>
+    <message>
+        <source>Speed 1</source>
+        <translation>速度 1</translation>
+    </message>
+    <message>
+        <source>Speed 2</source>
+        <translation>速度 2</translation>
+    </message>
+    <message>
+        <source>Speed 3</source>
+        <translation>速度 3</translation>
+    </message>
+    <message>
+        <source>Speed 4</source>
+        <translation>速度 4</translation>
+    </message>
+    <message>
+        <source>Move 1</source>
+        <translation>移动 1</translation>
+    </message>
+    <message>
+        <source>Move 2</source>
+        <translation>移动 2</translation>
     </message>
 </context>
 <context>
@@ -2464,6 +2685,13 @@ Do you want to change video mode now?</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>PulseAudioWidget</name>
+    <message>
+        <source>PulseAudio</source>
+        <translation>PulseAudio</translation>
     </message>
 </context>
 <context>
@@ -3045,6 +3273,37 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>ToneProducerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Audio Tone</source>
+        <translation>音频音调</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source> Hz</source>
+        <translation> Hz</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>电平</translation>
+    </message>
+    <message>
+        <source> dB</source>
+        <translation> dB</translation>
+    </message>
+    <message>
+        <source>Tone: %1Hz %2dB</source>
+        <translation>音调：%1Hz %2dB</translation>
+    </message>
+</context>
+<context>
     <name>TrackHead</name>
     <message>
         <source>Unmute</source>
@@ -3225,6 +3484,81 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>Video4LinuxWidget</name>
+    <message>
+        <source>Video4Linux</source>
+        <translation>Video4Linux</translation>
+    </message>
+    <message>
+        <source>Set the path to the video device file</source>
+        <translation>设置视频设备文件的路径</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>fps</source>
+        <translation>帧/秒</translation>
+    </message>
+    <message>
+        <source>TV Tuner</source>
+        <translation>电视调谐器</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Set the television standard</source>
+        <translation>设置电视制式</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>制式</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>声道</translation>
+    </message>
+    <message>
+        <source>Audio Input</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Failed to open </source>
+        <translation>无法打开 </translation>
+    </message>
+</context>
+<context>
     <name>VideoModeSettingsDialog</name>
     <message>
         <source>Dialog</source>
@@ -3260,6 +3594,136 @@ Do you want to replace it?</source>
     <message>
         <source>The folder %1 could not be made.</source>
         <translation>无法创建文件夹 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>WebvfxProducer</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Make background transparent</source>
+        <translation>使背景透明</translation>
+    </message>
+    <message>
+        <source>Use WebVfx JavaScript extension</source>
+        <translation>使用 WebVfx JavaScript 扩展</translation>
+    </message>
+    <message>
+        <source>For Advanced Users</source>
+        <translation>面向高级用户</translation>
+    </message>
+    <message>
+        <source>If you enable this, and you do not use the WebVfx JavaScript extension, your content will not render!</source>
+        <translation>如果启用此项，而内容并未使用 WebVfx JavaScript 扩展，内容将无法渲染！</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+</context>
+<context>
+    <name>X11grabWidget</name>
+    <message>
+        <source>Screen</source>
+        <translation>滤色</translation>
+    </message>
+    <message>
+        <source>An X11 display name of the form hostname:displaynumber.screennumber
+Most users do not need to change this.</source>
+        <translation>X11 显示名称，格式为 主机名:显示编号.屏幕编号
+大多数用户无需更改此项。</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Center Under Mouse</source>
+        <translation>以鼠标为中心</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Follow Mouse</source>
+        <translation>跟随鼠标</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>The horizontal coordinate from the left edge when using a fixed capture region.</source>
+        <translation>使用固定捕获区域时，距左边缘的水平坐标。</translation>
+    </message>
+    <message>
+        <source>The vertical coordinate from the top edge when using a fixed capture region.</source>
+        <translation>使用固定捕获区域时，距上边缘的垂直坐标。</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>Width of the capture region</source>
+        <translation>捕获区域的宽度</translation>
+    </message>
+    <message>
+        <source>Height of the capture region</source>
+        <translation>捕获区域的高度</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Show the capture region</source>
+        <translation>显示捕获区域</translation>
+    </message>
+    <message>
+        <source>Draw the mouse cursor</source>
+        <translation>绘制鼠标指针</translation>
+    </message>
+    <message>
+        <source>Capture Tamsel</source>
+        <translation>捕获 Tamsel</translation>
+    </message>
+    <message>
+        <source>Use this when you are going to capture Tamsel itself.
+It makes the capture run in the background, but
+you will not be able to simultaneously send
+the screen capture to SDI/HDMI in this mode.</source>
+        <translation>要捕获 Tamsel 本身时请使用此项。
+它使捕获在后台运行，但
+在此模式下您无法同时将
+屏幕捕获发送到 SDI/HDMI。</translation>
+    </message>
+    <message>
+        <source>Audio Input</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>Choose an audio input method to use during capture.</source>
+        <translation>选择捕获时使用的音频输入方式。</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Failed to open </source>
+        <translation>无法打开 </translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,24 @@
 #include "openotherdialog.h"
 
 #include "abstractproducerwidget.h"
+#include "alsawidget.h"
 #include "avfoundationproducerwidget.h"
 #include "capturedevices.h"
+#include "colorbarswidget.h"
+#include "colorproducerwidget.h"
 #include "decklinkproducerwidget.h"
 #include "directshowvideowidget.h"
 #include "gdigrabwidget.h"
+#include "isingwidget.h"
+#include "jackproducerwidget.h"
+#include "lissajouswidget.h"
+#include "networkproducerwidget.h"
+#include "noisewidget.h"
+#include "plasmawidget.h"
+#include "pulseaudiowidget.h"
+#include "toneproducerwidget.h"
+#include "video4linuxwidget.h"
+#include "x11grabwidget.h"
 
 #include <mltcontroller.h>
 
@@ -42,6 +55,31 @@ std::function<bool(const OpenOtherDialog::Environment&)> platformInput(const cha
     };
 }
 
+bool always(const OpenOtherDialog::Environment&)
+{
+    return true;
+}
+
+// A capture of this platform through the media service that needs a device
+// or a running service.
+std::function<bool(const OpenOtherDialog::Environment&)>
+captureWith(std::function<bool(const CaptureDevices&)> need)
+{
+    return [need](const OpenOtherDialog::Environment& environment) {
+        return environment.services.contains(QStringLiteral("avformat")) && environment.devices
+               && need(*environment.devices);
+    };
+}
+
+bool linuxOnly()
+{
+#ifdef Q_OS_LINUX
+    return true;
+#else
+    return false;
+#endif
+}
+
 // The SDI/HDMI service is packaged without its driver; only a card found
 // makes the kind usable.
 bool sdiCard(const OpenOtherDialog::Environment& environment)
@@ -64,24 +102,44 @@ AbstractProducerWidget* formOf(QWidget* widget)
 
 const QVector<OpenOtherDialog::SourceKind>& OpenOtherDialog::sourceKinds()
 {
-    // The network form, the generators and the capture inputs of this
-    // platform (Video4Linux, PulseAudio, JACK, ALSA, X11 screen) join here
-    // as their forms come, each with what it needs, for example:
-    //   {TopLevel, QT_TRANSLATE_NOOP("OpenOtherDialog", "Network"), "networkTab",
-    //    "networkWidget", make<NetworkProducerWidget>, always},
-    //   {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Color"), "colorTab",
-    //    "colorWidget", make<ColorProducerWidget>, service("color")},
-    //   {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "ALSA Audio"), "alsaTab",
-    //    "alsaWidget", make<AlsaWidget>, service("avformat")},
+    // In the order of the pages; the tree lists each group's items in this
+    // order too.
     static const QVector<SourceKind> kinds = {
+        {TopLevel, QT_TRANSLATE_NOOP("OpenOtherDialog", "Network"), "networkTab",
+         "networkWidget", make<NetworkProducerWidget>, always},
         {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "SDI/HDMI"), "decklinkTab",
          "decklinkWidget", make<DecklinkProducerWidget>, sdiCard},
         {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "DirectShow"), "dshowVideoTab",
          "dshowVideoWidget", make<DirectShowVideoWidget>, platformInput("dshow")},
         {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "OS X A/V Device"), "avfoundationTab",
          "avfoundationWidget", make<AvfoundationProducerWidget>, platformInput("avfoundation")},
+        {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Color"), "colorTab", "colorWidget",
+         make<ColorProducerWidget>, service("color")},
+        {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Noise"), "noiseTab", "noiseWidget",
+         make<NoiseWidget>, service("noise")},
+        {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Ising"), "isingTab", "isingWidget",
+         make<IsingWidget>, service("frei0r.ising0r")},
+        {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Lissajous"), "lissajousTab",
+         "lissajousWidget", make<LissajousWidget>, service("frei0r.lissajous0r")},
+        {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Plasma"), "plasmaTab", "plasmaWidget",
+         make<PlasmaWidget>, service("frei0r.plasma")},
+        {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "Video4Linux"), "v4lTab", "v4lWidget",
+         make<Video4LinuxWidget>,
+         captureWith([](const CaptureDevices& d) { return linuxOnly() && !d.videoDevices.isEmpty(); })},
+        {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Color Bars"), "colorbarsTab",
+         "colorbarsWidget", make<ColorBarsWidget>, service("frei0r.test_pat_B")},
+        {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "PulseAudio"), "pulseTab", "pulseWidget",
+         make<PulseAudioWidget>, captureWith([](const CaptureDevices& d) { return d.pulseServer; })},
+        {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "JACK Audio"), "jackTab", "jackWidget",
+         make<JackProducerWidget>, captureWith([](const CaptureDevices& d) { return d.jackServer; })},
+        {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "ALSA Audio"), "alsaTab", "alsaWidget",
+         make<AlsaWidget>, captureWith([](const CaptureDevices&) { return linuxOnly(); })},
+        {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "Screen"), "x11grabTab", "x11grabWidget",
+         make<X11grabWidget>, captureWith([](const CaptureDevices& d) { return d.x11Display; })},
         {Device, QT_TRANSLATE_NOOP("OpenOtherDialog", "Screen"), "gdigrabTab", "gdigrabWidget",
          make<GDIgrabWidget>, platformInput("gdigrab")},
+        {Generator, QT_TRANSLATE_NOOP("OpenOtherDialog", "Audio Tone"), "toneTab", "toneWidget",
+         make<ToneProducerWidget>, service("tone")},
     };
     return kinds;
 }

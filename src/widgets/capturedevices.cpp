@@ -4,11 +4,38 @@
 
 #include <QAudioDeviceInfo>
 #include <QCameraInfo>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <unistd.h>
+
 namespace {
+
 const CaptureDevices* s_override = nullptr;
+
+bool pulseServerRuns()
+{
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native"));
+}
+
+// A running JACK server leaves its shared memory (JACK 2) or its sockets
+// folder (JACK 1) behind.
+bool jackServerRuns()
+{
+    const QStringList shm =
+        QDir(QStringLiteral("/dev/shm")).entryList({QStringLiteral("jack*")}, QDir::Files);
+    for (const QString& name : shm) {
+        if (name.startsWith(QLatin1String("jack_default")) || name.contains(QLatin1String("jack-")))
+            return true;
+    }
+    return QFileInfo(QDir::tempPath() + QStringLiteral("/jack-%1/default").arg(getuid())).isDir();
+}
+
 } // namespace
 
 CaptureDevices CaptureDevices::current()
@@ -22,6 +49,12 @@ CaptureDevices CaptureDevices::current()
     for (const QAudioDeviceInfo& input : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
         devices.audioInputs << input.deviceName();
     devices.sdiCards = probeSdiCards();
+    for (const QString& device :
+         QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System))
+        devices.videoDevices << QStringLiteral("/dev/") + device;
+    devices.pulseServer = pulseServerRuns();
+    devices.jackServer = jackServerRuns();
+    devices.x11Display = QGuiApplication::platformName() == QLatin1String("xcb");
     for (const QString& format : {QStringLiteral("avfoundation"), QStringLiteral("dshow"),
                                   QStringLiteral("gdigrab")}) {
         if (platformHasInput(format))

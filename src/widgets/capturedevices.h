@@ -23,6 +23,13 @@ public:
     // FFmpeg's input format names that may be opened here ("avfoundation",
     // "dshow", "gdigrab").
     QStringList platformInputs;
+    // The capture sources of this platform that need a device or a
+    // running service: video devices (/dev/video*), a sound server, a JACK
+    // server, an X11 display to grab.
+    QStringList videoDevices;
+    bool pulseServer = false;
+    bool jackServer = false;
+    bool x11Display = false;
 
     // The devices of this machine, or the override when one is set.
     static CaptureDevices current();

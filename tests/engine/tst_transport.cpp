@@ -1,6 +1,7 @@
 #include "logcapture.h"
 #include "testsupport.h"
 
+#include "enginecriticalsection.h"
 #include "eventwaiter.h"
 #include "headlessdisplay.h"
 #include "mltcontroller.h"
@@ -16,7 +17,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -46,6 +50,65 @@ Mlt::Filter* attachFilter(Mlt::Producer& producer, const char* service, const ch
     return filter;
 }
 
+// A producer that steps on as MLT's own producers do, reading its speed and
+// position at the start of a pull and stepping from them at its end, with a
+// gate in between that the test opens. A transport change that does not
+// wait for the pull in progress is undone by the pull's step.
+struct GatedProducer
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false;
+    bool inside = false;
+    bool open = false;
+    mlt_producer producer = nullptr;
+
+    explicit GatedProducer(Mlt::Profile& profile)
+    {
+        producer = mlt_producer_new(profile.get_profile());
+        producer->child = this;
+        producer->get_frame = getFrame;
+        mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
+        mlt_properties_set(properties, "mlt_service", "gated");
+        mlt_properties_set_int(properties, "length", 250);
+        mlt_properties_set_int(properties, "out", 249);
+    }
+    ~GatedProducer() { mlt_producer_close(producer); }
+
+    bool waitInside()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [this] { return inside; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    static int getFrame(mlt_producer producer, mlt_frame_ptr frame, int)
+    {
+        auto* self = static_cast<GatedProducer*>(producer->child);
+        *frame = mlt_frame_init(MLT_PRODUCER_SERVICE(producer));
+        mlt_frame_set_position(*frame, mlt_producer_position(producer));
+        const double speed = mlt_producer_get_speed(producer);
+        const mlt_position position = mlt_producer_position(producer);
+        {
+            std::unique_lock<std::mutex> lock(self->mutex);
+            if (self->armed) {
+                self->armed = false;
+                self->inside = true;
+                self->changed.notify_all();
+                self->changed.wait(lock, [self] { return self->open; });
+            }
+        }
+        if (speed != 0.0)
+            mlt_producer_seek(producer, position + mlt_producer_get_speed(producer));
+        return 0;
+    }
+};
+
 } // namespace
 
 class TestTransport : public QObject
@@ -60,6 +123,8 @@ private slots:
     void consumerPropertiesByState_data();
     void consumerPropertiesByState();
     void pauseWhenPausedOnlyMutes();
+    void transportWaitsForThePull_data();
+    void transportWaitsForThePull();
     void realTime_data();
     void realTime();
     void volumeFollowsPlayback();
@@ -190,6 +255,66 @@ void TestTransport::pauseWhenPausedOnlyMutes()
     QCOMPARE(display().producer()->position(), position);
     QCOMPARE(consumer->get_double("volume"), 0.0);
     QCOMPARE(display().volume(), 1.0);
+}
+
+void TestTransport::transportWaitsForThePull_data()
+{
+    QTest::addColumn<bool>("gpu");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("seek") << false << "seek";
+    QTest::newRow("GPU: seek") << true << "seek";
+    QTest::newRow("pause") << false << "pause";
+    QTest::newRow("GPU: pause") << true << "pause";
+}
+
+// Scrubbing or pausing while the consumer pulls a frame: the pull ends with
+// the producer's step from the position and speed it read when it began.
+// Changed in between, the seek was lost and the player jumped back.
+void TestTransport::transportWaitsForThePull()
+{
+    QFETCH(bool, gpu);
+    QFETCH(QString, action);
+    TamselSettings::singleton().setPlayerGPU(gpu);
+    GatedProducer gated(display().profile());
+    QCOMPARE(display().setProducer(new Mlt::Producer(gated.producer)), 0);
+    // The consumer stops pulling before the producer's gate goes, on every
+    // way out.
+    struct StopFirst
+    {
+        GatedProducer& gated;
+        ~StopFirst()
+        {
+            gated.release();
+            display().stop();
+        }
+    } stopFirst{gated};
+    display().play(1.0);
+    {
+        std::lock_guard<std::mutex> lock(gated.mutex);
+        gated.armed = true;
+    }
+    QVERIFY(gated.waitInside());
+
+    // Opens the gate once the change waits for the pull, or after a while
+    // if it does not wait at all.
+    bool waited = false;
+    std::thread opener([&gated, &waited] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!waited && std::chrono::steady_clock::now() < end) {
+            waited = Mlt::EngineCriticalSection::waitingEditors() > 0;
+            std::this_thread::yield();
+        }
+        gated.release();
+    });
+    if (action == "seek")
+        display().seek(10);
+    else
+        display().pause();
+    opener.join();
+    QVERIFY(waited);
+    QCOMPARE(display().producer()->get_speed(), 0.0);
+    if (action == "seek")
+        QCOMPARE(display().producer()->position(), 10);
 }
 
 void TestTransport::realTime_data()

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include "capturedevices.h"
+#include "colorproducerwidget.h"
 #include "mainwindow.h"
 #include "openotherdialog.h"
 
@@ -103,20 +104,27 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("card and its service")
             << QStringList {"decklink"} << QStringList {"Card"} << QStringList()
-            << QStringList {"Device", "Device/SDI/HDMI", "Generator"};
+            << QStringList {"Network", "Device", "Device/SDI/HDMI", "Generator"};
         // The service alone (packaged without its driver) is not enough.
         QTest::newRow("service without card")
             << QStringList {"decklink"} << QStringList() << QStringList()
-            << QStringList {"Device", "Generator"};
+            << QStringList {"Network", "Device", "Generator"};
         QTest::newRow("card without service")
             << QStringList() << QStringList {"Card"} << QStringList()
-            << QStringList {"Device", "Generator"};
+            << QStringList {"Network", "Device", "Generator"};
         QTest::newRow("nameless card") << QStringList {"decklink"} << QStringList {""}
-                                       << QStringList() << QStringList {"Device", "Generator"};
+                                       << QStringList() << QStringList {"Network", "Device", "Generator"};
         QTest::newRow("inputs of other platforms")
             << QStringList() << QStringList() << QStringList {"avfoundation", "dshow", "gdigrab"}
-            << QStringList {"Device", "Device/DirectShow", "Device/OS X A/V Device",
+            << QStringList {"Network", "Device", "Device/DirectShow", "Device/OS X A/V Device",
                             "Device/Screen", "Generator"};
+        // The generators by their services, the capture inputs of this
+        // platform by their devices and services.
+        QTest::newRow("generators") << QStringList {"color", "tone", "frei0r.plasma", "noise"}
+                                    << QStringList() << QStringList()
+                                    << QStringList {"Network", "Device", "Generator",
+                                                    "Generator/Color", "Generator/Noise",
+                                                    "Generator/Plasma", "Generator/Audio Tone"};
     }
 
     void offered()
@@ -128,18 +136,80 @@ private slots:
         FakeDevices devices(machine(cards, inputs));
         OpenOtherDialog dialog(QSet<QString>(services.cbegin(), services.cend()));
         QCOMPARE(tree(dialog), lines);
-        // One page per item offered.
+        // One page per item offered, the network's included.
         QCOMPARE(dialog.findChild<QStackedWidget*>("methodTabWidget")->count(),
-                 lines.filter("/").size());
+                 lines.filter("/").size() + 1);
     }
 
-    // This machine: no card, and no input of another platform.
-    void thisMachineOffersNoForeignDevice()
+    // Sound and picture inputs of this platform follow the devices and
+    // services found.
+    void captureInputsOfThisPlatform_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("pulse");
+        QTest::addColumn<bool>("jack");
+        QTest::addColumn<bool>("x11");
+        QTest::addColumn<QStringList>("devices");
+        QTest::newRow("nothing running") << false << false << false << false
+                                         << QStringList {"Device/ALSA Audio"};
+        QTest::newRow("everything")
+            << true << true << true << true
+            << QStringList {"Device/Video4Linux", "Device/PulseAudio", "Device/JACK Audio",
+                            "Device/ALSA Audio", "Device/Screen"};
+    }
+
+    void captureInputsOfThisPlatform()
+    {
+        QFETCH(bool, video);
+        QFETCH(bool, pulse);
+        QFETCH(bool, jack);
+        QFETCH(bool, x11);
+        QFETCH(QStringList, devices);
+        CaptureDevices machine;
+        if (video)
+            machine.videoDevices << "/dev/video0";
+        machine.pulseServer = pulse;
+        machine.jackServer = jack;
+        machine.x11Display = x11;
+        FakeDevices fake(machine);
+        OpenOtherDialog dialog(QSet<QString> {"avformat"});
+        QCOMPARE(tree(dialog).filter("Device/"), devices);
+        // Without the media service none of them can open.
+        OpenOtherDialog without(QSet<QString> {"color"});
+        QCOMPARE(tree(without).filter("Device/"), QStringList());
+    }
+
+    // This machine's engine: every generator, no card, no input of another
+    // platform; the network page first.
+    void thisMachine()
     {
         OpenOtherDialog dialog;
-        QCOMPARE(tree(dialog).filter("Device/"), QStringList());
+        const QStringList lines = tree(dialog);
+        QCOMPARE(lines.first(), QStringLiteral("Network"));
+        QCOMPARE(lines.filter("Generator/"),
+                 QStringList({"Generator/Color", "Generator/Noise", "Generator/Ising",
+                              "Generator/Lissajous", "Generator/Plasma", "Generator/Color Bars",
+                              "Generator/Audio Tone"}));
+        for (const char* absent : {"Device/SDI/HDMI", "Device/OS X A/V Device", "Device/DirectShow"})
+            QVERIFY(!lines.contains(QLatin1String(absent)));
+        QVERIFY(lines.contains("Device/ALSA Audio"));
+        QCOMPARE(page(dialog), QStringLiteral("networkTab"));
+        QCOMPARE(dialog.currentForm()->objectName(), QStringLiteral("networkWidget"));
+    }
+
+    // A colour playing opens the dialog on its page with that colour.
+    void loadColour()
+    {
+        OpenOtherDialog dialog(QSet<QString> {"color", "avformat"});
+        Mlt::Producer colour(profile(), "color:#ff00ff00");
+        QVERIFY(colour.is_valid());
+        dialog.load(&colour);
+        QCOMPARE(page(dialog), QStringLiteral("colorTab"));
         QScopedPointer<Mlt::Producer> p(dialog.producer(profile()));
-        QVERIFY(!p);
+        QVERIFY(p && p->is_valid());
+        QCOMPARE(QString::fromUtf8(p->get("mlt_service")), QStringLiteral("color"));
+        QCOMPARE(ColorProducerWidget::colorFromResource(QString::fromUtf8(p->get("resource"))),
+                 QColor(0, 255, 0));
     }
 
     void itemsShowTheirPages()
@@ -148,9 +218,9 @@ private slots:
         OpenOtherDialog dialog(kWithCard);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Open Other"));
         auto widget = dialog.findChild<QTreeWidget*>("treeWidget");
-        // The first kind is current at the start.
-        QCOMPARE(page(dialog), QStringLiteral("decklinkTab"));
-        QCOMPARE(dialog.currentForm()->objectName(), QStringLiteral("decklinkWidget"));
+        // The network is current at the start.
+        QCOMPARE(page(dialog), QStringLiteral("networkTab"));
+        QCOMPARE(dialog.currentForm()->objectName(), QStringLiteral("networkWidget"));
         widget->setCurrentItem(item(dialog, "OS X A/V Device"));
         QCOMPARE(page(dialog), QStringLiteral("avfoundationTab"));
         QCOMPARE(dialog.currentForm()->objectName(), QStringLiteral("avfoundationWidget"));
@@ -189,27 +259,31 @@ private slots:
         QCOMPARE(QString::fromUtf8(p->get("profile")), QStringLiteral("dv_pal"));
     }
 
-    void loadOfOtherKindsKeepsPage_data()
+    void loadOfOtherKinds_data()
     {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("resource");
-        // A capture read through the media service is no item of its own.
-        QTest::newRow("camera capture") << "avformat" << "avfoundation:Cam:none";
-        QTest::newRow("no kind") << "count" << "";
-        QTest::newRow("audio input without item") << "avformat" << "alsa:default";
+        QTest::addColumn<QString>("expected");
+        // A capture read through the media service is no item of its own:
+        // the network page shows its address.
+        QTest::newRow("camera capture") << "avformat" << "avfoundation:Cam:none" << "networkTab";
+        QTest::newRow("media file") << "avformat" << "/media/clip.mov" << "networkTab";
+        QTest::newRow("no kind") << "count" << "" << "networkTab";
+        QTest::newRow("audio input") << "avformat" << "alsa:default" << "alsaTab";
     }
 
-    void loadOfOtherKindsKeepsPage()
+    void loadOfOtherKinds()
     {
         QFETCH(QString, service);
         QFETCH(QString, resource);
+        QFETCH(QString, expected);
         FakeDevices devices(machine({"A", "B"}, {"avfoundation"}));
         OpenOtherDialog dialog(kWithCard);
         Mlt::Producer p(profile(), "color:");
         p.set("mlt_service", service.toUtf8().constData());
         p.set("resource", resource.toUtf8().constData());
         dialog.load(&p);
-        QCOMPARE(page(dialog), QStringLiteral("decklinkTab"));
+        QCOMPARE(page(dialog), expected);
     }
 };
 

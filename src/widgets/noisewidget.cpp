@@ -1,0 +1,33 @@
+#include "noisewidget.h"
+
+#include <Mlt.h>
+#include <util.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+NoiseWidget::NoiseWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("NoiseWidget"));
+    setWindowTitle(tr("Form"));
+    auto layout = new QVBoxLayout(this);
+    m_title = new QLabel(tr("Noise"), this);
+    m_title->setObjectName(QStringLiteral("nameLabel"));
+    QFont bold = m_title->font();
+    bold.setWeight(QFont::Bold);
+    m_title->setFont(bold);
+    m_title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_title);
+    layout->addStretch();
+    Util::setColorsToHighlight(m_title, QPalette::Window);
+}
+
+Mlt::Producer* NoiseWidget::producer(Mlt::Profile& profile)
+{
+    auto p = new Mlt::Producer(profile, "noise:");
+    p->set("orvanta:caption", m_title->text().toUtf8().constData());
+    p->set("orvanta:detail", m_title->text().toUtf8().constData());
+    return p;
+}
