@@ -195,6 +195,14 @@ private slots:
         QVERIFY(lines.contains("Device/ALSA Audio"));
         QCOMPARE(page(dialog), QStringLiteral("networkTab"));
         QCOMPARE(dialog.currentForm()->objectName(), QStringLiteral("networkWidget"));
+
+        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            dialog.findChild<QTreeWidget*>("treeWidget")->setCurrentItem(item(dialog, "Color Bars"));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(dialog.grab().save(QDir(folder).filePath("openotherdialog-machine.png")));
+        }
     }
 
     // A colour playing opens the dialog on its page with that colour.
