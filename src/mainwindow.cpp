@@ -29,6 +29,12 @@
 #include "colorbarswidget.h"
 #include "colorproducerwidget.h"
 #include "imageproducerwidget.h"
+#include "avfoundationproducerwidget.h"
+#include "decklinkproducerwidget.h"
+#include "directshowvideowidget.h"
+#include "gdigrabwidget.h"
+#include "openotherdialog.h"
+#include "recorddialog.h"
 #include "isingwidget.h"
 #include "lissajouswidget.h"
 #include "noisewidget.h"
@@ -1813,8 +1819,23 @@ void MainWindow::openFiles(const QStringList& list)
     open(list.first());
 }
 
+void MainWindow::on_actionOpenOther_triggered()
+{
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    OpenOtherDialog dialog(this);
+    if (engine->producer())
+        dialog.load(engine->producer());
+    if (DialogService::instance().exec(dialog) == QDialog::Accepted)
+        open(dialog.producer(engine->profile()));
+}
+
 void MainWindow::recordAudio()
 {
+    RecordDialog dialog(this);
+    DialogService::instance().exec(dialog);
+    // The last recording is what the user came for: it is shown at once.
+    if (!dialog.recordedFile().isEmpty())
+        open(dialog.recordedFile());
 }
 
 void MainWindow::onCutModified()
@@ -2398,6 +2419,14 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         connect(image, &ImageProducerWidget::showStatusMessage, this,
                 [this](const QString& message, int seconds) { showStatusMessage(message, seconds); });
         panel = image;
+    } else if (choice == ProducerPanelChoice::Avfoundation) {
+        panel = new AvfoundationProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::Decklink) {
+        panel = new DecklinkProducerWidget(this);
+    } else if (choice == ProducerPanelChoice::DirectShowVideo) {
+        panel = new DirectShowVideoWidget(this);
+    } else if (choice == ProducerPanelChoice::GDIgrab) {
+        panel = new GDIgrabWidget(this);
     } else if (choice == ProducerPanelChoice::Color) {
         panel = new ColorProducerWidget(this);
     } else if (choice == ProducerPanelChoice::Noise) {

@@ -263,6 +263,7 @@ protected:
     QMenu* createPopupMenu() override;
 
 private slots:
+    void on_actionOpenOther_triggered();
     void configureUI();
     void customizeToolbar();
     QToolButton* createToolButton(QString icon, QString iconPressed, QString iconDisabled,

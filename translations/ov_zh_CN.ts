@@ -554,6 +554,59 @@ in temporal compression</source>
         <source>%1: %2 ch %3 KHz %4</source>
         <translation>%1：%2 声道 %3 KHz %4</translation>
     </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Copy Full File Path</source>
+        <translation>复制完整文件路径</translation>
+    </message>
+    <message>
+        <source>More Information...</source>
+        <translation>更多信息...</translation>
+    </message>
+    <message>
+        <source>Start Integrity Check Job</source>
+        <translation>开始完整性检查任务</translation>
+    </message>
+</context>
+<context>
+    <name>AvfoundationProducerWidget</name>
+    <message>
+        <source>OS X A/V Device</source>
+        <translation>OS X 音视频设备</translation>
+    </message>
+    <message>
+        <source>Video Input</source>
+        <translation>视频输入</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Audio Input</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>Capture Orvanta</source>
+        <translation>捕获 Orvanta</translation>
+    </message>
+    <message>
+        <source>Use this when you are going to capture Orvanta itself.
+It makes the capture run in the background, but
+you will not be able to simultaneously send
+the screen capture to SDI/HDMI in this mode.</source>
+        <translation>在要捕获 Orvanta 本身时使用此项。
+它使捕获在后台运行，但
+在此模式下无法同时将
+屏幕捕获发送到 SDI/HDMI。</translation>
+    </message>
+    <message>
+        <source>This system has no capture input for these devices: a source chosen here cannot be opened.</source>
+        <translation>本系统没有这些设备的捕获输入：在此选择的来源无法打开。</translation>
+    </message>
 </context>
 <context>
     <name>BaseDockWidget</name>
@@ -729,6 +782,56 @@ Do you want to replace it?</source>
     <message>
         <source>The video mode could not be saved to %1.</source>
         <translation>无法将视频模式保存到 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>DecklinkProducerWidget</name>
+    <message>
+        <source>SDI/HDMI</source>
+        <translation>SDI/HDMI</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Signal mode</source>
+        <translation>信号模式</translation>
+    </message>
+    <message>
+        <source>Please be aware that not every card model supports automatic signal detection, and not all cards support all of the signal modes.</source>
+        <translation>请注意，并非每种采集卡型号都支持自动信号检测，也并非所有采集卡都支持全部信号模式。</translation>
+    </message>
+    <message>
+        <source>No SDI/HDMI capture card was found on this system.</source>
+        <translation>本系统上未找到 SDI/HDMI 采集卡。</translation>
+    </message>
+    <message>
+        <source>Detect Automatically</source>
+        <translation>自动检测</translation>
+    </message>
+</context>
+<context>
+    <name>DirectShowVideoWidget</name>
+    <message>
+        <source>DirectShow</source>
+        <translation>DirectShow</translation>
+    </message>
+    <message>
+        <source>Video Input</source>
+        <translation>视频输入</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Audio Input</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>This system has no DirectShow capture input: a source chosen here cannot be opened.</source>
+        <translation>本系统没有 DirectShow 捕获输入：在此选择的来源无法打开。</translation>
     </message>
 </context>
 <context>
@@ -1014,6 +1117,77 @@ Do you want to replace it?</source>
     <message>
         <source>Form</source>
         <translation>表单</translation>
+    </message>
+</context>
+<context>
+    <name>GDIgrabWidget</name>
+    <message>
+        <source>Screen</source>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>The horizontal coordinate from the left edge when using a fixed capture region.</source>
+        <translation>使用固定捕获区域时距左边缘的水平坐标。</translation>
+    </message>
+    <message>
+        <source>The vertical coordinate from the top edge when using a fixed capture region.</source>
+        <translation>使用固定捕获区域时距上边缘的垂直坐标。</translation>
+    </message>
+    <message>
+        <source>Width of the capture region</source>
+        <translation>捕获区域的宽度</translation>
+    </message>
+    <message>
+        <source>Height of the capture region</source>
+        <translation>捕获区域的高度</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Show the capture region</source>
+        <translation>显示捕获区域</translation>
+    </message>
+    <message>
+        <source>Draw the mouse cursor</source>
+        <translation>绘制鼠标指针</translation>
+    </message>
+    <message>
+        <source>Audio Input</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>Choose an audio input method to use during capture.</source>
+        <translation>选择捕获时使用的音频输入方式。</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>This system has no GDI screen capture input: a source chosen here cannot be opened.</source>
+        <translation>本系统没有 GDI 屏幕捕获输入：在此选择的来源无法打开。</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
     </message>
 </context>
 <context>
@@ -2247,6 +2421,85 @@ Do you want to change video mode now?</source>
     </message>
 </context>
 <context>
+    <name>OpenOtherDialog</name>
+    <message>
+        <source>SDI/HDMI</source>
+        <translation>SDI/HDMI</translation>
+    </message>
+    <message>
+        <source>DirectShow</source>
+        <translation>DirectShow</translation>
+    </message>
+    <message>
+        <source>OS X A/V Device</source>
+        <translation>OS X 音视频设备</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>Open Other</source>
+        <translation>打开其他</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>生成器</translation>
+    </message>
+    <message>
+        <source>Video4Linux</source>
+        <translation>Video4Linux</translation>
+    </message>
+    <message>
+        <source>PulseAudio</source>
+        <translation>PulseAudio</translation>
+    </message>
+    <message>
+        <source>JACK Audio</source>
+        <translation>JACK 音频</translation>
+    </message>
+    <message>
+        <source>ALSA Audio</source>
+        <translation>ALSA 音频</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>噪点</translation>
+    </message>
+    <message>
+        <source>Ising</source>
+        <translation>伊辛模型</translation>
+    </message>
+    <message>
+        <source>Lissajous</source>
+        <translation>李萨如图形</translation>
+    </message>
+    <message>
+        <source>Plasma</source>
+        <translation>等离子</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>彩条</translation>
+    </message>
+    <message>
+        <source>Audio Tone</source>
+        <translation>音调</translation>
+    </message>
+</context>
+<context>
     <name>ParameterRow</name>
     <message>
         <source>X</source>
@@ -2808,6 +3061,45 @@ Do you want to change video mode now?</source>
     <message>
         <source>Search</source>
         <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>RecordDialog</name>
+    <message>
+        <source>Record Audio</source>
+        <translation>录制音频</translation>
+    </message>
+    <message>
+        <source>Audio device:</source>
+        <translation>音频设备：</translation>
+    </message>
+    <message>
+        <source>Start Recording</source>
+        <translation>开始录制</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>默认输入</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>WAV (*.wav)</source>
+        <translation>WAV (*.wav)</translation>
+    </message>
+    <message>
+        <source>The audio device could not be opened.</source>
+        <translation>无法打开音频设备。</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded.</source>
+        <translation>没有录制到任何内容。</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,10 @@
 #include "avformatproducerwidget.h"
 #include "ui_avformatproducerwidget.h"
 
+#include "ffmpegjob.h"
+#include "ffprobejob.h"
+#include "jobhost.h"
+#include "jobqueue.h"
 #include "mediaclipproducer.h"
 #include "producerhelpers.h"
 
@@ -10,7 +14,13 @@
 
 #include <Mlt.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QUrl>
 #include <QLocale>
 #include <QScopedPointer>
 #include <QSignalBlocker>
@@ -32,7 +42,7 @@ namespace {
 
 enum Tab { VideoTab = 0, AudioTab = 1, MetadataTab = 2 };
 
-QString mediaFile(Mlt::Producer* producer)
+QString fileOf(Mlt::Producer* producer)
 {
     return producer ? QString::fromUtf8(GetFilenameFromProducer(producer)) : QString();
 }
@@ -63,6 +73,15 @@ AvformatProducerWidget::AvformatProducerWidget(QWidget* parent)
     , ui(new Ui::AvformatProducerWidget)
 {
     initShellResources();
+    // Made before the form, so that its slots connect by name too.
+    m_actionOpenFolder = new QAction(tr("Show in Folder"), this);
+    m_actionOpenFolder->setObjectName(QStringLiteral("actionOpenFolder"));
+    m_actionCopyFullFilePath = new QAction(tr("Copy Full File Path"), this);
+    m_actionCopyFullFilePath->setObjectName(QStringLiteral("actionCopyFullFilePath"));
+    m_actionFFmpegInfo = new QAction(tr("More Information..."), this);
+    m_actionFFmpegInfo->setObjectName(QStringLiteral("actionFFmpegInfo"));
+    m_actionFFmpegIntegrityCheck = new QAction(tr("Start Integrity Check Job"), this);
+    m_actionFFmpegIntegrityCheck->setObjectName(QStringLiteral("actionFFmpegIntegrityCheck"));
     ui->setupUi(this);
     // A child widget paints its style sheet background only when asked to.
     setAttribute(Qt::WA_StyledBackground);
@@ -92,7 +111,7 @@ AvformatProducerWidget::~AvformatProducerWidget()
 
 Mlt::Producer* AvformatProducerWidget::producer(Mlt::Profile& profile)
 {
-    return MediaClipProducer::create(profile, mediaFile(m_producer.data()),
+    return MediaClipProducer::create(profile, fileOf(m_producer.data()),
                                      ui->speedSpinBox->value());
 }
 
@@ -120,7 +139,7 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
         ui->tabWidget->setTabEnabled(tab, false);
 
     const double speed = GetSpeedFromProducer(&producer);
-    const QString file = mediaFile(&producer);
+    const QString file = fileOf(&producer);
     const QString caption = MediaClipProducer::caption(file, speed);
     producer.set("orvanta:caption", caption.toUtf8().constData());
     producer.set("orvanta:detail", file.toUtf8().constData());
@@ -446,7 +465,7 @@ void AvformatProducerWidget::on_notesTextEdit_textChanged()
 
 Mlt::Producer* AvformatProducerWidget::createTempProducer(Mlt::Profile& profile)
 {
-    Mlt::Producer* producer = MediaClipProducer::create(profile, mediaFile(m_producer.data()),
+    Mlt::Producer* producer = MediaClipProducer::create(profile, fileOf(m_producer.data()),
                                                         GetSpeedFromProducer(m_producer.data()));
     if (producer->is_valid())
         MediaClipProducer::carry(*m_producer, *producer, true);
@@ -537,4 +556,71 @@ void AvformatProducerWidget::setConnectedToDisplay(bool connected)
                    SLOT(onFrameDisplayed(SharedFrame)));
         m_connectedToDisplay = false;
     }
+}
+
+QString AvformatProducerWidget::mediaFile() const
+{
+    return fileOf(m_producer.data());
+}
+
+QList<QAction*> AvformatProducerWidget::menuActions() const
+{
+    QList<QAction*> actions;
+    // The clip's own file decides, not whatever the player shows: a clip of
+    // the timeline may be a file while the player plays a stream.
+    if (!mediaFile().contains(QLatin1String("://")))
+        actions << m_actionOpenFolder;
+    actions << m_actionCopyFullFilePath << m_actionFFmpegInfo << m_actionFFmpegIntegrityCheck;
+    return actions;
+}
+
+QStringList AvformatProducerWidget::probeArguments(const QString& file)
+{
+    // ffprobe takes its input as a bare argument: a relative name that
+    // begins with "-" would be read as an option.
+    const QString input = file.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + file : file;
+    return {QStringLiteral("-v"),           QStringLiteral("quiet"),
+            QStringLiteral("-print_format"), QStringLiteral("ini"),
+            QStringLiteral("-pretty"),       QStringLiteral("-show_format"),
+            QStringLiteral("-show_programs"), QStringLiteral("-show_streams"),
+            input};
+}
+
+QStringList AvformatProducerWidget::checkArguments(const QString& file)
+{
+    return {QStringLiteral("-xerror"), QStringLiteral("-err_detect"), QStringLiteral("+explode"),
+            QStringLiteral("-v"),      QStringLiteral("info"),        QStringLiteral("-i"),
+            file,                      QStringLiteral("-f"),          QStringLiteral("null"),
+            QStringLiteral("pipe:")};
+}
+
+void AvformatProducerWidget::on_menuButton_clicked()
+{
+    QMenu menu(this);
+    menu.addActions(menuActions());
+    menu.exec(ui->menuButton->mapToGlobal(QPoint(0, 0)));
+}
+
+void AvformatProducerWidget::on_actionOpenFolder_triggered()
+{
+    JobHost::instance().openUrl(QUrl::fromLocalFile(QFileInfo(mediaFile()).path()));
+}
+
+void AvformatProducerWidget::on_actionCopyFullFilePath_triggered()
+{
+    QGuiApplication::clipboard()->setText(mediaFile());
+}
+
+void AvformatProducerWidget::on_actionFFmpegInfo_triggered()
+{
+    const QString file = mediaFile();
+    // Not queued: someone waits for it. It deletes itself when it ends.
+    auto job = new FfprobeJob(file, probeArguments(file));
+    job->start();
+}
+
+void AvformatProducerWidget::on_actionFFmpegIntegrityCheck_triggered()
+{
+    const QString file = mediaFile();
+    JobQueue::singleton().add(new FfmpegJob(file, checkArguments(file)));
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QKeyEvent;
 class SharedFrame;
 
@@ -44,6 +45,17 @@ public:
     // is empty. Replaced by every rebuild.
     Mlt::Producer* temporaryProducer() const { return m_tempProducer; }
 
+    // The media file of the clip: the file itself also for a clip played
+    // at another speed. Empty without a clip.
+    QString mediaFile() const;
+    // The actions of the actions menu, in menu order; "Show in Folder" only
+    // for a file on this machine (not a stream address).
+    QList<QAction*> menuActions() const;
+    // The arguments of the media information and of the integrity check of
+    // a file.
+    static QStringList probeArguments(const QString& file);
+    static QStringList checkArguments(const QString& file);
+
 signals:
     // Cancel sends (false, null); OK sends (true, the temporary producer),
     // which stays the panel's and is valid until the panel is deleted or
@@ -77,6 +89,11 @@ private slots:
     void on_speedSpinBox_editingFinished();
     void on_syncSlider_valueChanged(int value);
     void on_notesTextEdit_textChanged();
+    void on_menuButton_clicked();
+    void on_actionOpenFolder_triggered();
+    void on_actionCopyFullFilePath_triggered();
+    void on_actionFFmpegInfo_triggered();
+    void on_actionFFmpegIntegrityCheck_triggered();
 
 private:
     // The temporary producer for a clip: its media file at its speed,
@@ -96,6 +113,10 @@ private:
     void setConnectedToDisplay(bool connected);
 
     Ui::AvformatProducerWidget* ui;
+    QAction* m_actionOpenFolder;
+    QAction* m_actionCopyFullFilePath;
+    QAction* m_actionFFmpegInfo;
+    QAction* m_actionFFmpegIntegrityCheck;
     Mlt::Producer* m_tempProducer = nullptr;
     // Set when the speed box finished editing after the last refresh; the
     // player's points are then rescaled to the new speed on OK.

@@ -115,6 +115,7 @@ private slots:
         QTest::newRow("save") << "actionSave" << "files: Save OVP";
         QTest::newRow("save as") << "actionSave_As" << "files: Save OVP";
         QTest::newRow("video mode") << "actionVideoMode" << "dialogs: VideoModeSettingsDialog";
+        QTest::newRow("open other") << "actionOpenOther" << "dialogs: OpenOtherDialog: Open Other";
         QTest::newRow("about") << "actionAbout_Wexo" << "messages: About Orvanta: <h1>Orvanta 3.2.0";
         QTest::newRow("tutorial") << "actionTutorial"
                                   << "urls: https://www.orvanta.org/guide/quick-start/";
@@ -160,8 +161,6 @@ private slots:
         }
         untried.sort();
         QStringList expected = {
-            // Open Other comes with the sources of other kinds.
-            "actionOpenOther",
             // Hidden in the form: the EDL export, the options of other
             // platforms and set-ups, pages of the maker and scripting.
             "actionExportEDL", "actionGPU", "actionScrubAudio", "actionJack", "actionFAQ",

@@ -173,7 +173,7 @@ private slots:
         QTest::newRow("new") << "actionNewProject" << "&New Project" << "Ctrl+N" << 0 << "e";
         QTest::newRow("open") << "actionOpen" << "&Open File..." << "Ctrl+O" << 1 << "e";
         QTest::newRow("open other") << "actionOpenOther" << "Open Other..." << "Ctrl+Shift+O"
-                                    << 0 << "dh";
+                                    << 0 << "e";
         QTest::newRow("save") << "actionSave" << "&Save" << "Ctrl+S" << 1 << "e";
         QTest::newRow("save as") << "actionSave_As" << "Save &As..." << "Ctrl+Shift+S" << 0
                                  << "e";
