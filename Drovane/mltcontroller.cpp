@@ -555,7 +555,14 @@ void Controller::play(double speed)
         // A pull in progress steps on from the speed it read: the change
         // waits for it (see seek()).
         EngineCriticalSection::Hold hold;
+        const bool wasStill = !isMoving();
         m_producer->set_speed(speed);
+        // Still frames rendered ahead before the start would each be shown
+        // as a pause, and a paused display waits for a refresh that the
+        // first of them has taken already: playback would stand still.
+        if (wasStill && !qFuzzyIsNull(speed) && m_consumer && m_consumer->is_valid()
+            && !m_consumer->is_stopped())
+            m_consumer->purge();
     }
     if (m_consumer) {
         m_consumer->start();
