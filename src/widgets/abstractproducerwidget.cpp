@@ -1,6 +1,7 @@
 #include "abstractproducerwidget.h"
 
 #include <Mlt.h>
+#include <mltcontroller.h>
 
 AbstractProducerWidget::AbstractProducerWidget() = default;
 
@@ -24,4 +25,19 @@ Mlt::Properties* AbstractProducerWidget::getPreset() const
 
 void AbstractProducerWidget::loadPreset(Mlt::Properties&)
 {
+}
+
+Mlt::Producer* AbstractProducerWidget::replaceShownProducer()
+{
+    if (!m_producer)
+        return nullptr;
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    engine->pause();
+    Mlt::Producer* built = producer(engine->profile());
+    // The engine takes the built wrapper over; the panel keeps one of its
+    // own on the same service.
+    m_producer.reset(new Mlt::Producer(built));
+    engine->setProducer(built, false);
+    engine->play(1.0);
+    return m_producer.data();
 }

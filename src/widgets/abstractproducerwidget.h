@@ -40,6 +40,13 @@ public:
     Mlt::Producer* heldProducer() const { return m_producer.data(); }
 
 protected:
+    // Rebuilds the producer from the controls and plays the new one in place
+    // of the one shown, for panels whose every change replaces the producer
+    // (a capture device). The panel keeps a wrapper of its own on the new
+    // service and returns it, for the panel to announce; null, and nothing
+    // changes, while the panel holds no producer.
+    Mlt::Producer* replaceShownProducer();
+
     QScopedPointer<Mlt::Producer> m_producer;
 
 private:

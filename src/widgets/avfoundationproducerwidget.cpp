@@ -165,15 +165,6 @@ void AvfoundationProducerWidget::onDeviceChanged()
     m_backgroundCheckBox->setEnabled(screen);
     if (!screen)
         m_backgroundCheckBox->setChecked(false);
-    if (!m_producer)
-        return;
-    Mlt::Controller* engine = Mlt::Controller::singleton();
-    engine->pause();
-    Mlt::Producer* built = producer(engine->profile());
-    // The engine takes the built wrapper over; the form keeps one of its
-    // own on the same service.
-    m_producer.reset(new Mlt::Producer(built));
-    engine->setProducer(built, false);
-    engine->play(1.0);
-    emit producerChanged(m_producer.data());
+    if (Mlt::Producer* replaced = replaceShownProducer())
+        emit producerChanged(replaced);
 }

@@ -194,16 +194,8 @@ void DecklinkProducerWidget::on_profileCombo_activated(int)
 
 void DecklinkProducerWidget::onChanged()
 {
-    if (!m_producer)
-        return;
-    Mlt::Controller* engine = Mlt::Controller::singleton();
-    engine->pause();
-    Mlt::Producer* built = producer(engine->profile());
     // The new capture replaces the old one in the player too, as with the
-    // other capture forms; the engine takes the built wrapper over and the
-    // form keeps one of its own.
-    m_producer.reset(new Mlt::Producer(built));
-    engine->setProducer(built, false);
-    engine->play(1.0);
-    emit producerChanged(m_producer.data());
+    // other capture forms.
+    if (Mlt::Producer* replaced = replaceShownProducer())
+        emit producerChanged(replaced);
 }

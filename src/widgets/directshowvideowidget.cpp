@@ -146,13 +146,6 @@ void DirectShowVideoWidget::on_audioCombo_activated(int)
 
 void DirectShowVideoWidget::onDeviceChanged()
 {
-    if (!m_producer)
-        return;
-    Mlt::Controller* engine = Mlt::Controller::singleton();
-    engine->pause();
-    Mlt::Producer* built = producer(engine->profile());
-    m_producer.reset(new Mlt::Producer(built));
-    engine->setProducer(built, false);
-    engine->play(1.0);
-    emit producerChanged(m_producer.data());
+    if (Mlt::Producer* replaced = replaceShownProducer())
+        emit producerChanged(replaced);
 }
