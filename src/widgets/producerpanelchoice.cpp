@@ -19,6 +19,9 @@ ProducerPanelChoice::Panel ProducerPanelChoice::choose(Mlt::Producer* producer)
     const QString service = QString::fromLatin1(producer->get("mlt_service"));
     const QString resource = text(*producer, "resource");
     const QString kind = text(*producer, "orvanta:producer");
+    // A capture that could not be opened stands in as a colour producer,
+    // which rewrites its resource when it plays; it names the capture here.
+    const QString captured = text(*producer, "orvanta:capture");
 
     static const struct
     {
@@ -30,7 +33,8 @@ ProducerPanelChoice::Panel ProducerPanelChoice::choose(Mlt::Producer* producer)
         {"avfoundation:", Avfoundation}, {"x11grab:", X11grab},   {"gdigrab:", GDIgrab},
     };
     for (const auto& capture : captures) {
-        if (resource.startsWith(QLatin1String(capture.prefix)))
+        const QLatin1String prefix(capture.prefix);
+        if (resource.startsWith(prefix) || captured.startsWith(prefix))
             return capture.panel;
     }
 

@@ -212,6 +212,10 @@ Mlt::Producer* Video4LinuxWidget::producer(Mlt::Profile& profile)
     if (!result) {
         result = new Mlt::Producer(profile, "color:");
         result->set("resource", resource.constData());
+        // The colour producer keeps only what follows the last "/" of its
+        // resource once it plays: the device path is kept where it stays,
+        // so that the stand-in is still taken for this capture.
+        result->set("orvanta:capture", resource.constData());
         result->set("error", 1);
     }
     result->set("device", m_device->text().toLatin1().constData());

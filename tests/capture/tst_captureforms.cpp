@@ -8,6 +8,7 @@
 #include "alsawidget.h"
 #include "captureaudioinput.h"
 #include "jackproducerwidget.h"
+#include "producerpanelchoice.h"
 #include "pulseaudiowidget.h"
 #include "servicepresetwidget.h"
 #include "video4linuxwidget.h"
@@ -692,6 +693,13 @@ private slots:
         QCOMPARE(messages.first().first().toString(),
                  QStringLiteral("Failed to open video4linux2:") + device);
         QVERIFY(profile->fps() > 0);
+
+        // MLT's colour producer takes the text after the last "/" of its
+        // resource as its colour at its first frame, and keeps only that:
+        // played once, the stand-in must still be taken for the capture.
+        QScopedPointer<Mlt::Frame> frame(producer->get_frame());
+        QVERIFY(frame && frame->is_valid());
+        QCOMPARE(ProducerPanelChoice::choose(producer.get()), ProducerPanelChoice::Video4Linux);
     }
 
     // Loading the Video4Linux form: a standard it does not list keeps the
