@@ -622,10 +622,23 @@ private slots:
                 }(),
                 Timeout);
         }
-        if (auto loudness = qobject_cast<AudioLoudnessScopeWidget*>(dock->scope()))
-            QTRY_VERIFY_WITH_TIMEOUT(loudness->view()->rootObject()
-                                         && loudness->view()->rootObject()->property("momentary").toDouble() > -60,
-                                     Timeout);
+        // The view takes the values at a drawing, and a frame that comes
+        // within the scope's refresh interval of the last one may wait for
+        // the next: frames keep coming until the view shows the level.
+        if (auto loudness = qobject_cast<AudioLoudnessScopeWidget*>(dock->scope())) {
+            int position = 6;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    QCoreApplication::processEvents();
+                    QQuickItem* root = loudness->view()->rootObject();
+                    if (root && root->property("momentary").toDouble() > -60)
+                        return true;
+                    emit controller->newFrame(toneFrame(*m_profile, position++, -9.0, 2));
+                    QThreadPool::globalInstance()->waitForDone(Timeout);
+                    return false;
+                }(),
+                Timeout);
+        }
         QTest::qWait(0);
         saveScreenshot(dock, "dock-" + QString(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-"));
     }
