@@ -3,6 +3,8 @@
 #include <Mlt.h>
 #include <mltcontroller.h>
 
+#include <QLabel>
+
 AbstractProducerWidget::AbstractProducerWidget() = default;
 
 AbstractProducerWidget::~AbstractProducerWidget() = default;
@@ -40,4 +42,15 @@ Mlt::Producer* AbstractProducerWidget::replaceShownProducer()
     engine->setProducer(built, false);
     engine->play(1.0);
     return m_producer.data();
+}
+
+QLabel* AbstractProducerWidget::titleLabel(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont bold = label->font();
+    bold.setWeight(QFont::Bold);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }

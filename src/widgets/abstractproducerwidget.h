@@ -2,6 +2,10 @@
 #define ABSTRACTPRODUCERWIDGET_H
 
 #include <QScopedPointer>
+#include <QString>
+
+class QLabel;
+class QWidget;
 
 namespace Mlt {
 class Producer;
@@ -35,6 +39,9 @@ public:
     // The panel's parameters as a new property set the caller owns.
     virtual Mlt::Properties* getPreset() const;
     virtual void loadPreset(Mlt::Properties& preset);
+
+    // The bold, centred title at the top of a panel, with its object name.
+    static QLabel* titleLabel(const QString& text, const QString& objectName, QWidget* parent);
 
     // The wrapper kept by setProducer(), or null.
     Mlt::Producer* heldProducer() const { return m_producer.data(); }

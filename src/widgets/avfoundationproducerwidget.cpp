@@ -23,12 +23,7 @@ AvfoundationProducerWidget::AvfoundationProducerWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("AvfoundationProducerWidget"));
     auto layout = new QVBoxLayout(this);
-    m_title = new QLabel(tr("OS X A/V Device"), this);
-    m_title->setObjectName(QStringLiteral("label"));
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title = AbstractProducerWidget::titleLabel(tr("OS X A/V Device"), QStringLiteral("label"), this);
     Util::setColorsToHighlight(m_title, QPalette::Window);
     layout->addWidget(m_title);
 

@@ -1,5 +1,7 @@
 #include "captureformstyle.h"
 
+#include "abstractproducerwidget.h"
+
 #include <util.h>
 
 #include <QLabel>
@@ -35,12 +37,7 @@ void apply(QWidget* form)
 
 QLabel* title(const QString& text, QWidget* parent)
 {
-    auto label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("titleLabel"));
-    QFont font = label->font();
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
+    QLabel* label = AbstractProducerWidget::titleLabel(text, QStringLiteral("titleLabel"), parent);
     label->setMinimumHeight(28);
     Util::setColorsToHighlight(label, QPalette::Window);
     return label;

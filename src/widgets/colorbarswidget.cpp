@@ -15,12 +15,7 @@ ColorBarsWidget::ColorBarsWidget(QWidget* parent)
         setObjectName(QStringLiteral("ColorBarsWidget"));
     setWindowTitle(tr("Form"));
     auto layout = new QVBoxLayout(this);
-    m_title = new QLabel(tr("Color Bars"), this);
-    m_title->setObjectName(QStringLiteral("label_2"));
-    QFont bold = m_title->font();
-    bold.setWeight(QFont::Bold);
-    m_title->setFont(bold);
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title = AbstractProducerWidget::titleLabel(tr("Color Bars"), QStringLiteral("label_2"), this);
     layout->addWidget(m_title);
 
     auto row = new QHBoxLayout;

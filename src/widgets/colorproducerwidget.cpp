@@ -21,12 +21,7 @@ ColorProducerWidget::ColorProducerWidget(QWidget* parent)
         setObjectName(QStringLiteral("ColorProducerWidget"));
     setWindowTitle(tr("Form"));
     auto layout = new QVBoxLayout(this);
-    m_title = new QLabel(tr("Color"), this);
-    m_title->setObjectName(QStringLiteral("label_2"));
-    QFont bold = m_title->font();
-    bold.setWeight(QFont::Bold);
-    m_title->setFont(bold);
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title = AbstractProducerWidget::titleLabel(tr("Color"), QStringLiteral("label_2"), this);
     layout->addWidget(m_title);
 
     m_preset = new ServicePresetWidget(this);

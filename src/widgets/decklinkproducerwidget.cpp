@@ -62,12 +62,7 @@ DecklinkProducerWidget::DecklinkProducerWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("DecklinkProducerWidget"));
     auto layout = new QVBoxLayout(this);
-    auto title = new QLabel(tr("SDI/HDMI"), this);
-    title->setObjectName(QStringLiteral("label"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
+    auto title = AbstractProducerWidget::titleLabel(tr("SDI/HDMI"), QStringLiteral("label"), this);
     Util::setColorsToHighlight(title, QPalette::Window);
     layout->addWidget(title);
 

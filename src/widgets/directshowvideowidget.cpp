@@ -35,12 +35,7 @@ DirectShowVideoWidget::DirectShowVideoWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("DirectShowVideoWidget"));
     auto layout = new QVBoxLayout(this);
-    auto title = new QLabel(tr("DirectShow"), this);
-    title->setObjectName(QStringLiteral("label"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
+    auto title = AbstractProducerWidget::titleLabel(tr("DirectShow"), QStringLiteral("label"), this);
     Util::setColorsToHighlight(title, QPalette::Window);
     layout->addWidget(title);
 

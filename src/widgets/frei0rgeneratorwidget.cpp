@@ -37,12 +37,7 @@ Frei0rGeneratorWidget::Frei0rGeneratorWidget(const QString& formName, const QStr
     setWindowTitle(tr("Form"));
 
     auto layout = new QVBoxLayout(this);
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("nameLabel"));
-    QFont bold = m_title->font();
-    bold.setWeight(QFont::Bold);
-    m_title->setFont(bold);
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title = AbstractProducerWidget::titleLabel(title, QStringLiteral("nameLabel"), this);
     layout->addWidget(m_title);
 
     m_preset = new ServicePresetWidget(this);

@@ -26,12 +26,7 @@ GDIgrabWidget::GDIgrabWidget(QWidget* parent)
     // The preset row names its folder after the form when it is made.
     setObjectName(QStringLiteral("GDIgrabWidget"));
     auto layout = new QVBoxLayout(this);
-    auto title = new QLabel(tr("Screen"), this);
-    title->setObjectName(QStringLiteral("label_9"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
+    auto title = AbstractProducerWidget::titleLabel(tr("Screen"), QStringLiteral("label_9"), this);
     Util::setColorsToHighlight(title, QPalette::Window);
     layout->addWidget(title);
     m_preset = new ServicePresetWidget(this);

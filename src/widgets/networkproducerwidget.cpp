@@ -19,12 +19,7 @@ NetworkProducerWidget::NetworkProducerWidget(QWidget* parent)
         setObjectName(QStringLiteral("NetworkProducerWidget"));
     setWindowTitle(tr("Form"));
     auto layout = new QVBoxLayout(this);
-    m_title = new QLabel(tr("Network Stream"), this);
-    m_title->setObjectName(QStringLiteral("label"));
-    QFont bold = m_title->font();
-    bold.setWeight(QFont::Bold);
-    m_title->setFont(bold);
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title = AbstractProducerWidget::titleLabel(tr("Network Stream"), QStringLiteral("label"), this);
     layout->addWidget(m_title);
 
     m_preset = new ServicePresetWidget(this);

@@ -13,12 +13,7 @@ NoiseWidget::NoiseWidget(QWidget* parent)
         setObjectName(QStringLiteral("NoiseWidget"));
     setWindowTitle(tr("Form"));
     auto layout = new QVBoxLayout(this);
-    m_title = new QLabel(tr("Noise"), this);
-    m_title->setObjectName(QStringLiteral("nameLabel"));
-    QFont bold = m_title->font();
-    bold.setWeight(QFont::Bold);
-    m_title->setFont(bold);
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title = AbstractProducerWidget::titleLabel(tr("Noise"), QStringLiteral("nameLabel"), this);
     layout->addWidget(m_title);
     layout->addStretch();
     Util::setColorsToHighlight(m_title, QPalette::Window);

@@ -18,12 +18,7 @@ ToneProducerWidget::ToneProducerWidget(QWidget* parent)
         setObjectName(QStringLiteral("ToneProducerWidget"));
     setWindowTitle(tr("Form"));
     auto layout = new QVBoxLayout(this);
-    m_title = new QLabel(tr("Audio Tone"), this);
-    m_title->setObjectName(QStringLiteral("nameLabel"));
-    QFont bold = m_title->font();
-    bold.setWeight(QFont::Bold);
-    m_title->setFont(bold);
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title = AbstractProducerWidget::titleLabel(tr("Audio Tone"), QStringLiteral("nameLabel"), this);
     layout->addWidget(m_title);
 
     m_preset = new ServicePresetWidget(this);
