@@ -49,6 +49,9 @@ const QString kDurationMarkup = QStringLiteral("<h4><font color=#7e7e7e>%1</font
 // Slider value of unity gain.
 const double kUnityVolume = 88.0;
 const int kFadeMilliseconds = 350;
+// How long after a producer opens the player settles its play state: the
+// engine needs that long to start pulling frames from the new producer.
+const int kAfterOpenMilliseconds = 500;
 
 QString iconPath(const QString& name)
 {
@@ -142,6 +145,19 @@ Player::Player(QWidget* parent)
     setupActions(this);
     m_playIcon = actionPlay->icon();
     m_pauseIcon = actionPause->icon();
+
+    // One pending step for the producer opened last: a newer producer, or a
+    // person's own play, pause or stop, cancels it, so that it never undoes
+    // what the person did or acts on a producer it was not meant for.
+    m_afterOpenTimer = new QTimer(this);
+    m_afterOpenTimer->setSingleShot(true);
+    m_afterOpenTimer->setInterval(kAfterOpenMilliseconds);
+    connect(m_afterOpenTimer, &QTimer::timeout, this, [this] {
+        if (m_afterOpenPlays)
+            play(1.0);
+        else
+            postProducerOpened();
+    });
 
     setupStatusRow();
     setupVideoArea();
@@ -652,14 +668,18 @@ void Player::onProducerOpened(bool play)
 
     if (!play)
         return;
+    // A step pending for the producer opened before is not this one's.
+    m_afterOpenTimer->stop();
     if (m_pauseAfterOpen) {
         m_pauseAfterOpen = false;
-        QTimer::singleShot(500, this, &Player::postProducerOpened);
+        m_afterOpenPlays = false;
+        m_afterOpenTimer->start();
     } else if (controller->consumer() && controller->consumer()->is_stopped()) {
         this->play(1.0);
     } else {
         seek(0);
-        QTimer::singleShot(500, this, [this] { this->play(1.0); });
+        m_afterOpenPlays = true;
+        m_afterOpenTimer->start();
     }
 }
 
@@ -802,8 +822,14 @@ void Player::showActionPlayAsPlay()
     actionPlay->setToolTip(tr("Start playback (L)"));
 }
 
+bool Player::isSettlingAfterOpen() const
+{
+    return m_afterOpenTimer->isActive();
+}
+
 void Player::play(double speed)
 {
+    m_afterOpenTimer->stop();
     emit played(speed);
     // A live source cannot pause, only stop.
     showPlayState(m_isSeekable ? PauseShown : StopShown);
@@ -811,12 +837,14 @@ void Player::play(double speed)
 
 void Player::pause()
 {
+    m_afterOpenTimer->stop();
     emit paused();
     showPaused();
 }
 
 void Player::stop()
 {
+    m_afterOpenTimer->stop();
     emit stopped();
     showPlayState(PlayShown);
 }
@@ -826,6 +854,7 @@ void Player::togglePlayPaused()
     if (actionPlay->icon().cacheKey() == m_playIcon.cacheKey()) {
         play(1.0);
     } else if (m_isSeekable) {
+        m_afterOpenTimer->stop();
         emit paused();
         showPaused();
     } else {

@@ -74,6 +74,10 @@ public:
     void setVolume(int volume);
     void adjustScrollBars(float horizontal, float vertical);
 
+    // Whether the step that settles the play state of a producer just
+    // opened (a pause on its frame, or the start of playback) is pending.
+    bool isSettlingAfterOpen() const;
+
     // How many milliseconds one second of a status message's timeout lasts;
     // 1000 unless changed (tests shorten it).
     void setStatusTimeUnit(int milliseconds);
@@ -213,6 +217,9 @@ private:
     double m_savedVolume = 0.0;
     float m_zoomToggleFactor = 1.0f;
     bool m_pauseAfterOpen = false;
+    // The pending step after a producer opened: play, or pause on its frame.
+    QTimer* m_afterOpenTimer = nullptr;
+    bool m_afterOpenPlays = false;
     int m_monitorScreen = -1;
     int m_playingState = -1;
     const TransportControllable* m_currentTransport = nullptr;

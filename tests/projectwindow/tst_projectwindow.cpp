@@ -385,6 +385,66 @@ private slots:
         verifyUntitled();
     }
 
+    // The player settles a producer it just opened a moment later (a pause
+    // on a project's first frame, playback of a clip). A person's Play or
+    // Pause in that moment is theirs: the settling step never undoes it.
+    void transportRightAfterOpenHolds_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("play a project") << true << true;
+        QTest::newRow("pause a project") << true << false;
+        QTest::newRow("play a clip") << false << true;
+        QTest::newRow("pause a clip") << false << false;
+    }
+
+    void transportRightAfterOpenHolds()
+    {
+        QFETCH(bool, project);
+        QFETCH(bool, playing);
+        reset();
+        const QString media = OrvantaTest::Media::colourBarsVideo(m_dir.path(), "settle.avi", 3.0);
+        QVERIFY(!media.isEmpty());
+        QString path = media;
+        if (project) {
+            m_window->open(media);
+            m_window->timelineDock()->append(1);
+            path = m_dir.filePath("settle.ovp");
+            QCOMPARE(saveAs(path), path);
+            action("actionClose")->trigger();
+        }
+        // A clip opened while the engine runs plays by itself, at once or a
+        // moment later.
+        QVERIFY(QMetaObject::invokeMethod(m_window->player(), "play"));
+
+        m_window->open(path);
+        Player* player = m_window->player();
+        // A project pauses on its first frame a moment after it opened.
+        if (project)
+            QVERIFY(player->isSettlingAfterOpen());
+        if (playing)
+            player->play();
+        else
+            player->pause();
+        QVERIFY(!player->isSettlingAfterOpen());
+
+        Mlt::Producer* producer = Mlt::Controller::singleton()->producer();
+        QVERIFY(producer && producer->is_valid());
+        if (playing) {
+            // A second of frames shown at the engine's real-time pace
+            // outlasts the moment the settling step would have paused it in
+            // (the producer itself runs ahead by the consumer's buffer).
+            QVERIFY2(QTest::qWaitFor([&] { return player->position() >= 25; }, 30000),
+                     qPrintable(QStringLiteral("playback shown up to frame %1, speed %2")
+                                    .arg(player->position())
+                                    .arg(producer->get_speed())));
+            QCOMPARE(producer->get_speed(), 1.0);
+        } else {
+            QCOMPARE(producer->get_speed(), 0.0);
+        }
+        action("actionClose")->trigger();
+    }
+
     void saveAsSuffix_data()
     {
         QTest::addColumn<QString>("chosen");
