@@ -729,8 +729,8 @@ void QmlFilter::cache_setKeyFrameParaValue(int frame, QString key, QString value
                 edit.to = value;
             } else {
                 edit.kind = Edit::KeyFrameInsert;
-                edit.fromItems = {key_frame_item{frame, {{key, old}}}};
-                edit.toItems = {key_frame_item{frame, {{key, value}}}};
+                edit.fromItems = {key_frame_item{frame, {{key, old}}, {}}};
+                edit.toItems = {key_frame_item{frame, {{key, value}}, {}}};
             }
             record(edit);
         }

@@ -54,12 +54,12 @@ const TimelineInvariant::Checks kChecks =
         const QString before_ = projectXml(model);                                                 \
         (stack).push(command);                                                                     \
         VERIFY_TIMELINE_CHECKS(model, kChecks);                                                    \
-        VERIFY_UNDO_REDO(model, stack, before_);                                                   \
+        VERIFY_UNDO_REDO_TWICE(model, stack, before_);                                                   \
     } while (false)
 
 // Undoes the top of the stack twice over: the project must read before,
 // and as it read when this began after each redo.
-#define VERIFY_UNDO_REDO(model, stack, before)                                                     \
+#define VERIFY_UNDO_REDO_TWICE(model, stack, before)                                                     \
     do {                                                                                           \
         const QString after_ = projectXml(model);                                                  \
         for (int round_ = 0; round_ < 2; ++round_) {                                               \
@@ -300,7 +300,7 @@ void TestTransitionCommands::trimTransitionsMerge()
     m_stack->undo();
     m_stack->undo();
     // The merged entry trims back by the summed delta.
-    VERIFY_UNDO_REDO(m, *m_stack, before);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
     QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("A:0-87 ~12 B:30-89 ~10 C:30-99"));
 }
 
@@ -378,7 +378,7 @@ void TestTransitionCommands::dragIsOneStep()
     else
         m.notifyClipOut(row, clip);
     VERIFY_TIMELINE_CHECKS(m, kChecks);
-    VERIFY_UNDO_REDO(m, *m_stack, before);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
     QCOMPARE(TimelineFixture::entries(m, row), after);
     // The transition is now trimmed as any other.
     QVERIFY(!(in ? m.addTransitionByTrimInValid(row, clip + 1, -1)
@@ -432,9 +432,9 @@ void TestTransitionCommands::otherTransitionsStayApart()
     push(secondClip, secondDelta);
     QCOMPARE(m_stack->count(), 2);
     QCOMPARE(TimelineFixture::entries(m, kA1), after);
-    VERIFY_UNDO_REDO(m, *m_stack, between);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, between);
     m_stack->undo();
-    VERIFY_UNDO_REDO(m, *m_stack, start);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, start);
 }
 
 void TestTransitionCommands::removeTransition_data()
@@ -547,14 +547,14 @@ void TestTransitionCommands::transitionPropertiesMerge()
     if (steps == 1) {
         // One undo gives back the state before the first change; its redo
         // sets the last value.
-        VERIFY_UNDO_REDO(m, *m_stack, before);
+        VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
         const QStringList parts = second.split(QLatin1Char(' '));
         QScopedPointer<Mlt::Transition> transition(m.getClipTransition(kA1, 1, parts.at(0)));
         QCOMPARE(QString::fromUtf8(transition->get(parts.at(1).toUtf8().constData())),
                  parts.at(2));
     } else {
         m_stack->undo();
-        VERIFY_UNDO_REDO(m, *m_stack, before);
+        VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
     }
 }
 
@@ -605,9 +605,9 @@ void TestTransitionCommands::transitionDurationsMerge()
     m_stack->push(new Timeline::TransitionDurationSettingCommand(m_host, m, kA1, 3, 4, true));
     QCOMPARE(m_stack->count(), 2);
     QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("A:0-94 ~5 B:25-95 ~4 C:24-99"));
-    VERIFY_UNDO_REDO(m, *m_stack, afterFirst);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, afterFirst);
     m_stack->undo();
-    VERIFY_UNDO_REDO(m, *m_stack, before);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
     QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("A:0-94 ~5 B:25-89 ~10 C:30-99"));
 }
 
@@ -623,7 +623,7 @@ void TestTransitionCommands::refusedDurationMergesAsNoChange()
     m_stack->push(new Timeline::TransitionDurationSettingCommand(m_host, m, kA1, 1, 200, true));
     QCOMPARE(m_stack->count(), 1);
     QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("A:0-84 ~15 B:35-99"));
-    VERIFY_UNDO_REDO(m, *m_stack, before);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
 }
 
 void TestTransitionCommands::blendMode_data()
@@ -652,7 +652,7 @@ void TestTransitionCommands::blendMode()
             [&modes](QString& mode) { modes << mode; });
     m_stack->push(command);
     QCOMPARE(QString::fromUtf8(composite->get("1")), QStringLiteral("multiply"));
-    VERIFY_UNDO_REDO(m, *m_stack, before);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
     QCOMPARE(modes, QStringList({"multiply", wasSet ? "normal" : "", "multiply",
                                  wasSet ? "normal" : "", "multiply"}));
     QCOMPARE(composite->property_exists("1"), true);
@@ -681,7 +681,7 @@ void TestTransitionCommands::updateClipKeepsLaterEdits()
     m_stack->push(update);
     QCOMPARE(TimelineFixture::entries(m, kV1), QStringLiteral("A:0-99 N:0-69 C:0-79"));
     QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("E:0-89 _30 F:0-29"));
-    VERIFY_UNDO_REDO(m, *m_stack, trimmed);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, trimmed);
     m_stack->undo();
     QCOMPARE(TimelineFixture::entries(m, kA1), QStringLiteral("E:0-89 _30 F:0-29"));
     QCOMPARE(TimelineFixture::entries(m, kV1), QStringLiteral("A:0-99 B:0-49 C:0-79"));
@@ -776,7 +776,7 @@ void TestTransitionCommands::clipsSelect()
     m_stack->undo();
     m_stack->redo();
     QCOMPARE(m_host.calls, QStringList({back, select}));
-    VERIFY_UNDO_REDO(m, *m_stack, before);
+    VERIFY_UNDO_REDO_TWICE(m, *m_stack, before);
 
     // Without a timeline nothing is selected, and nothing breaks.
     m.setHost(nullptr);

@@ -250,7 +250,7 @@ private slots:
             const QString pictures = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
             if (present && !pictures.isEmpty()) {
                 dialog.show();
-                QTest::qWaitForWindowExposed(&dialog);
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
                 dialog.grab().save(QDir(pictures).filePath("applicationlog.png"));
             }
             auto viewer = qobject_cast<TextViewerDialog*>(&dialog);

@@ -5,6 +5,7 @@
 #include "player.h"
 #include "scripteddialogservice.h"
 #include "testhooks.h"
+#include "testsupport.h"
 #include "timelinedock.h"
 #include "windowfixture.h"
 
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectLoad)
+ORVANTA_TEST_MAIN(TestProjectLoad)
 #include "tst_projectload.moc"

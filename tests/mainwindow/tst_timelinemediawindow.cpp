@@ -6,6 +6,7 @@
 #include "multitrackmodel.h"
 #include "scripteddialogservice.h"
 #include "shownmainwindow.h"
+#include "testsupport.h"
 #include "timelinedock.h"
 #include "timelinefixture.h"
 #include "timelineinvariant.h"
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTimelineMediaWindow)
+ORVANTA_TEST_MAIN(TestTimelineMediaWindow)
 #include "tst_timelinemediawindow.moc"

@@ -548,5 +548,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTimelineDockMedia)
+ORVANTA_TEST_MAIN(TestTimelineDockMedia)
 #include "tst_timelinedockmedia.moc"
