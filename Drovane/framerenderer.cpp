@@ -1,4 +1,5 @@
 #include "framerenderer.h"
+#include "mltcontroller.h"
 
 #include <logger.h>
 #include <tamselsettings.h>

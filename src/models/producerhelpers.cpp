@@ -16,6 +16,11 @@ char* GetFilenameFromProducer(Mlt::Producer* producer)
     return producer->get(ProducerIsTimewarp(producer) ? "warp_resource" : "resource");
 }
 
+QString ProducerFileName(Mlt::Producer* producer)
+{
+    return producer ? QString::fromUtf8(GetFilenameFromProducer(producer)) : QString();
+}
+
 double GetSpeedFromProducer(Mlt::Producer* producer)
 {
     return ProducerIsTimewarp(producer) ? std::fabs(producer->get_double("warp_speed")) : 1.0;

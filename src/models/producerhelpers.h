@@ -1,6 +1,8 @@
 #ifndef PRODUCERHELPERS_H
 #define PRODUCERHELPERS_H
 
+#include <QString>
+
 namespace Mlt {
 class Producer;
 }
@@ -18,6 +20,10 @@ bool ProducerIsTimewarp(Mlt::Producer* producer);
 // while the producer lives and that property is not changed, so a caller
 // that keeps it copies it.
 char* GetFilenameFromProducer(Mlt::Producer* producer);
+
+// GetFilenameFromProducer as text of its own; empty for a null producer or
+// a missing property.
+QString ProducerFileName(Mlt::Producer* producer);
 
 // The absolute "warp_speed" of a timewarp producer (0.0 when missing), else
 // 1.0.

@@ -38,7 +38,7 @@ double IEC_ScaleMax(double dB, double maxDb)
 
 namespace {
 
-QFont smallerFont(const QFont& font)
+QFont smallerLabelFont(const QFont& font)
 {
     int size = font.pointSize();
     if (size > 10)
@@ -53,7 +53,7 @@ QFont smallerFont(const QFont& font)
 AudioMeterWidget::AudioMeterWidget(QWidget* parent)
     : QWidget(parent)
 {
-    setFont(smallerFont(font()));
+    setFont(smallerLabelFont(font()));
     setAttribute(Qt::WA_MouseTracking);
 }
 

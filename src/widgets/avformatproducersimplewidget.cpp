@@ -26,11 +26,6 @@ const char* const kStoppedStyle =
     "QPushButton{border-radius:3px;border:1px solid;border-color:black;"
     "background-color:rgb(100,100,100);color:rgb(225,225,225);}";
 
-QString fileOf(Mlt::Producer* producer)
-{
-    return QString::fromUtf8(GetFilenameFromProducer(producer));
-}
-
 } // namespace
 
 AvformatProducerSimpleWidget::AvformatProducerSimpleWidget(QWidget* parent)
@@ -94,7 +89,7 @@ void AvformatProducerSimpleWidget::setProducer(Mlt::Producer* producer)
 Mlt::Producer* AvformatProducerSimpleWidget::createProducer(Mlt::Profile& profile,
                                                             Mlt::Producer* source, double speed)
 {
-    Mlt::Producer* producer = MediaClipProducer::create(profile, fileOf(source), speed);
+    Mlt::Producer* producer = MediaClipProducer::create(profile, ProducerFileName(source), speed);
     MediaClipProducer::carry(*source, *producer, false);
     return producer;
 }
@@ -127,7 +122,7 @@ void AvformatProducerSimpleWidget::refill()
         return;
     delete m_tempProducer->get_frame();
     const double speed = GetSpeedFromProducer(m_tempProducer.data());
-    const QString file = fileOf(m_tempProducer.data());
+    const QString file = ProducerFileName(m_tempProducer.data());
     const QString caption = MediaClipProducer::caption(file, speed);
     ui->filenameLabel->setText(ui->filenameLabel->fontMetrics().elidedText(
         caption, Qt::ElideLeft, qMax(0, width() - 30)));
@@ -186,8 +181,8 @@ void AvformatProducerSimpleWidget::apply(double speed)
     if (!rebuilt->is_valid()) {
         // Offered to the engine or the timeline, a producer of a file that no
         // longer opens would take the clip's place with nothing.
-        LOG_WARNING() << "the clip's media could not be opened" << fileOf(m_tempProducer.data());
-        emit showStatusMessage(tr("Failed to open %1").arg(fileOf(m_tempProducer.data())));
+        LOG_WARNING() << "the clip's media could not be opened" << ProducerFileName(m_tempProducer.data());
+        emit showStatusMessage(tr("Failed to open %1").arg(ProducerFileName(m_tempProducer.data())));
         return;
     }
     stopTimer();

@@ -42,11 +42,6 @@ namespace {
 
 enum Tab { VideoTab = 0, AudioTab = 1, MetadataTab = 2 };
 
-QString fileOf(Mlt::Producer* producer)
-{
-    return producer ? QString::fromUtf8(GetFilenameFromProducer(producer)) : QString();
-}
-
 // A property of stream i, "meta.media.<i>.<name>", as text.
 QString streamText(Mlt::Producer& producer, int stream, const char* name)
 {
@@ -111,7 +106,7 @@ AvformatProducerWidget::~AvformatProducerWidget()
 
 Mlt::Producer* AvformatProducerWidget::producer(Mlt::Profile& profile)
 {
-    return MediaClipProducer::create(profile, fileOf(m_producer.data()),
+    return MediaClipProducer::create(profile, ProducerFileName(m_producer.data()),
                                      ui->speedSpinBox->value());
 }
 
@@ -139,7 +134,7 @@ void AvformatProducerWidget::onFrameDisplayed(const SharedFrame&)
         ui->tabWidget->setTabEnabled(tab, false);
 
     const double speed = GetSpeedFromProducer(&producer);
-    const QString file = fileOf(&producer);
+    const QString file = ProducerFileName(&producer);
     const QString caption = MediaClipProducer::caption(file, speed);
     producer.set("orvanta:caption", caption.toUtf8().constData());
     producer.set("orvanta:detail", file.toUtf8().constData());
@@ -465,7 +460,7 @@ void AvformatProducerWidget::on_notesTextEdit_textChanged()
 
 Mlt::Producer* AvformatProducerWidget::createTempProducer(Mlt::Profile& profile)
 {
-    Mlt::Producer* producer = MediaClipProducer::create(profile, fileOf(m_producer.data()),
+    Mlt::Producer* producer = MediaClipProducer::create(profile, ProducerFileName(m_producer.data()),
                                                         GetSpeedFromProducer(m_producer.data()));
     if (producer->is_valid())
         MediaClipProducer::carry(*m_producer, *producer, true);
@@ -560,7 +555,7 @@ void AvformatProducerWidget::setConnectedToDisplay(bool connected)
 
 QString AvformatProducerWidget::mediaFile() const
 {
-    return fileOf(m_producer.data());
+    return ProducerFileName(m_producer.data());
 }
 
 QList<QAction*> AvformatProducerWidget::menuActions() const

@@ -41,6 +41,13 @@
 
 namespace CommandTest {
 
+int randomInt(std::mt19937& random, int low, int high)
+{
+    if (high < low)
+        return low;
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+
 namespace {
 
 void strip(QDomElement element, QHash<QString, QString>& ids)
@@ -102,12 +109,6 @@ void strip(QDomElement element, QHash<QString, QString>& ids)
     }
 }
 
-int randomInt(std::mt19937& random, int low, int high)
-{
-    if (high < low)
-        return low;
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
 
 // Entries on the row that are clips (neither blanks nor transitions).
 QList<int> clipEntries(MultitrackModel& model, int row)

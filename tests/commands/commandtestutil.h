@@ -40,6 +40,10 @@ void makeProject(MultitrackModel& model);
 // Makes one random timeline command that the model accepts now, as the
 // dock and the timeline controller would, or null when the draw finds
 // none. description names it for failure messages.
+// A number drawn evenly from low to high, both included; low when high is
+// below it.
+int randomInt(std::mt19937& random, int low, int high);
+
 QUndoCommand* randomCommand(MultitrackModel& model, std::mt19937& random, QString* description,
                             bool withTrackCommands = true);
 

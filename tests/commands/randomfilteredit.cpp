@@ -1,5 +1,7 @@
 #include "randomfilteredit.h"
 
+#include "commandtestutil.h"
+
 #include "attachedfiltersmodel.h"
 #include "filtercommand.h"
 #include "filtercontroller.h"
@@ -22,13 +24,6 @@ namespace CommandTest {
 
 namespace {
 
-int draw(std::mt19937& random, int low, int high)
-{
-    if (high < low)
-        return low;
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
-
 // A new value for one parameter of the row's filter, written as a panel
 // writes it, and its undo step.
 QUndoCommand* parameterEdit(MultitrackModel& model, AttachedFiltersModel& list, int row,
@@ -39,7 +34,7 @@ QUndoCommand* parameterEdit(MultitrackModel& model, AttachedFiltersModel& list, 
     if (!entry || !filter || entry->keyframes()->paramCount() == 0)
         return nullptr;
     const QmlKeyframesParameter* parameter =
-        entry->keyframes()->paramAt(draw(random, 0, entry->keyframes()->paramCount() - 1));
+        entry->keyframes()->paramAt(randomInt(random, 0, entry->keyframes()->paramCount() - 1));
     const QString name = parameter->property();
     const QByteArray key = name.toUtf8();
     // Only values the filter has: an undo writes the old value back, and a
@@ -51,26 +46,26 @@ QUndoCommand* parameterEdit(MultitrackModel& model, AttachedFiltersModel& list, 
     if (type == QLatin1String("double")) {
         static const double values[] = {0, 0.25, 0.5, 1, 1.5, 2, 40};
         const double from = filter->get_double(key.constData());
-        const double to = values[draw(random, 0, 6)];
+        const double to = values[randomInt(random, 0, 6)];
         filter->set(key.constData(), to);
         return new Timeline::FilterCommand(model, list, row, name, from, to, true);
     }
     if (type == QLatin1String("int")) {
         const int from = filter->get_int(key.constData());
-        const int to = draw(random, 0, 50);
+        const int to = randomInt(random, 0, 50);
         filter->set(key.constData(), to);
         return new Timeline::FilterCommand(model, list, row, name, from, to, true);
     }
     if (type == QLatin1String("rect")) {
         const mlt_rect old = filter->get_rect(key.constData());
         const QRectF from(old.x, old.y, old.w, old.h);
-        const QRectF to(draw(random, 0, 100), draw(random, 0, 100), draw(random, 10, 640),
-                        draw(random, 10, 360));
+        const QRectF to(randomInt(random, 0, 100), randomInt(random, 0, 100), randomInt(random, 10, 640),
+                        randomInt(random, 10, 360));
         filter->set(key.constData(), to.x(), to.y(), to.width(), to.height(), 1.0);
         return new Timeline::FilterCommand(model, list, row, name, from, to, true);
     }
     const QString from = QString::fromUtf8(filter->get(key.constData()));
-    const QString to = QStringLiteral("text %1").arg(draw(random, 0, 9));
+    const QString to = QStringLiteral("text %1").arg(randomInt(random, 0, 9));
     filter->set(key.constData(), to.toUtf8().constData());
     return new Timeline::FilterCommand(model, list, row, name, from, to, true);
 }
@@ -90,7 +85,7 @@ QUndoCommand* randomFilterCommand(MultitrackModel& model, FilterController& filt
     }
     if (tracks == 0 || catalogue.isEmpty())
         return nullptr;
-    const int trackIndex = draw(random, 0, tracks - 1);
+    const int trackIndex = randomInt(random, 0, tracks - 1);
     const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(trackIndex);
     QList<int> clips;
     for (int i = 0; playlist && i < playlist->count(); ++i) {
@@ -99,7 +94,7 @@ QUndoCommand* randomFilterCommand(MultitrackModel& model, FilterController& filt
     }
     if (clips.isEmpty())
         return nullptr;
-    const int clipIndex = clips.at(draw(random, 0, clips.size() - 1));
+    const int clipIndex = clips.at(randomInt(random, 0, clips.size() - 1));
     QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
     if (!info || !info->producer)
         return nullptr;
@@ -124,22 +119,22 @@ QUndoCommand* randomFilterCommand(MultitrackModel& model, FilterController& filt
     });
     const QString where = QStringLiteral(" on clip %1 of %2").arg(clipIndex).arg(trackIndex);
     const int rows = list.rowCount();
-    const int kind = rows == 0 ? 0 : draw(random, 0, 4);
+    const int kind = rows == 0 ? 0 : randomInt(random, 0, 4);
     if (kind == 0) {
-        QmlMetadata* entry = catalogue.at(draw(random, 0, catalogue.size() - 1));
+        QmlMetadata* entry = catalogue.at(randomInt(random, 0, catalogue.size() - 1));
         *description = QStringLiteral("attach %1").arg(entry->uniqueId());
         list.add(entry);
     } else if (kind == 1) {
-        const int row = draw(random, 0, rows - 1);
+        const int row = randomInt(random, 0, rows - 1);
         *description = QStringLiteral("detach filter %1").arg(row);
         list.remove(row);
     } else if (kind == 2) {
-        const int from = draw(random, 0, rows - 1);
-        const int to = draw(random, 0, rows - 1);
+        const int from = randomInt(random, 0, rows - 1);
+        const int to = randomInt(random, 0, rows - 1);
         *description = QStringLiteral("move filter %1 to %2").arg(from).arg(to);
         list.move(from, to);
     } else {
-        command = parameterEdit(model, list, draw(random, 0, rows - 1), random, description);
+        command = parameterEdit(model, list, randomInt(random, 0, rows - 1), random, description);
     }
     list.setAttachRecorder(attachRecorder);
     list.setMoveRecorder(moveRecorder);

@@ -1,5 +1,7 @@
 #include "randomtransitionedit.h"
 
+#include "commandtestutil.h"
+
 #include "addtransitionbytrimincommand.h"
 #include "addtransitionbytrimoutcommand.h"
 #include "addtransitioncommand.h"
@@ -28,13 +30,6 @@
 namespace CommandTest {
 
 namespace {
-
-int randomInt(std::mt19937& random, int low, int high)
-{
-    if (high < low)
-        return low;
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
 
 template <typename T>
 T pick(std::mt19937& random, const QList<T>& list)
