@@ -2,6 +2,7 @@
 #   make run    install the Debian packages if missing, build, start the editor
 #   make test   install the Debian packages if missing, build, run every test
 #   make bench  build and run the benchmarks
+#   make soak   the long random runs, under AddressSanitizer
 
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
@@ -22,7 +23,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-asan test-tsan bench clean
+.PHONY: all deps configure build run test asan-configure test-asan test-tsan bench soak clean
 
 all: build
 
@@ -47,11 +48,25 @@ test: build
 	@cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
-test-asan: deps
+# Each test's CTest entries: the random undo test has two.
+ASAN_ENTRIES = $(ASAN_TESTS) tst_commandsfidelity_found
+
+asan-configure: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_ASAN=ON $(CMAKE_FLAGS) >/dev/null
+
+test-asan: asan-configure
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target $(ASAN_TESTS) mlt_tree orvanta_qml_timeline
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy \
-	    ctest --output-on-failure -j $(JOBS) -R '^($(shell echo $(ASAN_TESTS) | tr ' ' '|'))$$'
+	    ctest --output-on-failure -j $(JOBS) -R '^($(shell echo $(ASAN_ENTRIES) | tr ' ' '|'))$$'
+
+# The long runs, outside CI: 20 000 steps of random undo, 2 000 random
+# player switches and ten times the mutated projects of `make test`, in the
+# sanitizer build (tests labelled "soak" in the Soak configuration).
+SOAK_TESTS ?= tst_commandsfidelity tst_playerswitch tst_projectfuzz
+soak: asan-configure
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target $(SOAK_TESTS) mlt_tree orvanta_qml_timeline
+	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy \
+	    ctest --output-on-failure -j $(JOBS) -C Soak -L soak
 
 # The player switch stress under ThreadSanitizer, run by hand: data races of
 # the engine's own code and of the uninstrumented libraries are suppressed

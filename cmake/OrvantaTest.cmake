@@ -34,4 +34,31 @@ function(orvanta_add_test name)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    # What orvanta_add_soak needs to run the same program again.
+    set_target_properties(${name} PROPERTIES ORVANTA_TEST_ENVIRONMENT "${env}"
+        ORVANTA_TEST_GUI "${T_GUI}")
+endfunction()
+
+# orvanta_add_soak(<name> TEST <test target> [ENVIRONMENT var=value ...]
+#                  [ARGS ...] [TIMEOUT s])
+#
+# A long run of a test program, for `make soak` only: registered in the
+# "Soak" configuration, which a plain `ctest` leaves out, and labelled
+# "soak". It runs in the environment of the test's own CTest entry, with
+# the given variables added (the sizes of the long run).
+function(orvanta_add_soak name)
+    cmake_parse_arguments(S "" "TEST;TIMEOUT" "ENVIRONMENT;ARGS" ${ARGN})
+    get_target_property(env ${S_TEST} ORVANTA_TEST_ENVIRONMENT)
+    get_target_property(gui ${S_TEST} ORVANTA_TEST_GUI)
+    if(gui)
+        add_test(NAME ${name} CONFIGURATIONS Soak
+            COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:${S_TEST}> ${S_ARGS})
+    else()
+        add_test(NAME ${name} CONFIGURATIONS Soak COMMAND ${S_TEST} ${S_ARGS})
+    endif()
+    if(NOT S_TIMEOUT)
+        set(S_TIMEOUT 3600)
+    endif()
+    list(APPEND env ${S_ENVIRONMENT})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${S_TIMEOUT} LABELS soak)
 endfunction()

@@ -22,13 +22,49 @@ using namespace CommandTest;
 
 namespace {
 
-// The sanitizer build walks each seed further: what it catches (a freed
-// transition a clip still refers to) shows only after a run of edits.
-#ifdef ORVANTA_ASAN_BUILD
-const int kStepsPerSeed = 100;
-#else
+// Steps per seed of the rows below. The long walks, where what the
+// sanitizer catches (a freed transition a clip still refers to) shows only
+// after a run of edits, are `make soak`'s: 20 000 steps from fresh seeds,
+// 100 a seed.
 const int kStepsPerSeed = 60;
-#endif
+
+// The seed ranges: one kind of run each.
+void seedRanges()
+{
+    for (uint seed = 1; seed <= 12; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false << 0;
+    for (uint seed = 101; seed <= 112; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true << false << 0;
+    for (uint seed = 201; seed <= 210; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed))) << seed << false << true << 0;
+    for (uint seed = 301; seed <= 306; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed)))
+            << seed << true << true << 0;
+}
+
+// Every seed a longer run found failing, with steps enough to get to
+// its failure.
+void foundSeeds()
+{
+    // Found by longer runs: a transition made by trimming the out point
+    // of a clip shorter than it. Walked as far as any run ever walked it.
+    QTest::newRow("filters and tracks seed 1082") << 1082u << true << true << 125;
+    // A fade's undo after a later undo had made its clip again from the
+    // project left the fade's filters on the new clip.
+    QTest::newRow("filters seed 31000") << 31000u << false << true << 300;
+    QTest::newRow("clips seed 51200") << 51200u << false << false << 300;
+    QTest::newRow("filters seed 51400") << 51400u << false << true << 300;
+    QTest::newRow("filters and tracks seed 52300") << 52300u << true << true << 300;
+    QTest::newRow("filters seed 71400") << 71400u << false << true << 300;
+    // An overwrite beginning right after a transition left it a right clip it did not play.
+    QTest::newRow("all seed 90500") << 90500u << true << false << 141;
+    // An overwrite ending right before a transition left it a left clip it did not play.
+    QTest::newRow("filters seed 90600") << 90600u << false << true << 238;
+    // The same on an audio track.
+    QTest::newRow("filters seed 110200") << 110200u << false << true << 186;
+    // A transition length merged with a later one the model refused was redone to that one.
+    QTest::newRow("clips seed 200000") << 200000u << false << false << 176;
+}
 
 } // namespace
 
@@ -60,6 +96,9 @@ private slots:
     // and ORVANTA_UNDO_STEPS sets the steps per seed, to hunt for new
     // failures by hand; ORVANTA_UNDO_TRACE=1 prints each step as it runs:
     //   ORVANTA_UNDO_SEED_OFFSET=5000 ORVANTA_UNDO_STEPS=300 tst_commandsfidelity
+    // ORVANTA_UNDO_ROWS=seeds keeps only the rows of the seed ranges, =found
+    // only the seeds longer runs found failing, so that the two halves can
+    // run side by side.
     void undoAllRedoAll_data()
     {
         QTest::addColumn<uint>("seed");
@@ -89,34 +128,13 @@ private slots:
                 kinds(offset + 400 * uint(k));
             return;
         }
-        for (uint seed = 1; seed <= 12; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false << 0;
-        for (uint seed = 101; seed <= 112; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true << false << 0;
-        for (uint seed = 201; seed <= 210; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed))) << seed << false << true << 0;
-        for (uint seed = 301; seed <= 306; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed)))
-                << seed << true << true << 0;
-        // Found by longer runs: a transition made by trimming the out point
-        // of a clip shorter than it.
-        QTest::newRow("filters and tracks seed 1082") << 1082u << true << true << 0;
-        // A fade's undo after a later undo had made its clip again from the
-        // project left the fade's filters on the new clip.
-        QTest::newRow("filters seed 31000") << 31000u << false << true << 300;
-        QTest::newRow("clips seed 51200") << 51200u << false << false << 300;
-        QTest::newRow("filters seed 51400") << 51400u << false << true << 300;
-        QTest::newRow("filters and tracks seed 52300") << 52300u << true << true << 300;
-        QTest::newRow("filters seed 71400") << 71400u << false << true << 300;
-        // An overwrite beginning right after a transition left it a right clip it did not play.
-        QTest::newRow("all seed 90500") << 90500u << true << false << 141;
-        // An overwrite ending right before a transition left it a left clip it did not play.
-        QTest::newRow("filters seed 90600") << 90600u << false << true << 238;
-        // The same on an audio track.
-        QTest::newRow("filters seed 110200") << 110200u << false << true << 186;
-        // A transition length merged with a later one the model refused was redone to that one.
-        QTest::newRow("clips seed 200000") << 200000u << false << false << 176;
+        const QByteArray rows = qgetenv("ORVANTA_UNDO_ROWS");
+        if (rows != "found")
+            seedRanges();
+        if (rows != "seeds")
+            foundSeeds();
     }
+
 
     void undoAllRedoAll()
     {
