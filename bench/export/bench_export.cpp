@@ -33,15 +33,18 @@ namespace {
 
 const char* const kProfile = "atsc_720p_25";
 constexpr int kClipFrames = 775;  // 31 s each
-constexpr int kSmokeClipFrames = 75;
+constexpr int kSmokeClipFrames = 30;
 constexpr int kMixFrames = 50;    // 2 s cross-fade
+constexpr int kSmokeMixFrames = 10;
 
-// Each clip's length: kClipFrames, fewer in a smoke run.
+// Each clip's length and the cross-fade's: kClipFrames and kMixFrames,
+// fewer in a smoke run.
 int g_clipFrames = kClipFrames;
+int g_mixFrames = kMixFrames;
 // 60 s in a full run.
 int totalFrames()
 {
-    return 2 * g_clipFrames - kMixFrames;
+    return 2 * g_clipFrames - g_mixFrames;
 }
 
 QTemporaryDir* g_dir = nullptr;
@@ -80,7 +83,7 @@ bool makeDocument()
     Mlt::Playlist track(profile);
     track.append(a, 0, g_clipFrames - 1);
     track.append(b, 0, g_clipFrames - 1);
-    if (track.mix(0, kMixFrames, nullptr) != 0)
+    if (track.mix(0, g_mixFrames, nullptr) != 0)
         return false;
     Mlt::Transition wipe(profile, "luma");
     Mlt::Transition audio(profile, "mix", "-1");
@@ -205,6 +208,7 @@ int main(int argc, char** argv)
     setlocale(LC_NUMERIC, "C");
     Mlt::Factory::init();
     g_clipFrames = BenchSupport::sized(kClipFrames, kSmokeClipFrames);
+    g_mixFrames = BenchSupport::sized(kMixFrames, kSmokeMixFrames);
     QTemporaryDir dir;
     g_dir = &dir;
     if (!dir.isValid() || !makeDocument()) {
