@@ -424,9 +424,15 @@ void BM_MeltWindowProject(benchmark::State& state)
     recordProcess(state, "melt window", seconds, megabytes);
 }
 
-BENCHMARK(BM_ControllerOpen)->Unit(benchmark::kMillisecond)->Iterations(BenchSupport::iterations(5));
-BENCHMARK(BM_ControllerSave)->Unit(benchmark::kMillisecond)->Iterations(BenchSupport::iterations(5));
-BENCHMARK(BM_MeltLoad)->Unit(benchmark::kMillisecond)->Iterations(BenchSupport::iterations(5));
+BENCHMARK(BM_ControllerOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5));
+BENCHMARK(BM_ControllerSave)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5));
+BENCHMARK(BM_MeltLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5));
 BENCHMARK(BM_WindowOpen)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -474,7 +480,8 @@ int main(int argc, char** argv)
 
     if (g_seconds.count("melt") && g_seconds["melt"] > 0) {
         const double melt = g_seconds["melt"];
-        std::printf("\n%d-clip project, mean seconds: open %.3f, save %.3f, melt load %.3f\n", g_clips,
+        std::printf("\n%d-clip project, mean seconds: open %.3f, save %.3f, melt load %.3f\n",
+                    g_clips,
                     g_seconds["open"], g_seconds["save"], melt);
         std::printf("ratio to melt loading with the null consumer: open %.2f, save %.2f\n",
                     g_seconds["open"] / melt, g_seconds["save"] / melt);

@@ -189,7 +189,10 @@ BENCHMARK(BM_ExportJob)
     ->Unit(benchmark::kSecond)
     ->Iterations(BenchSupport::iterations(2))
     ->UseRealTime();
-BENCHMARK(BM_Melt)->Unit(benchmark::kSecond)->Iterations(BenchSupport::iterations(2))->UseRealTime();
+BENCHMARK(BM_Melt)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(BenchSupport::iterations(2))
+    ->UseRealTime();
 
 } // namespace
 

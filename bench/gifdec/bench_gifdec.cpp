@@ -59,7 +59,8 @@ bool makeMedia(const QTemporaryDir& dir)
         return false;
     g_pngPattern = dir.filePath(QStringLiteral("frames/%04d.png"));
     return runFfmpeg({"-i", g_gif, "-start_number", "0", g_pngPattern})
-           && QFileInfo::exists(dir.filePath(QStringLiteral("frames/%1.png").arg(g_frames - 1, 4, 10, QChar('0'))));
+           && QFileInfo::exists(dir.filePath(
+               QStringLiteral("frames/%1.png").arg(g_frames - 1, 4, 10, QChar('0'))));
 }
 
 std::unique_ptr<Mlt::Profile> profile()

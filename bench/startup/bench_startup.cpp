@@ -4,9 +4,9 @@
 //
 // Each iteration starts the built program as a child process with a home of
 // its own on a virtual X server of the benchmark's own
-// (BenchSupport::usePrivateXDisplay). The program quits as soon as its window is exposed
-// (ORVANTA_QUIT_AFTER_SHOWN), so the time covers start-up, the window's
-// construction and a clean shutdown.
+// (BenchSupport::usePrivateXDisplay), never on the desktop. The program
+// quits as soon as its window is exposed (ORVANTA_QUIT_AFTER_SHOWN), so the
+// time covers start-up, the window's construction and a clean shutdown.
 
 #include "benchsupport.h"
 

@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstring>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -217,7 +217,10 @@ private:
 
 int runBenchmarks(benchmark::BenchmarkReporter* reporter)
 {
-    benchmark::ConsoleReporter console;
+    // Colours only on a terminal, as Google Benchmark's own console does.
+    benchmark::ConsoleReporter console(isatty(STDOUT_FILENO)
+                                           ? benchmark::ConsoleReporter::OO_Defaults
+                                           : benchmark::ConsoleReporter::OO_Tabular);
     ErrorWatch watch(reporter ? reporter : &console);
     const size_t ran = benchmark::RunSpecifiedBenchmarks(&watch);
     benchmark::Shutdown();

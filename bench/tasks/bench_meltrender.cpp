@@ -138,7 +138,10 @@ BENCHMARK(BM_RenderTask)
     ->Unit(benchmark::kSecond)
     ->Iterations(BenchSupport::iterations(2))
     ->UseRealTime();
-BENCHMARK(BM_Melt)->Unit(benchmark::kSecond)->Iterations(BenchSupport::iterations(2))->UseRealTime();
+BENCHMARK(BM_Melt)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(BenchSupport::iterations(2))
+    ->UseRealTime();
 
 } // namespace
 

@@ -733,7 +733,8 @@ void printSummary(const SummaryReporter& r)
     printEditAt(r, "trim", "Trim", trimMoveClips());
     printEditAt(r, "move", "MoveAcross", trimMoveClips());
     printEditAt(r, "overwrite", "Overwrite", overwriteClips());
-    std::printf("\nAudio levels of %d seconds of 48 kHz stereo, AudioLevelsTask / ffmpeg to null:\n",
+    std::printf("\nAudio levels of %d seconds of 48 kHz stereo, AudioLevelsTask / ffmpeg to "
+                "null:\n",
                 audioSeconds());
     const char* kinds[] = {"PCM", "AAC"};
     for (int kind = 0; kind < 2; ++kind) {

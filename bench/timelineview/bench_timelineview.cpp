@@ -223,7 +223,8 @@ void printSummary(const SummaryReporter& reporter)
     std::printf("\nFrame time on a %d-clip timeline over an empty one:\n", longTimeline());
     for (const char* name : {"BM_Scroll", "BM_Zoom"}) {
         const auto empty = reporter.times.find(std::string(name) + "/0");
-        const auto full = reporter.times.find(std::string(name) + "/" + std::to_string(longTimeline()));
+        const auto full =
+            reporter.times.find(std::string(name) + "/" + std::to_string(longTimeline()));
         if (empty == reporter.times.end() || full == reporter.times.end() || empty->second <= 0)
             continue;
         std::printf("  %-10s %8.3f ms / %8.3f ms = %.2f\n", name + 3, full->second, empty->second,

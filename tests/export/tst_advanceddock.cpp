@@ -782,7 +782,8 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         QLineEdit* name = dialog.findChild<QLineEdit*>("nameEdit");
         QVERIFY(name->isVisible());
-        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) < name->contentsRect().width());
+        QCOMPARE(name->text(), QString("My preset"));
+        QVERIFY(LayoutCheck::showsWholeText(name));
         const QImage picture = dialog.grab().toImage();
         QVERIFY(!LayoutCheck::isBlank(picture));
         QVERIFY(LayoutCheck::savePicture(picture, "addencodepreset"));

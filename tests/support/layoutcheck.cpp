@@ -58,6 +58,26 @@ bool ignoresHint(const QWidget* widget, Qt::Orientation orientation)
            == QSizePolicy::Ignored;
 }
 
+// The width a field has for its text, as QLineEdit lays it out.
+int textRoom(const QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    QStyle* style = edit->style();
+    option.lineWidth =
+        edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    // QLineEdit keeps two pixels clear at each side of its text.
+    return style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+               .marginsRemoved(edit->textMargins())
+               .width()
+           - 2 * 2;
+}
+
 void check(QWidget* widget, QStringList* found)
 {
     const QString name = nameOf(widget);
@@ -117,24 +137,8 @@ void check(QWidget* widget, QStringList* found)
     // A value shown in a field that is not typed in (a spin box's, a
     // read-only one) is meant to be read whole.
     auto edit = qobject_cast<QLineEdit*>(widget);
-    if (edit && !edit->text().isEmpty()
-        && (edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))) {
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        option.rect = edit->contentsRect();
-        option.lineWidth = edit->hasFrame()
-                               ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
-                               : 0;
-        option.midLineWidth = 0;
-        option.state |= QStyle::State_Sunken;
-        if (edit->isReadOnly())
-            option.state |= QStyle::State_ReadOnly;
-        // QLineEdit keeps two pixels clear at each side of its text.
-        const int room = edit->style()
-                             ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-                             .marginsRemoved(edit->textMargins())
-                             .width()
-                         - 2 * 2;
+    if (edit && (edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))) {
+        const int room = textRoom(edit);
         const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
         if (room < needed)
             *found << QStringLiteral("%1 shows \"%2\" in %3 pixels, it needs %4")
@@ -194,6 +198,11 @@ void collectTexts(QWidget* widget, QStringList* texts)
 }
 
 } // namespace
+
+bool showsWholeText(const QLineEdit* edit)
+{
+    return edit->fontMetrics().horizontalAdvance(edit->text()) <= textRoom(edit);
+}
 
 QStringList shownTexts(QWidget* top)
 {

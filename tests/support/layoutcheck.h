@@ -6,6 +6,7 @@
 
 class QAbstractItemView;
 class QImage;
+class QLineEdit;
 class QWidget;
 
 // What a person would see of a shown window, checked on its widgets rather
@@ -26,6 +27,10 @@ namespace LayoutCheck {
 //    does not fit, where its start or end is out of sight.
 // Call it once the window is shown and laid out.
 QStringList faults(QWidget* top);
+
+// True when the field shows its whole text, neither end scrolled out of
+// sight.
+bool showsWholeText(const QLineEdit* edit);
 
 // The texts a person reads on the visible widgets under top, in the order
 // of the widget tree: labels, buttons and group boxes without their
