@@ -1,15 +1,15 @@
 #include "layoutcheck.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractSpinBox>
 #include <QSizePolicy>
 #include <QStyle>
 #include <QStyleOptionComboBox>

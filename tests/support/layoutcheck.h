@@ -21,7 +21,9 @@ namespace LayoutCheck {
 //    scroll);
 //  - a widget smaller than its minimum size hint, where its layout could
 //    not give it room: the end of a label's, button's or field's text is
-//    cut off (a word-wrapped label must be as high as its lines need);
+//    cut off (a word-wrapped label must be as high as its lines need; a
+//    combo box and a spin box's field are held to the text they show,
+//    below);
 //  - a combo box whose current text does not fit its field, where the
 //    style elides it, or a spin box's or read-only field's value that
 //    does not fit, where its start or end is out of sight.
