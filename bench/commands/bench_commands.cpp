@@ -1252,6 +1252,8 @@ QString check(MultitrackModel& model, const Edit& edit, int clips)
 
 int iterationsFor(double cycleSeconds)
 {
+    if (BenchSupport::smokeRun())
+        return 1;
     if (cycleSeconds <= 0)
         return kMaxIterations;
     return int(qBound(double(kMinIterations), kBudgetSeconds / cycleSeconds,
@@ -1372,6 +1374,15 @@ void printSummary(const std::vector<Edit>& edits, const std::vector<int>& sizes)
                                       "%.2fx")));
     }
 
+    const auto has = [&sizes](int clips) {
+        return std::find(sizes.begin(), sizes.end(), clips) != sizes.end();
+    };
+    if (!has(kTargetClips) || !has(kGrowthFromClips)) {
+        std::printf("\nThe targets are read on the %d- and %d-clip timelines, not both timed "
+                    "here\n",
+                    kGrowthFromClips, kTargetClips);
+        return;
+    }
     std::printf("\nTargets at %d clips: push and undo each under %.0f ms, each at most %.0fx its "
                 "bare change (push against bare do, undo against bare back), and each growing "
                 "less than %.1fx from %d to %d clips\n",
@@ -1455,8 +1466,11 @@ int main(int argc, char** argv)
     BenchSupport::useOffscreenDisplay();
     BenchSupport::useBuildTreeEngine();
 
-    // Our own options go before Google Benchmark reads the rest.
+    // Our own options go before Google Benchmark reads the rest. A smoke
+    // run checks and times the smallest timeline alone.
     std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
+    if (BenchSupport::smokeRun())
+        sizes = {kSizes[0]};
     bool checkOnly = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
@@ -1492,6 +1506,7 @@ int main(int argc, char** argv)
         g_clipXml = Mlt::Controller::singleton()->XML(clip.data());
     }
     const std::vector<Edit> edits = makeEdits();
+    int status = 0;
     {
         std::map<int, std::unique_ptr<MultitrackModel>> models;
         g_models = &models;
@@ -1537,12 +1552,13 @@ int main(int argc, char** argv)
                     }
                 }
             }
-            benchmark::RunSpecifiedBenchmarks();
+            status = BenchSupport::runBenchmarks();
             printSummary(edits, sizes);
+        } else {
+            benchmark::Shutdown();
         }
-        benchmark::Shutdown();
         g_models = nullptr;
     }
     Mlt::Controller::destroy();
-    return 0;
+    return status;
 }

@@ -42,6 +42,15 @@
 namespace {
 
 const int kImageCount = 1000;
+// The rows of a cache after long use.
+const int kFullCacheRows = 10000;
+const int kSmokeImageCount = 50;
+const int kSmokeFullCacheRows = 500;
+
+// The thumbnails and the full cache's rows: kImageCount and kFullCacheRows,
+// fewer in a smoke run.
+int g_imageCount = kImageCount;
+int g_fullCacheRows = kFullCacheRows;
 const int kWidth = 320;
 const int kHeight = 180;
 
@@ -82,7 +91,7 @@ QImage makeThumbnail(int index)
 void makeThumbnails()
 {
     Thumbnails& t = thumbnails();
-    for (int i = 0; i < kImageCount; ++i) {
+    for (int i = 0; i < g_imageCount; ++i) {
         const QString key = QStringLiteral("%1 %2").arg(i * 2654435761u, 32, 16, QLatin1Char('0')).arg(i);
         t.keys.push_back(key);
         t.utf8Keys.push_back(key.toUtf8());
@@ -97,7 +106,7 @@ void makeThumbnails()
 
 void setRate(benchmark::State& state)
 {
-    state.counters["ops/s"] = benchmark::Counter(double(state.iterations()) * kImageCount,
+    state.counters["ops/s"] = benchmark::Counter(double(state.iterations()) * g_imageCount,
                                                  benchmark::Counter::kIsRate);
 }
 
@@ -115,7 +124,7 @@ void BM_DatabasePut(benchmark::State& state)
     const Thumbnails& t = thumbnails();
     for (auto _ : state) {
         Database* cache = Database::singleton();
-        for (int i = 0; i < kImageCount; ++i) {
+        for (int i = 0; i < g_imageCount; ++i) {
             if (!cache->putThumbnail(t.keys[i], t.images[i])) {
                 state.SkipWithError("store failed");
                 return;
@@ -140,7 +149,7 @@ void BM_DatabasePutParallel(benchmark::State& state)
         QAtomicInt failed;
         for (int c = 0; c < callers; ++c) {
             pool.start([&] {
-                for (int i = next.fetchAndAddRelaxed(1); i < kImageCount; i = next.fetchAndAddRelaxed(1)) {
+                for (int i = next.fetchAndAddRelaxed(1); i < g_imageCount; i = next.fetchAndAddRelaxed(1)) {
                     if (!cache->putThumbnail(t.keys[i], t.images[i]))
                         failed.ref();
                 }
@@ -161,7 +170,7 @@ void fetchAllThroughCache(benchmark::State& state, const Thumbnails& t)
 {
     for (auto _ : state) {
         Database* cache = Database::singleton();
-        for (int i = 0; i < kImageCount; ++i) {
+        for (int i = 0; i < g_imageCount; ++i) {
             const QImage image = cache->getThumbnail(t.keys[i]);
             if (image.isNull()) {
                 state.SkipWithError("fetch found nothing");
@@ -272,7 +281,7 @@ void BM_PlainSqlitePut(benchmark::State& state)
     }
     for (auto _ : state) {
         db.exec("BEGIN;");
-        for (int i = 0; i < kImageCount; ++i) {
+        for (int i = 0; i < g_imageCount; ++i) {
             if (!db.insert(t.utf8Keys[i], t.pngs[i])) {
                 state.SkipWithError("insert failed");
                 return;
@@ -293,7 +302,7 @@ void BM_PlainSqliteGet(benchmark::State& state)
     }
     for (auto _ : state) {
         db.exec("BEGIN;");
-        for (int i = 0; i < kImageCount; ++i) {
+        for (int i = 0; i < g_imageCount; ++i) {
             const QByteArray bytes = db.select(t.utf8Keys[i]);
             if (bytes.isEmpty()) {
                 state.SkipWithError("select found nothing");
@@ -306,7 +315,7 @@ void BM_PlainSqliteGet(benchmark::State& state)
     setRate(state);
 }
 
-// The cache as it is after long use: 10000 rows, the 1000 thumbnails among
+// The cache as it is after long use: kFullCacheRows rows, the thumbnails among
 // them. A fetch never adds a row, so it must not pay for aging.
 void BM_DatabaseGetFullCache(benchmark::State& state)
 {
@@ -318,8 +327,8 @@ void BM_DatabaseGetFullCache(benchmark::State& state)
         PlainSqlite db(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                        + QStringLiteral("/db.sqlite3"));
         db.exec("BEGIN;");
-        for (int i = kImageCount; i < 10000; ++i) {
-            if (!db.insert("filler " + QByteArray::number(i), t.pngs[i % kImageCount])) {
+        for (int i = g_imageCount; i < g_fullCacheRows; ++i) {
+            if (!db.insert("filler " + QByteArray::number(i), t.pngs[i % g_imageCount])) {
                 state.SkipWithError("cannot fill the cache");
                 return;
             }
@@ -334,7 +343,7 @@ void encodeAll(benchmark::State& state, int quality)
 {
     const Thumbnails& t = thumbnails();
     for (auto _ : state) {
-        for (int i = 0; i < kImageCount; ++i) {
+        for (int i = 0; i < g_imageCount; ++i) {
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
@@ -361,7 +370,7 @@ void BM_PngDecode(benchmark::State& state)
 {
     const Thumbnails& t = thumbnails();
     for (auto _ : state) {
-        for (int i = 0; i < kImageCount; ++i) {
+        for (int i = 0; i < g_imageCount; ++i) {
             const QImage image = QImage::fromData(t.pngs[i], "PNG");
             benchmark::DoNotOptimize(image.constBits());
         }
@@ -369,21 +378,31 @@ void BM_PngDecode(benchmark::State& state)
     setRate(state);
 }
 
+// At least two seconds each, one iteration in a smoke run.
+void timed(benchmark::internal::Benchmark* b)
+{
+    BenchSupport::minTime(b->Unit(benchmark::kMillisecond)->UseRealTime(), 2.0);
+}
+
+// As long as Google Benchmark finds steady, one iteration in a smoke run.
+void untimed(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (BenchSupport::smokeRun())
+        b->Iterations(1);
+}
+
 // The order matters: the fetch benchmarks read what the store benchmarks
 // wrote.
-BENCHMARK(BM_DatabasePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_DatabasePutParallel)
-    ->Arg(QThread::idealThreadCount())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
-BENCHMARK(BM_PlainSqlitePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_DatabaseGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PlainSqliteGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_DatabaseGetFullCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PngEncodeFast)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DatabasePut)->Apply(timed);
+BENCHMARK(BM_DatabasePutParallel)->Arg(QThread::idealThreadCount())->Apply(timed);
+BENCHMARK(BM_PlainSqlitePut)->Apply(timed);
+BENCHMARK(BM_DatabaseGet)->Apply(timed);
+BENCHMARK(BM_PlainSqliteGet)->Apply(timed);
+BENCHMARK(BM_DatabaseGetFullCache)->Apply(timed);
+BENCHMARK(BM_PngEncode)->Apply(untimed);
+BENCHMARK(BM_PngEncodeFast)->Apply(untimed);
+BENCHMARK(BM_PngDecode)->Apply(untimed);
 
 // Prints as usual and keeps the operations per second of every run for the
 // summary.
@@ -397,7 +416,7 @@ public:
                 continue;
             const double secondsPerIteration = run.real_accumulated_time / double(run.iterations);
             if (secondsPerIteration > 0)
-                rates[run.run_name.function_name] = kImageCount / secondsPerIteration;
+                rates[run.run_name.function_name] = g_imageCount / secondsPerIteration;
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -432,14 +451,15 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     BenchSupport::nameApplication();
 
+    g_imageCount = BenchSupport::sized(kImageCount, kSmokeImageCount);
+    g_fullCacheRows = BenchSupport::sized(kFullCacheRows, kSmokeFullCacheRows);
     makeThumbnails();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = BenchSupport::runBenchmarks(&reporter);
 
     Database* cache = Database::singleton();
     cache->shutdown();
@@ -447,24 +467,25 @@ int main(int argc, char** argv)
 
     std::printf("\n%d thumbnails of %dx%d, PNG %.1f KiB on average as plain SQLite stores them, "
                 "%.1f KiB as the cache stores them\n",
-                kImageCount, kWidth, kHeight,
+                g_imageCount, kWidth, kHeight,
                 [] {
                     double total = 0;
                     for (const QByteArray& png : thumbnails().pngs)
                         total += png.size();
-                    return total / kImageCount / 1024.0;
+                    return total / g_imageCount / 1024.0;
                 }(),
                 cachedPngKiB());
     printRatio(reporter, "put, one caller", "BM_DatabasePut", "BM_PlainSqlitePut");
     const std::string parallel = "put, " + std::to_string(QThread::idealThreadCount()) + " callers";
     printRatio(reporter, parallel.c_str(), "BM_DatabasePutParallel", "BM_PlainSqlitePut");
     printRatio(reporter, "get", "BM_DatabaseGet", "BM_PlainSqliteGet");
-    printRatio(reporter, "get, 10000 rows cached", "BM_DatabaseGetFullCache", "BM_PlainSqliteGet");
+    const std::string full = "get, " + std::to_string(g_fullCacheRows) + " rows cached";
+    printRatio(reporter, full.c_str(), "BM_DatabaseGetFullCache", "BM_PlainSqliteGet");
     for (const char* name : {"BM_PngEncode", "BM_PngEncodeFast", "BM_PngDecode"}) {
         const auto rate = reporter.rates.find(name);
         if (rate != reporter.rates.end())
             std::printf("%s alone: %.0f ops/s (%.3f ms per image)\n", name + 3, rate->second,
                         1000.0 / rate->second);
     }
-    return 0;
+    return status;
 }

@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QProcess>
@@ -49,6 +48,7 @@ const int kWidth = 1920;
 const int kHeight = 1080;
 const int kFps = 25;
 const int kSeconds = 5;
+const int kSmokeSeconds = 1;
 
 QString g_clip;
 std::map<std::string, double> g_fps;
@@ -60,7 +60,8 @@ bool makeClip(const QString& path)
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                   QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
-                      .arg(kWidth).arg(kHeight).arg(kFps).arg(kSeconds),
+                      .arg(kWidth).arg(kHeight).arg(kFps)
+                      .arg(BenchSupport::sized(kSeconds, kSmokeSeconds)),
                   "-c:v", "mpeg4", "-q:v", "5", "-pix_fmt", "yuv420p", path});
     if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg failed: %s\n", ffmpeg.readAll().constData());
@@ -183,8 +184,14 @@ void BM_Display(benchmark::State& state)
     g_fps["display"] = fps;
 }
 
-BENCHMARK(BM_NullConsumer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Display)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NullConsumer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(BenchSupport::iterations(3));
+BENCHMARK(BM_Display)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(BenchSupport::iterations(3));
 
 } // namespace
 
@@ -204,11 +211,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvanta-bench-XXXXXX"));
     if (!BenchSupport::useHome(home))
         return 1;
-    const QByteArray h = QFile::encodeName(home.path());
-    QDir().mkpath(home.filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", h + "/runtime");
 
     QApplication app(argc, argv);
     BenchSupport::nameApplication();
@@ -225,10 +227,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = BenchSupport::runBenchmarks();
 
-    std::printf("\n%d s of %dx%d at %d fps (MPEG-4 Visual), threaded OpenGL: %s\n", kSeconds, kWidth,
+    std::printf("\n%d s of %dx%d at %d fps (MPEG-4 Visual), threaded OpenGL: %s\n",
+                BenchSupport::sized(kSeconds, kSmokeSeconds), kWidth,
                 kHeight, kFps, QOpenGLContext::supportsThreadedOpenGL() ? "yes" : "no");
     const auto display = g_fps.find("display");
     const auto engine = g_fps.find("null");
@@ -238,5 +240,5 @@ int main(int argc, char** argv)
                     display->second, engine->second, 100.0 * display->second / engine->second);
     }
     Mlt::Controller::destroy();
-    return 0;
+    return status;
 }

@@ -16,6 +16,7 @@
 // the timed ones.
 
 #include "benchprocess.h"
+#include "benchsupport.h"
 #include "mltcontroller.h"
 
 #include <benchmark/benchmark.h>
@@ -49,9 +50,15 @@ namespace {
 
 constexpr int kClips = 1000;
 constexpr int kMediaFiles = 20;
+constexpr int kSmokeClips = 40;
+constexpr int kSmokeMediaFiles = 4;
 // Longer than any open of the project takes; a run past it failed.
 constexpr int kProcessTimeoutMs = 180000;
 
+// The projects' clips and media files: kClips and kMediaFiles, fewer in a
+// smoke run.
+int g_clips = kClips;
+int g_mediaFiles = kMediaFiles;
 QTemporaryDir* g_dir = nullptr;
 QString g_project;
 QString g_windowProject;
@@ -71,7 +78,7 @@ QString makeMedia()
 }
 
 // A timeline of two tracks: media cuts and colour clips on one, tones on the
-// other, kClips entries in all, saved as a project.
+// other, g_clips entries in all, saved as a project.
 bool makeProject()
 {
     const QString media = makeMedia();
@@ -88,13 +95,13 @@ bool makeProject()
     tone.set("length", 100000);
     Mlt::Playlist video(profile);
     Mlt::Playlist audio(profile);
-    for (int i = 0; i < kClips * 3 / 4; ++i) {
+    for (int i = 0; i < g_clips * 3 / 4; ++i) {
         if (i % 3 == 0)
             video.append(colour, 0, 24);
         else
             video.append(clip, (i * 7) % 50, (i * 7) % 50 + 30);
     }
-    for (int i = 0; i < kClips / 4; ++i)
+    for (int i = 0; i < g_clips / 4; ++i)
         audio.append(tone, 0, 49);
     Mlt::Tractor tractor(profile);
     tractor.set("orvanta", 1);
@@ -109,7 +116,7 @@ bool makeProject()
 QStringList makeMediaSet()
 {
     QStringList files;
-    for (int i = 0; i < kMediaFiles; ++i) {
+    for (int i = 0; i < g_mediaFiles; ++i) {
         const QString path = g_dir->filePath(QString("media-%1.mkv").arg(i, 2, 10, QChar('0')));
         QProcess ffmpeg;
         ffmpeg.start("ffmpeg",
@@ -124,7 +131,7 @@ QStringList makeMediaSet()
     return files;
 }
 
-// A project as the timeline writes one: the background, V1 and A1, kClips
+// A project as the timeline writes one: the background, V1 and A1, g_clips
 // clips in all, each a producer of its own made from the XML of its media
 // as an appended clip is, with the service the player gives media.
 bool makeWindowProject()
@@ -147,9 +154,9 @@ bool makeWindowProject()
     Mlt::Playlist audio(profile);
     audio.set("orvanta:audio", 1);
     audio.set("hide", 1);
-    for (int i = 0; i < kClips; ++i) {
+    for (int i = 0; i < g_clips; ++i) {
         Mlt::Producer clip(profile, "xml-string",
-                           sources.at(i % kMediaFiles).toUtf8().constData());
+                           sources.at(i % g_mediaFiles).toUtf8().constData());
         if (!clip.is_valid())
             return false;
         const int in = (i * 7) % 60;
@@ -248,7 +255,7 @@ PrivateDisplay* g_display = nullptr;
 
 void record(benchmark::State& state, const char* name, double total)
 {
-    state.counters["clips"] = kClips;
+    state.counters["clips"] = g_clips;
     g_seconds[name] = total / state.iterations();
 }
 
@@ -293,7 +300,7 @@ void BM_ControllerSave(benchmark::State& state)
         total += timer.nsecsElapsed() / 1e9;
     }
     QFile saved(target);
-    if (!saved.open(QIODevice::ReadOnly) || saved.readAll().count("<entry") != kClips) {
+    if (!saved.open(QIODevice::ReadOnly) || saved.readAll().count("<entry") != g_clips) {
         state.SkipWithError("the saved project lost clips");
         return;
     }
@@ -357,7 +364,7 @@ bool showedProject(const QString& home)
 
 void recordProcess(benchmark::State& state, const char* name, double seconds, double megabytes)
 {
-    state.counters["clips"] = kClips;
+    state.counters["clips"] = g_clips;
     state.counters["peak_MB"] = megabytes / state.iterations();
     g_seconds[name] = seconds / state.iterations();
     g_peakMegabytes[name] = megabytes / state.iterations();
@@ -378,7 +385,7 @@ void BM_WindowOpen(benchmark::State& state)
     };
     ProcessRun run;
     // Untimed: fills the caches that any machine the program ran on has.
-    if (!openOnce(&run)) {
+    if (!BenchSupport::smokeRun() && !openOnce(&run)) {
         state.SkipWithError("the program did not show the project");
         return;
     }
@@ -417,20 +424,31 @@ void BM_MeltWindowProject(benchmark::State& state)
     recordProcess(state, "melt window", seconds, megabytes);
 }
 
-BENCHMARK(BM_ControllerOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ControllerSave)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MeltLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_MeltWindowProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ControllerOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5));
+BENCHMARK(BM_ControllerSave)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5));
+BENCHMARK(BM_MeltLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5));
+BENCHMARK(BM_WindowOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(BenchSupport::iterations(3));
+BENCHMARK(BM_MeltWindowProject)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(BenchSupport::iterations(3));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    if (!BenchSupport::useHome(home))
+        return 1;
     qputenv("SDL_AUDIODRIVER", "dummy");
     if (qEnvironmentVariableIsEmpty("MLT_DATA"))
         qputenv("MLT_DATA", ORVANTA_MLT_DATA);
@@ -440,13 +458,15 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("quorlane");
     QCoreApplication::setApplicationName("Orvanta Pro");
     std::setlocale(LC_NUMERIC, "C");
+    g_clips = BenchSupport::sized(kClips, kSmokeClips);
+    g_mediaFiles = BenchSupport::sized(kMediaFiles, kSmokeMediaFiles);
 
     // ORVANTA_BENCH_KEEP keeps the generated media and project for a look.
     QTemporaryDir dir;
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("ORVANTA_BENCH_KEEP"));
     g_dir = &dir;
     if (!makeProject() || !makeWindowProject()) {
-        std::fprintf(stderr, "could not make the %d-clip projects\n", kClips);
+        std::fprintf(stderr, "could not make the %d-clip projects\n", g_clips);
         return 1;
     }
     std::printf("projects: %s, %s\n", qPrintable(g_project), qPrintable(g_windowProject));
@@ -454,12 +474,14 @@ int main(int argc, char** argv)
     PrivateDisplay display;
     g_display = &display;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const int status = BenchSupport::runBenchmarks();
 
     if (g_seconds.count("melt") && g_seconds["melt"] > 0) {
         const double melt = g_seconds["melt"];
-        std::printf("\n%d-clip project, mean seconds: open %.3f, save %.3f, melt load %.3f\n", kClips,
+        std::printf("\n%d-clip project, mean seconds: open %.3f, save %.3f, melt load %.3f\n",
+                    g_clips,
                     g_seconds["open"], g_seconds["save"], melt);
         std::printf("ratio to melt loading with the null consumer: open %.2f, save %.2f\n",
                     g_seconds["open"] / melt, g_seconds["save"] / melt);
@@ -472,9 +494,9 @@ int main(int argc, char** argv)
                     "  program window: %.2f s, peak %.0f MB\n"
                     "  melt:           %.2f s, peak %.0f MB\n"
                     "  program/melt:   wall time %.2f, peak memory %.2f (target: at most 1.30)\n",
-                    kClips, kMediaFiles, g_seconds["window"], g_peakMegabytes["window"],
+                    g_clips, g_mediaFiles, g_seconds["window"], g_peakMegabytes["window"],
                     g_seconds["melt window"], g_peakMegabytes["melt window"], wall, memory);
     }
     Mlt::Controller::destroy();
-    return 0;
+    return status;
 }

@@ -6,6 +6,7 @@
 // overhead.
 
 #include "benchprocess.h"
+#include "benchsupport.h"
 #include "encodejob.h"
 #include "jobqueue.h"
 
@@ -32,8 +33,19 @@ namespace {
 
 const char* const kProfile = "atsc_720p_25";
 constexpr int kClipFrames = 775;  // 31 s each
+constexpr int kSmokeClipFrames = 30;
 constexpr int kMixFrames = 50;    // 2 s cross-fade
-constexpr int kTotalFrames = 2 * kClipFrames - kMixFrames; // 60 s
+constexpr int kSmokeMixFrames = 10;
+
+// Each clip's length and the cross-fade's: kClipFrames and kMixFrames,
+// fewer in a smoke run.
+int g_clipFrames = kClipFrames;
+int g_mixFrames = kMixFrames;
+// 60 s in a full run.
+int totalFrames()
+{
+    return 2 * g_clipFrames - g_mixFrames;
+}
 
 QTemporaryDir* g_dir = nullptr;
 QString g_document; // the export document, with its consumer's target as %1
@@ -42,7 +54,7 @@ std::map<std::string, double> g_seconds; // mean seconds per iteration, by bench
 QString makeMedia(const QString& name, const QString& source, int frequency)
 {
     const QString path = g_dir->filePath(name);
-    const QString seconds = QString::number(kClipFrames / 25.0, 'f', 2);
+    const QString seconds = QString::number(g_clipFrames / 25.0, 'f', 2);
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                             source + "=size=1280x720:rate=25:duration=" + seconds, "-f", "lavfi",
@@ -69,9 +81,9 @@ bool makeDocument()
     if (!a.is_valid() || !b.is_valid())
         return false;
     Mlt::Playlist track(profile);
-    track.append(a, 0, kClipFrames - 1);
-    track.append(b, 0, kClipFrames - 1);
-    if (track.mix(0, kMixFrames, nullptr) != 0)
+    track.append(a, 0, g_clipFrames - 1);
+    track.append(b, 0, g_clipFrames - 1);
+    if (track.mix(0, g_mixFrames, nullptr) != 0)
         return false;
     Mlt::Transition wipe(profile, "luma");
     Mlt::Transition audio(profile, "mix", "-1");
@@ -79,7 +91,7 @@ bool makeDocument()
     track.mix_add(1, &audio);
     Mlt::Tractor tractor(profile);
     tractor.set_track(track, 0);
-    if (tractor.get_playtime() != kTotalFrames)
+    if (tractor.get_playtime() != totalFrames())
         return false;
 
     Mlt::Consumer xml(profile, "xml", "string");
@@ -119,7 +131,7 @@ bool rendered(const QString& target)
 
 void record(benchmark::State& state, const char* name, double total)
 {
-    state.counters["frames"] = kTotalFrames;
+    state.counters["frames"] = totalFrames();
     g_seconds[name] = total / state.iterations();
 }
 
@@ -173,13 +185,24 @@ void BM_Melt(benchmark::State& state)
     record(state, "melt", total);
 }
 
-BENCHMARK(BM_ExportJob)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Melt)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ExportJob)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(BenchSupport::iterations(2))
+    ->UseRealTime();
+BENCHMARK(BM_Melt)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(BenchSupport::iterations(2))
+    ->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A home of its own: the job must not touch the user's settings.
+    QTemporaryDir home;
+    if (!BenchSupport::useHome(home))
+        return 1;
+    BenchSupport::useOffscreenDisplay();
     qputenv("MLT_DATA", ORVANTA_MLT_DATA);
     qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
     // The document chooses its own video mode.
@@ -187,6 +210,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
     Mlt::Factory::init();
+    g_clipFrames = BenchSupport::sized(kClipFrames, kSmokeClipFrames);
+    g_mixFrames = BenchSupport::sized(kMixFrames, kSmokeMixFrames);
     QTemporaryDir dir;
     g_dir = &dir;
     if (!dir.isValid() || !makeDocument()) {
@@ -194,11 +219,12 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const int status = BenchSupport::runBenchmarks();
     if (g_seconds.count("job") && g_seconds.count("melt") && g_seconds["melt"] > 0)
         std::printf("export job / melt wall time: %.3f (job %.2f s, melt %.2f s, %d frames)\n",
                     g_seconds["job"] / g_seconds["melt"], g_seconds["job"], g_seconds["melt"],
-                    kTotalFrames);
-    return 0;
+                    totalFrames());
+    return status;
 }

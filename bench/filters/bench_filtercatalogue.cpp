@@ -211,7 +211,8 @@ void BM_CatalogueLoadCold(benchmark::State& state)
     QTemporaryDir keptData;
     Load load;
     // Untimed: fills the kept caches, as an earlier start of the program has.
-    if (keepCache && !loadInChild(keptCache.path(), keptData.path(), &load)) {
+    if (keepCache && !BenchSupport::smokeRun()
+        && !loadInChild(keptCache.path(), keptData.path(), &load)) {
         state.SkipWithError("the catalogue did not load in a child process");
         return;
     }
@@ -351,7 +352,8 @@ void BM_StartupWithCatalogue(benchmark::State& state)
     Start start;
     QString failure;
     // Untimed: fill the caches that a machine the program ran on has.
-    if (!startProgram(false, &start, &failure) || !startProgram(true, &start, &failure)) {
+    if (!BenchSupport::smokeRun()
+        && (!startProgram(false, &start, &failure) || !startProgram(true, &start, &failure))) {
         state.SkipWithError(qPrintable(failure));
         return;
     }
@@ -399,12 +401,15 @@ BENCHMARK(BM_CatalogueLoadCold)
     ->ArgName("cache_kept")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
-BENCHMARK(BM_CatalogueLoadWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+    ->Iterations(BenchSupport::iterations(5));
+BENCHMARK(BM_CatalogueLoadWarm)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(BenchSupport::iterations(20));
 BENCHMARK(BM_StartupWithCatalogue)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(7);
+    ->Iterations(BenchSupport::iterations(7));
 
 void printFigure(const char* label, double ms)
 {
@@ -479,9 +484,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = BenchSupport::runBenchmarks();
     printSummary();
     Mlt::Controller::destroy();
-    return 0;
+    return status;
 }

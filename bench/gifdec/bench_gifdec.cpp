@@ -28,7 +28,10 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFrames = 100;
+constexpr int kSmokeFrames = 10;
 
+// The animation's length: kFrames, fewer in a smoke run.
+int g_frames = kFrames;
 QString g_gif;
 QString g_pngPattern;
 std::map<std::string, double> g_framesPerSecond;
@@ -50,13 +53,14 @@ bool makeMedia(const QTemporaryDir& dir)
     g_gif = dir.filePath(QStringLiteral("animation.gif"));
     const QString source
         = QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(kWidth).arg(kHeight);
-    if (!runFfmpeg({"-f", "lavfi", "-i", source, "-frames:v", QString::number(kFrames), g_gif}))
+    if (!runFfmpeg({"-f", "lavfi", "-i", source, "-frames:v", QString::number(g_frames), g_gif}))
         return false;
     if (!QDir(dir.path()).mkpath(QStringLiteral("frames")))
         return false;
     g_pngPattern = dir.filePath(QStringLiteral("frames/%04d.png"));
     return runFfmpeg({"-i", g_gif, "-start_number", "0", g_pngPattern})
-           && QFileInfo::exists(dir.filePath(QStringLiteral("frames/%1.png").arg(kFrames - 1, 4, 10, QChar('0'))));
+           && QFileInfo::exists(dir.filePath(
+               QStringLiteral("frames/%1.png").arg(g_frames - 1, 4, 10, QChar('0'))));
 }
 
 std::unique_ptr<Mlt::Profile> profile()
@@ -75,7 +79,7 @@ std::unique_ptr<Mlt::Profile> profile()
 // Every frame of the producer in order, in RGBA at the pictures' size.
 bool decodeAll(Mlt::Producer& producer)
 {
-    for (int position = 0; position < kFrames; ++position) {
+    for (int position = 0; position < g_frames; ++position) {
         producer.seek(position);
         std::unique_ptr<Mlt::Frame> frame(producer.get_frame());
         mlt_image_format format = mlt_image_rgba;
@@ -99,7 +103,7 @@ void measure(benchmark::State& state,
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Mlt::Producer> producer = open(*made);
-        if (!producer->is_valid() || producer->get_length() < kFrames) {
+        if (!producer->is_valid() || producer->get_length() < g_frames) {
             state.SkipWithError("the producer did not open the pictures");
             return;
         }
@@ -113,8 +117,8 @@ void measure(benchmark::State& state,
         state.ResumeTiming();
     }
     state.counters["fps"]
-        = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["frames"] = kFrames;
+        = benchmark::Counter(double(g_frames) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frames"] = g_frames;
 }
 
 void BM_GifdecAnimation(benchmark::State& state)
@@ -131,14 +135,20 @@ void BM_QimagePngSequence(benchmark::State& state)
             = std::make_unique<Mlt::Producer>(profile, "qimage", g_pngPattern.toUtf8().constData());
         // One PNG a frame, each decoded when its frame is asked for.
         producer->set("ttl", 1);
-        producer->set("length", kFrames);
-        producer->set("out", kFrames - 1);
+        producer->set("length", g_frames);
+        producer->set("out", g_frames - 1);
         return producer;
     });
 }
 
-BENCHMARK(BM_GifdecAnimation)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_QimagePngSequence)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_GifdecAnimation)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5))
+    ->UseRealTime();
+BENCHMARK(BM_QimagePngSequence)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(5))
+    ->UseRealTime();
 
 // Keeps the console report and notes each benchmark's frame rate.
 class RateReporter : public benchmark::ConsoleReporter
@@ -176,21 +186,23 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     Mlt::Factory::init();
 
+    g_frames = BenchSupport::sized(kFrames, kSmokeFrames);
     QTemporaryDir dir;
     if (!dir.isValid() || !makeMedia(dir)) {
         std::fprintf(stderr, "bench_gifdec: ffmpeg could not make the animation\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = BenchSupport::runBenchmarks(&reporter);
 
     const double gifdec = g_framesPerSecond["gifdec"];
     const double qimage = g_framesPerSecond["qimage"];
     if (gifdec > 0 && qimage > 0)
         std::printf("\n%dx%d, %d frames in RGBA: gifdec %.1f fps, qimage on PNG files %.1f fps, "
                     "gifdec / qimage %.2f\n",
-                    kWidth, kHeight, kFrames, gifdec, qimage, gifdec / qimage);
-    return 0;
+                    kWidth, kHeight, g_frames, gifdec, qimage, gifdec / qimage);
+    return status;
 }

@@ -121,11 +121,26 @@ void BM_VideoWaveform(benchmark::State& state)
     runScope<VideoWaveformScopeWidget>(state, barFrames(profile()), QSize(600, 300));
 }
 
-BENCHMARK(BM_AudioLoudness)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_AudioPeakMeter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_AudioSpectrum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_AudioWaveform)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_VideoWaveform)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AudioLoudness)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(100));
+BENCHMARK(BM_AudioPeakMeter)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(100));
+BENCHMARK(BM_AudioSpectrum)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(100));
+BENCHMARK(BM_AudioWaveform)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(100));
+BENCHMARK(BM_VideoWaveform)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchSupport::iterations(50));
 
 } // namespace
 
@@ -145,6 +160,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchSupport::runBenchmarks();
 }

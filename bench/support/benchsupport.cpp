@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -43,10 +44,19 @@ bool useHome(const QTemporaryDir& home)
         return false;
     }
     const QByteArray h = QFile::encodeName(home.path());
+    // As the tests isolate theirs: the runtime folder private, and the
+    // system's configuration and data folders left out but for the shared
+    // data (fonts, MIME types).
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", h);
     qputenv("XDG_CONFIG_HOME", h + "/.config");
     qputenv("XDG_DATA_HOME", h + "/.local/share");
     qputenv("XDG_CACHE_HOME", h + "/.cache");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("XDG_CONFIG_DIRS", h + "/.config-dirs");
+    qputenv("XDG_DATA_DIRS", h + "/.data-dirs:/usr/share");
     return true;
 }
 
@@ -148,6 +158,81 @@ void quietEngine()
     // The application object sets the numeric locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
     Logger::registerAppender(new SilentAppender);
+}
+
+bool smokeRun()
+{
+    const char* smoke = std::getenv("ORVANTA_BENCH_SMOKE");
+    return smoke && *smoke && std::strcmp(smoke, "0") != 0;
+}
+
+int sized(int full, int smoke)
+{
+    return smokeRun() ? smoke : full;
+}
+
+benchmark::IterationCount iterations(benchmark::IterationCount n)
+{
+    return smokeRun() ? 1 : n;
+}
+
+benchmark::internal::Benchmark* minTime(benchmark::internal::Benchmark* b, double seconds)
+{
+    return smokeRun() ? b->Iterations(1) : b->MinTime(seconds);
+}
+
+namespace {
+
+// Passes every report on to the reporter that prints it and notes whether
+// any run failed.
+class ErrorWatch : public benchmark::BenchmarkReporter
+{
+public:
+    explicit ErrorWatch(benchmark::BenchmarkReporter* shown) : m_shown(shown) {}
+
+    bool ReportContext(const Context& context) override
+    {
+        return m_shown->ReportContext(context);
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                m_failed = true;
+        }
+        m_shown->ReportRuns(runs);
+    }
+
+    void Finalize() override { m_shown->Finalize(); }
+
+    bool failed() const { return m_failed; }
+
+private:
+    benchmark::BenchmarkReporter* m_shown;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int runBenchmarks(benchmark::BenchmarkReporter* reporter)
+{
+    // Colours only on a terminal, as Google Benchmark's own console does.
+    benchmark::ConsoleReporter console(isatty(STDOUT_FILENO)
+                                           ? benchmark::ConsoleReporter::OO_Defaults
+                                           : benchmark::ConsoleReporter::OO_Tabular);
+    ErrorWatch watch(reporter ? reporter : &console);
+    const size_t ran = benchmark::RunSpecifiedBenchmarks(&watch);
+    benchmark::Shutdown();
+    if (ran == 0) {
+        std::fprintf(stderr, "no benchmark matched\n");
+        return 1;
+    }
+    if (watch.failed()) {
+        std::fprintf(stderr, "a benchmark could not measure (its error is above)\n");
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace BenchSupport

@@ -7,6 +7,7 @@
 
 #include "abstracttask.h"
 #include "benchprocess.h"
+#include "benchsupport.h"
 #include "encodetaskqueue.h"
 #include "melttask.h"
 
@@ -30,20 +31,25 @@
 namespace {
 
 constexpr int kFrames = 1500; // 60 s at 25 fps
+constexpr int kSmokeFrames = 50;
 
+// The document's length: kFrames, fewer in a smoke run.
+int g_frames = kFrames;
 QTemporaryDir* g_dir = nullptr;
 QString g_media;
 std::map<std::string, double> g_seconds; // mean seconds per iteration, by benchmark
 
-// Colour bars with a tone, 60 s of 1280x720 at 25 fps.
+// Colour bars with a tone, the document's length of 1280x720 at 25 fps.
 bool makeMedia()
 {
     g_media = g_dir->filePath("bars.mkv");
+    const QString seconds = QString::number(g_frames / 25.0, 'f', 2);
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                            "smptehdbars=size=1280x720:rate=25:duration=60", "-f", "lavfi", "-i",
-                            "sine=frequency=1000:sample_rate=48000:duration=60", "-c:v", "mpeg4",
-                            "-q:v", "4", "-c:a", "pcm_s16le", "-shortest", g_media});
+                            "smptehdbars=size=1280x720:rate=25:duration=" + seconds, "-f", "lavfi",
+                            "-i", "sine=frequency=1000:sample_rate=48000:duration=" + seconds,
+                            "-c:v", "mpeg4", "-q:v", "4", "-c:a", "pcm_s16le", "-shortest",
+                            g_media});
     return ffmpeg.waitForFinished(600000) && ffmpeg.exitCode() == 0;
 }
 
@@ -65,7 +71,7 @@ QString document(const QString& target)
                "<playlist id=\"main\" autoclose=\"1\"><entry producer=\"bars\" in=\"0\" "
                "out=\"%2\"/></playlist>\n</mlt>\n")
         .arg(target.toHtmlEscaped())
-        .arg(kFrames - 1)
+        .arg(g_frames - 1)
         .arg(g_media.toHtmlEscaped());
 }
 
@@ -76,7 +82,7 @@ bool rendered(const QString& target)
 
 void record(benchmark::State& state, const char* name, double total)
 {
-    state.counters["frames"] = kFrames;
+    state.counters["frames"] = g_frames;
     g_seconds[name] = total / state.iterations();
 }
 
@@ -128,13 +134,23 @@ void BM_Melt(benchmark::State& state)
     record(state, "melt", total);
 }
 
-BENCHMARK(BM_RenderTask)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Melt)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RenderTask)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(BenchSupport::iterations(2))
+    ->UseRealTime();
+BENCHMARK(BM_Melt)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(BenchSupport::iterations(2))
+    ->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A home of its own: the render must not touch the user's settings.
+    QTemporaryDir home;
+    if (!BenchSupport::useHome(home))
+        return 1;
     qputenv("MLT_DATA", ORVANTA_MLT_DATA);
     qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
     // The document chooses its own video mode.
@@ -144,6 +160,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
     Mlt::Factory::init();
+    g_frames = BenchSupport::sized(kFrames, kSmokeFrames);
     QTemporaryDir dir;
     g_dir = &dir;
     if (!dir.isValid() || !makeMedia()) {
@@ -151,12 +168,13 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const int status = BenchSupport::runBenchmarks();
     if (g_seconds.count("task") && g_seconds.count("melt") && g_seconds["melt"] > 0)
         std::printf("in-process render / melt wall time: %.3f (task %.2f s, melt %.2f s, %d "
                     "frames of 1280x720)\n",
                     g_seconds["task"] / g_seconds["melt"], g_seconds["task"], g_seconds["melt"],
-                    kFrames);
-    return 0;
+                    g_frames);
+    return status;
 }

@@ -49,7 +49,22 @@ namespace {
 const int kTracks = 4;
 const int kClipLength = 100;
 const int kAudioSeconds = 600;
+const int kSmokeAudioSeconds = 10;
 const int kSizes[] = {500, 1000, 2000};
+
+// The timelines the edits are measured on: the smallest alone in a smoke
+// run.
+std::vector<int> editSizes()
+{
+    if (BenchSupport::smokeRun())
+        return {kSizes[0]};
+    return std::vector<int>(std::begin(kSizes), std::end(kSizes));
+}
+
+int audioSeconds()
+{
+    return BenchSupport::sized(kAudioSeconds, kSmokeAudioSeconds);
+}
 
 QTemporaryDir* g_folder = nullptr;
 
@@ -223,9 +238,14 @@ void joinInMlt(Mlt::Playlist& playlist, int clip)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    for (int n : kSizes)
+    for (int n : editSizes())
         b->Arg(n);
-    b->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oAuto);
+    b->Unit(benchmark::kMicrosecond);
+    // One size tells nothing of the growth.
+    if (BenchSupport::smokeRun())
+        b->Iterations(1);
+    else
+        b->Complexity(benchmark::oAuto);
 }
 
 // Edits.
@@ -347,6 +367,12 @@ void BM_Load_Mlt(benchmark::State& state)
 // Trims and moves, on the largest timeline only.
 
 const int kTrimMoveClips = 2000;
+
+// The timeline of the trim and the move: the smallest in a smoke run.
+int trimMoveClips()
+{
+    return BenchSupport::sized(kTrimMoveClips, kSizes[0]);
+}
 const int kTrimFrames = 10;
 // The move takes the middle clip of A1 to the end of A2.
 const int kMoveFromRow = 2;
@@ -433,6 +459,11 @@ void BM_MoveAcross_Mlt(benchmark::State& state)
 
 const int kOverwriteClips = 2000;
 
+int overwriteClips()
+{
+    return BenchSupport::sized(kOverwriteClips, kSizes[0]);
+}
+
 // The two entries the overwrite cuts into, to put them back untimed.
 struct OverwrittenPair
 {
@@ -510,7 +541,7 @@ QString audioFile(int kind)
         return file;
     const QString path = g_folder->filePath(kind == 0 ? "sine.wav" : "sine.m4a");
     QStringList args {"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                      QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(kAudioSeconds),
+                      QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(audioSeconds()),
                       "-ac", "2"};
     args << (kind == 0 ? QStringList {"-c:a", "pcm_s16le"} : QStringList {"-c:a", "aac", "-b:a", "192k"});
     args << path;
@@ -566,7 +597,7 @@ void BM_AudioLevels_Task(benchmark::State& state)
         values = levels ? levels->size() : 0;
     }
     // 25 level frames per second, two channels.
-    if (values != 2 * 25 * kAudioSeconds)
+    if (values != 2 * 25 * audioSeconds())
         state.SkipWithError(qPrintable(QStringLiteral("%1 levels").arg(values)));
 }
 
@@ -587,6 +618,13 @@ void BM_AudioLevels_Ffmpeg(benchmark::State& state)
     }
 }
 
+// One iteration in a smoke run.
+void smokeOnce(benchmark::internal::Benchmark* b)
+{
+    if (BenchSupport::smokeRun())
+        b->Iterations(1);
+}
+
 void registerBenchmarks()
 {
     // A family whose every run fails breaks the complexity report, so the
@@ -601,18 +639,19 @@ void registerBenchmarks()
     // A load takes up to seconds: a few fixed rounds steady it.
     for (auto* b : {benchmark::RegisterBenchmark("BM_Load_Model", BM_Load_Model),
                     benchmark::RegisterBenchmark("BM_Load_Mlt", BM_Load_Mlt)})
-        b->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+        b->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(BenchSupport::iterations(3));
     for (auto* b : {benchmark::RegisterBenchmark("BM_Trim_Model", BM_Trim_Model),
                     benchmark::RegisterBenchmark("BM_Trim_Mlt", BM_Trim_Mlt),
                     benchmark::RegisterBenchmark("BM_MoveAcross_Model", BM_MoveAcross_Model),
                     benchmark::RegisterBenchmark("BM_MoveAcross_Mlt", BM_MoveAcross_Mlt)})
-        b->Arg(kTrimMoveClips)->Unit(benchmark::kMicrosecond);
+        smokeOnce(b->Arg(trimMoveClips())->Unit(benchmark::kMicrosecond));
     for (auto* b : {benchmark::RegisterBenchmark("BM_Overwrite_Model", BM_Overwrite_Model),
                     benchmark::RegisterBenchmark("BM_Overwrite_Mlt", BM_Overwrite_Mlt)})
-        b->Arg(kOverwriteClips)->Unit(benchmark::kMicrosecond);
+        smokeOnce(b->Arg(overwriteClips())->Unit(benchmark::kMicrosecond));
     for (auto* b : {benchmark::RegisterBenchmark("BM_AudioLevels_Task", BM_AudioLevels_Task),
                     benchmark::RegisterBenchmark("BM_AudioLevels_Ffmpeg", BM_AudioLevels_Ffmpeg)})
-        b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
+            BenchSupport::iterations(3));
 }
 
 // Keeps the seconds per iteration of every plain run, by function and
@@ -646,7 +685,8 @@ void printEdit(const SummaryReporter& r, const char* what, const std::string& na
 {
     const std::string model = "BM_" + name + "_Model";
     const std::string mlt = "BM_" + name + "_Mlt";
-    for (int n : kSizes) {
+    const std::vector<int> sizes = editSizes();
+    for (int n : sizes) {
         const double a = r.time(model, n);
         const double b = r.time(mlt, n);
         const auto number = [](double value, double scale, int decimals) {
@@ -656,11 +696,11 @@ void printEdit(const SummaryReporter& r, const char* what, const std::string& na
                     qPrintable(number(b, 1e6, 1)), qPrintable(number(a > 0 && b > 0 ? a / b : 0, 1, 2)));
     }
     const auto growth = [&](const std::string& benchmark) {
-        const double first = r.time(benchmark, kSizes[0]);
-        const double last = r.time(benchmark, kSizes[2]);
+        const double first = r.time(benchmark, sizes.front());
+        const double last = r.time(benchmark, sizes.back());
         return first > 0 && last > 0 ? QString::number(last / first, 'f', 2) : QStringLiteral("-");
     };
-    std::printf("%-8s %d/%d: model %s, MLT %s\n", what, kSizes[2], kSizes[0],
+    std::printf("%-8s %d/%d: model %s, MLT %s\n", what, sizes.back(), sizes.front(),
                 qPrintable(growth(model)), qPrintable(growth(mlt)));
 }
 
@@ -682,7 +722,7 @@ void printSummary(const SummaryReporter& r)
     std::printf("\nOne edit through the model against the same change straight on MLT's "
                 "playlists (load: the saved project).\nTimes per edit in microseconds; "
                 "\"%d/%d\" is how the time grows while the clips grow %d times.\n",
-                kSizes[2], kSizes[0], kSizes[2] / kSizes[0]);
+                editSizes().back(), editSizes().front(), editSizes().back() / editSizes().front());
     std::printf("%-8s %6s %14s %14s %10s\n", "edit", "clips", "model", "MLT", "model/MLT");
     printEdit(r, "append", "Append");
     if (!kModelCanAppend)
@@ -690,11 +730,12 @@ void printSummary(const SummaryReporter& r)
     printEdit(r, "split", "Split");
     printEdit(r, "join", "Join");
     printEdit(r, "load", "Load");
-    printEditAt(r, "trim", "Trim", kTrimMoveClips);
-    printEditAt(r, "move", "MoveAcross", kTrimMoveClips);
-    printEditAt(r, "overwrite", "Overwrite", kOverwriteClips);
-    std::printf("\nAudio levels of %d minutes of 48 kHz stereo, AudioLevelsTask / ffmpeg to null:\n",
-                kAudioSeconds / 60);
+    printEditAt(r, "trim", "Trim", trimMoveClips());
+    printEditAt(r, "move", "MoveAcross", trimMoveClips());
+    printEditAt(r, "overwrite", "Overwrite", overwriteClips());
+    std::printf("\nAudio levels of %d seconds of 48 kHz stereo, AudioLevelsTask / ffmpeg to "
+                "null:\n",
+                audioSeconds());
     const char* kinds[] = {"PCM", "AAC"};
     for (int kind = 0; kind < 2; ++kind) {
         const double task = r.time("BM_AudioLevels_Task", kind);
@@ -735,12 +776,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    int status = 0;
     {
         Timelines timelines;
         g_timelines = &timelines;
         SummaryReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
+        status = BenchSupport::runBenchmarks(&reporter);
         printSummary(reporter);
         AudioLevelsTask::closeAll();
         QThreadPool::globalInstance()->waitForDone();
@@ -751,5 +792,5 @@ int main(int argc, char** argv)
     cache->shutdown();
     delete cache;
     Mlt::Controller::destroy();
-    return 0;
+    return status;
 }

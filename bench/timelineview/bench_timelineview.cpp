@@ -48,6 +48,8 @@ namespace {
 const int kTracks = 4;
 const int kClipLength = 100;
 const int kLongTimeline = 2000;
+// A smoke run's long timeline: enough clips to show some.
+const int kSmokeTimeline = 40;
 const double kScrollStep = 200.0;
 
 // The window the dock pushes its commands to; nothing is edited here.
@@ -68,6 +70,7 @@ public:
     void paste() override {}
     void setProfile(const QString&) override {}
     void exportFile(const QString&) override {}
+    void appendTextToTimeline(int) override {}
 
 private:
     QUndoStack m_stack;
@@ -183,35 +186,45 @@ void BM_Zoom(benchmark::State& state)
     model().setScaleFactor(1.01);
 }
 
-BENCHMARK(BM_Scroll)->Arg(0)->Arg(kLongTimeline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Zoom)->Arg(0)->Arg(kLongTimeline)->Unit(benchmark::kMillisecond);
+int longTimeline()
+{
+    return BenchSupport::sized(kLongTimeline, kSmokeTimeline);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0)->Arg(longTimeline())->Unit(benchmark::kMillisecond);
+    if (BenchSupport::smokeRun())
+        b->Iterations(1);
+}
+
+BENCHMARK(BM_Scroll)->Apply(sizes);
+BENCHMARK(BM_Zoom)->Apply(sizes);
 
 // Keeps the mean time of each run for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> times;
-    // A run that could not measure fails the program.
-    bool failed = false;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
-                failed = true;
-            else
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred)
+                times[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime();
         }
     }
 };
 
 void printSummary(const SummaryReporter& reporter)
 {
-    std::printf("\nFrame time on a %d-clip timeline over an empty one:\n", kLongTimeline);
+    std::printf("\nFrame time on a %d-clip timeline over an empty one:\n", longTimeline());
     for (const char* name : {"BM_Scroll", "BM_Zoom"}) {
         const auto empty = reporter.times.find(std::string(name) + "/0");
-        const auto full = reporter.times.find(std::string(name) + "/" + std::to_string(kLongTimeline));
+        const auto full =
+            reporter.times.find(std::string(name) + "/" + std::to_string(longTimeline()));
         if (empty == reporter.times.end() || full == reporter.times.end() || empty->second <= 0)
             continue;
         std::printf("  %-10s %8.3f ms / %8.3f ms = %.2f\n", name + 3, full->second, empty->second,
@@ -271,11 +284,8 @@ int main(int argc, char** argv)
             if (benchmark::ReportUnrecognizedArguments(argc, argv))
                 return 1;
             SummaryReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            benchmark::Shutdown();
+            status = BenchSupport::runBenchmarks(&reporter);
             printSummary(reporter);
-            if (reporter.failed)
-                status = 1;
         }
         view.dock.reset();
         g_view = nullptr;

@@ -3,6 +3,7 @@
 // sources that cannot be opened, and captures that run on this machine (the
 // X11 screen of the test's own display, ALSA's "null" device).
 
+#include "layoutcheck.h"
 #include "testsupport.h"
 
 #include "alsawidget.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -797,42 +799,64 @@ private slots:
                      value.section('=', 1));
     }
 
-    // Pictures of every form (ORVANTA_PANEL_SCREENSHOTS=<folder>).
-    void screenshots()
+    // Every form as a person sees it on the properties page, the video
+    // forms with a capture each made and an audio input chosen: its title,
+    // each field's name and what it shows, whole and nothing cut off. The
+    // pictures go into the folder ORVANTA_PANEL_SCREENSHOTS=<folder> when it
+    // is set.
+    void pictures_data()
     {
-        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("ORVANTA_PANEL_SCREENSHOTS names no folder");
-        QDir().mkpath(folder);
-        // Shown on the properties page with a capture each made.
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("ALSA") << "AlsaWidget"
+                              << QStringList {"ALSA Audio", "PCM Device", "Channels"};
+        QTest::newRow("PulseAudio") << "PulseAudioWidget" << QStringList {"PulseAudio"};
+        QTest::newRow("JACK") << "JackProducerWidget"
+                              << QStringList {"JACK Audio",
+                                              "You need to manually connect the JACK input ports."};
+        QTest::newRow("Video4Linux") << "Video4LinuxWidget"
+                                     << QStringList {"Video4Linux", "Device", "Resolution",
+                                                     "Frame rate", "TV Tuner"};
+        QTest::newRow("screen") << "X11grabWidget"
+                                << QStringList {"Screen", "Display", "Position", testDisplay()};
+    }
+    void pictures()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, texts);
         auto profile = automaticProfile();
-        const QList<std::function<QWidget*()>> makers = {
-            [] { return new AlsaWidget; },
-            [] { return new PulseAudioWidget; },
-            [] { return new JackProducerWidget; },
-            [&] {
-                auto form = new Video4LinuxWidget;
-                std::unique_ptr<Mlt::Producer> shown(form->producer(*profile));
-                form->setProducer(shown.get());
-                choose(child<QComboBox>(*form, "v4lAudioComboBox"), 3);
-                return form;
-            },
-            [&] {
-                auto form = new X11grabWidget;
-                child<QLineEdit>(*form, "lineEdit")->setText(testDisplay());
-                std::unique_ptr<Mlt::Producer> shown(form->producer(*profile));
-                form->setProducer(shown.get());
-                choose(child<QComboBox>(*form, "audioComboBox"), 2);
-                return form;
-            },
-        };
-        for (const auto& make : makers) {
-            std::unique_ptr<QWidget> form(make());
-            form->resize(420, form->sizeHint().height());
-            form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-            QVERIFY(form->grab().save(QDir(folder).filePath(form->objectName() + ".png")));
+        std::unique_ptr<QWidget> widget;
+        if (form == QLatin1String("AlsaWidget")) {
+            widget.reset(new AlsaWidget);
+        } else if (form == QLatin1String("PulseAudioWidget")) {
+            widget.reset(new PulseAudioWidget);
+        } else if (form == QLatin1String("JackProducerWidget")) {
+            widget.reset(new JackProducerWidget);
+        } else if (form == QLatin1String("Video4LinuxWidget")) {
+            auto v4l = new Video4LinuxWidget;
+            widget.reset(v4l);
+            std::unique_ptr<Mlt::Producer> shown(v4l->producer(*profile));
+            v4l->setProducer(shown.get());
+            choose(child<QComboBox>(*v4l, "v4lAudioComboBox"), 3);
+        } else {
+            auto screen = new X11grabWidget;
+            widget.reset(screen);
+            child<QLineEdit>(*screen, "lineEdit")->setText(testDisplay());
+            std::unique_ptr<Mlt::Producer> shown(screen->producer(*profile));
+            screen->setProducer(shown.get());
+            choose(child<QComboBox>(*screen, "audioComboBox"), 2);
         }
+        widget->resize(420, widget->sizeHint().height());
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+        const QStringList faults = LayoutCheck::faults(widget.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        const QStringList shown = LayoutCheck::shownTexts(widget.get());
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(text + " is not among " + shown.join(", ")));
+        const QImage picture = widget->grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, widget->objectName()));
     }
 };
 

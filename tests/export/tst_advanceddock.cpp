@@ -6,6 +6,7 @@
 #include "addencodepresetdialog.h"
 #include "advanceddock.h"
 #include "encodedock.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "scripteddialogservice.h"
 #include "testsupport.h"
@@ -19,9 +20,11 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -734,14 +737,12 @@ private slots:
         QCOMPARE(listed->rowCount(), 2);
     }
 
-    // Pictures of the window's tabs and of the name dialog, when asked for
-    // with ORVANTA_PANEL_SCREENSHOTS=<folder>.
+    // Each tab of the window and the name dialog as a person sees them in
+    // the dark theme: the preset's codecs and rates whole in their fields,
+    // nothing cut off. The pictures go into the folder
+    // ORVANTA_PANEL_SCREENSHOTS=<folder> when it is set.
     void pictures()
     {
-        const QString pictures = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
-        if (pictures.isEmpty())
-            QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
-        QVERIFY(QDir().mkpath(pictures));
         MainWindow::changeTheme(QStringLiteral("dark"));
         std::unique_ptr<Mlt::Properties> preset =
             presetOf({"f=mp4", "vcodec=libx264", "crf=21", "acodec=aac", "ab=192k", "ar=48000",
@@ -751,17 +752,41 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_dock.get()));
         QTabWidget* tabs = child<QTabWidget>(m_dock.get(), "tabWidget");
         const QStringList names {"video", "codec", "audio"};
+        QCOMPARE(tabs->count(), names.size());
+        const QList<QStringList> shown {
+            {"fpsSpinner=25"},
+            {"videoCodecCombo=libx264", "videoRateControlCombo#2", "gopSpinner=50"},
+            {"audioCodecCombo=aac", "sampleRateCombo=48000", "audioBitrateCombo=192k"}};
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
-            QVERIFY(m_dock->grab().save(
-                QDir(pictures).filePath("exportsettings-" + names.at(tab) + ".png")));
+            QVERIFY(tabs->widget(tab)->isVisible());
+            // Once the page shown has its layout.
+            QStringList faults;
+            QTRY_VERIFY2((faults = LayoutCheck::faults(m_dock.get())).isEmpty(),
+                         qPrintable(names.at(tab) + ": " + faults.join('\n')));
+            for (const QString& control : shown.at(tab)) {
+                QCOMPARE(controlState(m_dock.get(), control), control);
+                const QString name = control.left(control.indexOf(QRegularExpression("[=#]")));
+                QVERIFY2(m_dock->findChild<QWidget*>(name)->isVisible(), qPrintable(control));
+            }
+            const QImage picture = m_dock->grab().toImage();
+            QVERIFY(!LayoutCheck::isBlank(picture));
+            QVERIFY(LayoutCheck::savePicture(picture, "exportsettings-" + names.at(tab)));
         }
         AddEncodePresetDialog dialog(m_dock.get());
         dialog.setWindowTitle("Add Export Preset");
         dialog.findChild<QLineEdit*>("nameEdit")->setText("My preset");
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(dialog.grab().save(QDir(pictures).filePath("addencodepreset.png")));
+        const QStringList faults = LayoutCheck::faults(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QLineEdit* name = dialog.findChild<QLineEdit*>("nameEdit");
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->text(), QString("My preset"));
+        QVERIFY(LayoutCheck::showsWholeText(name));
+        const QImage picture = dialog.grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, "addencodepreset"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "encodetaskdock.h"
 #include "encodetaskqueue.h"
 #include "jobtestutil.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "melttask.h"
 #include "scripteddialogservice.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -118,19 +120,31 @@ private slots:
         QCOMPARE(menuEntries(), entries);
     }
 
-    // Pictures of the window with its tasks, when asked for with
-    // ORVANTA_PANEL_SCREENSHOTS=<folder>.
+    // The window as a person sees it in the dark theme: each task's row
+    // with its whole name and status, the buttons, nothing cut off. The
+    // picture goes into the folder ORVANTA_PANEL_SCREENSHOTS=<folder> when
+    // it is set.
     void picture()
     {
-        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
-        QVERIFY(QDir().mkpath(folder));
         MainWindow::changeTheme(QStringLiteral("dark"));
         m_dock->setCurrentRow(Rendering);
         m_dock->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dock));
-        QVERIFY(m_dock->grab().save(QDir(folder).filePath("encodetaskdock.png")));
+        const QStringList faults = LayoutCheck::faults(m_dock);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QTreeView* view = m_dock->findChild<QTreeView*>("treeView");
+        QCOMPARE(queue().rowCount(), 3);
+        // The status column fits its widest text once the header has
+        // heard of the rendering task's latest percentage.
+        QStringList items;
+        QTRY_VERIFY2((items = LayoutCheck::itemFaults(view)).isEmpty(),
+                     qPrintable(items.join('\n')));
+        QCOMPARE(view->currentIndex().row(), int(Rendering));
+        for (const char* button : {"stopButton", "closeButton"})
+            QVERIFY2(m_dock->findChild<QPushButton*>(button)->isVisible(), button);
+        const QImage picture = m_dock->grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, "encodetaskdock"));
         m_dock->hide();
     }
 

@@ -6,6 +6,7 @@
 #include "commandtestutil.h"
 #include "customprofiledialog.h"
 #include "dialogservice.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -24,9 +25,11 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSpinBox>
 #include <QtTest/QtTest>
 
@@ -771,34 +774,81 @@ private slots:
         QMetaObject::invokeMethod(&window(), "setProfile", Q_ARG(QString, storedBefore));
     }
 
-    // ORVANTA_PANEL_SCREENSHOTS=<folder> saves pictures of the dialogs and
-    // the menu, for a person to look at.
-    void pictures()
+    // The video-mode dialogs as a person sees them: their fields and the
+    // chosen mode whole, nothing cut off. The pictures go into the folder
+    // ORVANTA_PANEL_SCREENSHOTS=<folder> when it is set.
+    void dialogPictures_data()
     {
-        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
-        QDir().mkpath(folder);
-        auto save = [&folder](QWidget& widget, const QString& name) {
-            widget.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&widget));
-            QTest::qWait(200);
-            QVERIFY(widget.grab().save(QDir(folder).filePath(name + ".png")));
-        };
-        AspectRatioSettingsDialog aspect(&window());
-        save(aspect, "aspectratio");
-        aspect.reject();
-        VideoModeSettingsDialog modes(&window());
-        save(modes, "videomode");
-        modes.reject();
-        CustomProfileDialog custom(&window());
-        save(custom, "customprofile");
-        custom.reject();
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("aspect ratio") << "aspectratio" << QStringList {"OK"};
+        QTest::newRow("video mode") << "videomode" << QStringList {"Video Mode:"};
+        QTest::newRow("custom mode") << "customprofile"
+                                     << QStringList {"Name", "Resolution", "Aspect ratio",
+                                                     "Frames/sec", "Scan mode", "Colorspace"};
+    }
+    void dialogPictures()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, texts);
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("aspectratio"))
+            shown.reset(new AspectRatioSettingsDialog(&window()));
+        else if (dialog == QLatin1String("videomode"))
+            shown.reset(new VideoModeSettingsDialog(&window()));
+        else
+            shown.reset(new CustomProfileDialog(&window()));
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const QStringList faults = LayoutCheck::faults(shown.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        const QStringList onScreen = LayoutCheck::shownTexts(shown.get());
+        for (const QString& text : texts)
+            QVERIFY2(onScreen.contains(text),
+                     qPrintable(text + " is not among " + onScreen.join(", ")));
+        // A chosen mode or ratio shows in every combo box.
+        for (QComboBox* combo : shown->findChildren<QComboBox*>()) {
+            if (combo->isVisible())
+                QVERIFY2(!combo->currentText().isEmpty(), qPrintable(combo->objectName()));
+        }
+        const QImage picture = shown->grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, dialog));
+        shown->reject();
+    }
+
+    // The Settings menu open under the menu bar: every entry on the screen
+    // and inside the menu, with its text.
+    void menuPicture()
+    {
         QMenu* settingsMenu = window().findChild<QMenu*>("menuSettings");
+        QVERIFY(settingsMenu);
         settingsMenu->popup(window().mapToGlobal(QPoint(100, 30)));
         QVERIFY(QTest::qWaitForWindowExposed(settingsMenu));
-        QTest::qWait(200);
-        QVERIFY(settingsMenu->grab().save(QDir(folder).filePath("settingsmenu.png")));
+        const QRect screen = settingsMenu->screen()->availableGeometry();
+        QVERIFY2(screen.contains(settingsMenu->geometry()),
+                 qPrintable(QStringLiteral("the menu at %1,%2 of %3x%4 is off the screen")
+                                .arg(settingsMenu->x())
+                                .arg(settingsMenu->y())
+                                .arg(settingsMenu->width())
+                                .arg(settingsMenu->height())));
+        int entries = 0;
+        for (QAction* entry : settingsMenu->actions()) {
+            if (!entry->isVisible() || entry->isSeparator())
+                continue;
+            ++entries;
+            QVERIFY2(!entry->text().isEmpty(), qPrintable(entry->objectName()));
+            const QRect place = settingsMenu->actionGeometry(entry);
+            QVERIFY2(!place.isEmpty() && settingsMenu->rect().contains(place),
+                     qPrintable(entry->text()));
+            const int needed = settingsMenu->fontMetrics().horizontalAdvance(
+                entry->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
+            QVERIFY2(place.width() > needed, qPrintable(entry->text()));
+        }
+        QVERIFY(entries > 0);
+        const QImage picture = settingsMenu->grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, "settingsmenu"));
         settingsMenu->hide();
     }
 };

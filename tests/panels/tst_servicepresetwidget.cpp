@@ -3,6 +3,7 @@
 // (with the names it refuses and the replace question), choosing, deleting,
 // and the form's name it keeps from its construction.
 
+#include "layoutcheck.h"
 #include "scripteddialogservice.h"
 #include "testsupport.h"
 
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -393,19 +396,27 @@ private slots:
         QCOMPARE(form->entries(), (QStringList {"", "(defaults)"}));
     }
 
-    // A picture of the row in its form, when asked for with
-    // ORVANTA_PANEL_SCREENSHOTS=<folder>.
+    // The row as a person sees it in a form of a properties page's width:
+    // its label, the saved set's whole name and both buttons, nothing cut
+    // off. The picture goes into the folder ORVANTA_PANEL_SCREENSHOTS=<folder>
+    // when it is set.
     void picture()
     {
-        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
-        QVERIFY(QDir().mkpath(folder));
         save("Sunset", {"size=1"});
         form->resize(420, form->sizeHint().height());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(form->grab().save(QDir(folder).filePath("servicepresetwidget.png")));
+        const QStringList faults = LayoutCheck::faults(form.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QCOMPARE(form->preset->findChild<QLabel*>("label")->text(), QString("Preset"));
+        QVERIFY(form->preset->findChild<QLabel*>("label")->isVisible());
+        QCOMPARE(form->combo()->currentText(), QString("Sunset"));
+        QVERIFY(form->combo()->isVisible());
+        QVERIFY(form->button("savePresetButton")->isVisible());
+        QVERIFY(form->button("deletePresetButton")->isVisible());
+        const QImage picture = form->grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, "servicepresetwidget"));
     }
 };
 

@@ -1,10 +1,12 @@
 #include "durationdialog.h"
+#include "layoutcheck.h"
 #include "testsupport.h"
 #include "timespinbox.h"
 
 #include <mltcontroller.h>
 
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,19 +118,26 @@ private slots:
         QCOMPARE(dialog.duration(), 50);
     }
 
-    // A picture of the dialog into the folder
-    // ORVANTA_PANEL_SCREENSHOTS=<folder>.
+    // What a person sees of the shown dialog: its label, the whole time
+    // code and both buttons, nothing cut off. The picture goes into the
+    // folder ORVANTA_PANEL_SCREENSHOTS=<folder> when it is set.
     void picture()
     {
-        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
-        QVERIFY(QDir().mkpath(folder));
         DurationDialog dialog;
         dialog.setDuration(125);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(dialog.grab().save(QDir(folder).filePath("durationdialog.png")));
+        const QStringList faults = LayoutCheck::faults(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY(dialog.findChild<QLabel*>("label")->isVisible());
+        QCOMPARE(dialog.findChild<TimeSpinBox*>("spinBox")->findChild<QLineEdit*>()->text(),
+                 QString("00:00:05:00"));
+        auto buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        QVERIFY(buttons->button(QDialogButtonBox::Ok)->isVisible());
+        QVERIFY(buttons->button(QDialogButtonBox::Cancel)->isVisible());
+        const QImage picture = dialog.grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, "durationdialog"));
     }
 };
 

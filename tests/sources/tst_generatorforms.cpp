@@ -4,6 +4,7 @@
 // presets in the dialog and in the properties page, the test pattern's
 // aspect types and choices, and the noise form that has nothing to set.
 
+#include "layoutcheck.h"
 #include "testsupport.h"
 
 #include "colorbarswidget.h"
@@ -23,6 +24,7 @@
 #include <QDial>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -465,34 +467,68 @@ private slots:
                  announces);
     }
 
-    // Pictures of every source form, when asked for with
-    // ORVANTA_PANEL_SCREENSHOTS=<folder>.
+    // Every source form as a person sees it on the properties page: its
+    // title, each control's name and what it shows, whole and nothing cut
+    // off. The pictures go into the folder ORVANTA_PANEL_SCREENSHOTS=<folder>
+    // when it is set.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("plasma") << "PlasmaWidget"
+                                << QStringList {"Plasma", "Speed 1", "Speed 2", "Speed 3",
+                                                "Speed 4", "Move 1", "Move 2"};
+        QTest::newRow("lissajous") << "LissajousWidget"
+                                   << QStringList {"Lissajous", "X Ratio", "Y Ratio"};
+        QTest::newRow("ising") << "IsingWidget"
+                               << QStringList {"Ising Model", "Noise Temperature",
+                                               "Border Growth", "Spontaneous Growth"};
+        QTest::newRow("noise") << "NoiseWidget" << QStringList {"Noise"};
+        QTest::newRow("colour bars") << "ColorBarsWidget" << QStringList {"Color Bars", "Type"};
+        QTest::newRow("colour") << "ColorProducerWidget"
+                                << QStringList {"Color", "Color...", "#80FF8000"};
+        QTest::newRow("tone") << "ToneProducerWidget"
+                              << QStringList {"Audio Tone", "Frequency", "Level"};
+        QTest::newRow("network") << "NetworkProducerWidget"
+                                 << QStringList {"Network Stream", "URL"};
+        QTest::newRow("web page") << "WebvfxProducer"
+                                  << QStringList {"/home/user/titles/intro.html",
+                                                  "Make background transparent",
+                                                  "Use WebVfx JavaScript extension", "Reload"};
+    }
     void pictures()
     {
-        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
-        QVERIFY(QDir().mkpath(folder));
+        QFETCH(QString, form);
+        QFETCH(QStringList, texts);
         Mlt::Producer page(*m_profile, "color:black");
         page.set("resource", "plain:/home/user/titles/intro.html");
         page.set("transparent", 1);
-        const QList<QWidget*> forms{new PlasmaWidget,    new LissajousWidget,
-                                    new IsingWidget,     new NoiseWidget,
-                                    new ColorBarsWidget, new ColorProducerWidget,
-                                    new ToneProducerWidget, new NetworkProducerWidget,
-                                    new WebvfxProducer};
-        Mlt::Properties colour;
-        colour.set("resource", "#80FF8000");
-        formOf(forms.at(5))->loadPreset(colour);
-        formOf(forms.at(8))->setProducer(&page);
-        for (QWidget* form : forms) {
-            form->resize(520, std::max(form->sizeHint().height(), 120));
-            form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form));
-            QVERIFY(form->grab().save(
-                QDir(folder).filePath(form->objectName().toLower() + QStringLiteral(".png"))));
+        std::unique_ptr<QWidget> widget(makeForm(form));
+        if (form == QLatin1String("ColorProducerWidget")) {
+            widget.reset(new ColorProducerWidget);
+            Mlt::Properties colour;
+            colour.set("resource", "#80FF8000");
+            formOf(widget.get())->loadPreset(colour);
+        } else if (form == QLatin1String("ToneProducerWidget")) {
+            widget.reset(new ToneProducerWidget);
+        } else if (form == QLatin1String("NetworkProducerWidget")) {
+            widget.reset(new NetworkProducerWidget);
+        } else if (form == QLatin1String("WebvfxProducer")) {
+            widget.reset(new WebvfxProducer);
+            formOf(widget.get())->setProducer(&page);
         }
-        qDeleteAll(forms);
+        QVERIFY(widget);
+        widget->resize(520, std::max(widget->sizeHint().height(), 120));
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+        const QStringList faults = LayoutCheck::faults(widget.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        const QStringList shown = LayoutCheck::shownTexts(widget.get());
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(text + " is not among " + shown.join(", ")));
+        const QImage picture = widget->grab().toImage();
+        QVERIFY(!LayoutCheck::isBlank(picture));
+        QVERIFY(LayoutCheck::savePicture(picture, widget->objectName().toLower()));
     }
 };
 
