@@ -48,8 +48,8 @@ test: build
 	@cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
-# Each test's CTest entries: the random undo test has two.
-ASAN_ENTRIES = $(ASAN_TESTS) tst_commandsfidelity_found
+# Each test's CTest entries: the random undo test has three.
+ASAN_ENTRIES = $(ASAN_TESTS) tst_commandsfidelity_found1 tst_commandsfidelity_found2
 
 asan-configure: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_ASAN=ON $(CMAKE_FLAGS) >/dev/null

@@ -1,4 +1,10 @@
-# orvanta_add_test(<name> SOURCES ... [LIBS ...] [GUI] [MLT] [TIMEOUT s])
+# orvanta_add_test(<name> SOURCES ... [LIBS ...] [GUI] [MLT] [TIMEOUT s] [COST s])
+#
+# COST is the test's usual run time in seconds on a two-core machine, given
+# for the long ones: CTest starts the costliest tests first, so that none of
+# them starts last and runs alone while the other cores idle. (It learns
+# the times of earlier runs in the same build folder; a fresh clone has
+# none.)
 #
 # One Qt Test executable registered with CTest. Every test process gets its
 # own HOME and XDG folders from the test support library, so no test sees
@@ -9,7 +15,7 @@
 # find MLT's data and modules in the build's application tree, as the
 # program does.
 function(orvanta_add_test name)
-    cmake_parse_arguments(T "GUI;MLT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;MLT" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE orvanta_testsupport Qt5::Test ${T_LIBS})
     set_target_properties(${name} PROPERTIES
@@ -34,6 +40,9 @@ function(orvanta_add_test name)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    if(T_COST)
+        set_tests_properties(${name} PROPERTIES COST ${T_COST})
+    endif()
     # What orvanta_add_soak needs to run the same program again.
     set_target_properties(${name} PROPERTIES ORVANTA_TEST_ENVIRONMENT "${env}"
         ORVANTA_TEST_GUI "${T_GUI}")

@@ -28,42 +28,67 @@ namespace {
 // 100 a seed.
 const int kStepsPerSeed = 60;
 
+// One row of the table: a seeded run of one kind.
+struct Run
+{
+    QString name;
+    uint seed;
+    bool trackCommands;
+    bool filters;
+    // Steps of the row's own, for failures found by longer runs; 0: the
+    // run's.
+    int steps;
+};
+
+// A run of each kind for a seed: clips alone, with track commands, with
+// filter panels, and both; one kind a hundred seeds from the next.
+void addKinds(QVector<Run>& runs, uint seed)
+{
+    runs.append({QStringLiteral("clips seed %1").arg(seed), seed, false, false, 0});
+    runs.append({QStringLiteral("all seed %1").arg(seed + 100), seed + 100, true, false, 0});
+    runs.append({QStringLiteral("filters seed %1").arg(seed + 200), seed + 200, false, true, 0});
+    runs.append({QStringLiteral("filters and tracks seed %1").arg(seed + 300), seed + 300, true,
+                 true, 0});
+}
+
 // The seed ranges: one kind of run each.
-void seedRanges()
+void addSeedRanges(QVector<Run>& runs)
 {
     for (uint seed = 1; seed <= 12; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false << 0;
+        runs.append({QStringLiteral("clips seed %1").arg(seed), seed, false, false, 0});
     for (uint seed = 101; seed <= 112; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed))) << seed << true << false << 0;
+        runs.append({QStringLiteral("all seed %1").arg(seed), seed, true, false, 0});
     for (uint seed = 201; seed <= 210; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed))) << seed << false << true << 0;
+        runs.append({QStringLiteral("filters seed %1").arg(seed), seed, false, true, 0});
     for (uint seed = 301; seed <= 306; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed)))
-            << seed << true << true << 0;
+        runs.append({QStringLiteral("filters and tracks seed %1").arg(seed), seed, true, true, 0});
 }
 
 // Every seed a longer run found failing, with steps enough to get to
 // its failure.
-void foundSeeds()
+void addFoundSeeds(QVector<Run>& runs)
 {
-    // Found by longer runs: a transition made by trimming the out point
-    // of a clip shorter than it. Walked as far as any run ever walked it.
-    QTest::newRow("filters and tracks seed 1082") << 1082u << true << true << 125;
+    // A transition made by trimming the out point of a clip shorter than
+    // it. Walked as far as any run ever walked it.
+    runs.append({QStringLiteral("filters and tracks seed 1082"), 1082u, true, true, 125});
     // A fade's undo after a later undo had made its clip again from the
     // project left the fade's filters on the new clip.
-    QTest::newRow("filters seed 31000") << 31000u << false << true << 300;
-    QTest::newRow("clips seed 51200") << 51200u << false << false << 300;
-    QTest::newRow("filters seed 51400") << 51400u << false << true << 300;
-    QTest::newRow("filters and tracks seed 52300") << 52300u << true << true << 300;
-    QTest::newRow("filters seed 71400") << 71400u << false << true << 300;
-    // An overwrite beginning right after a transition left it a right clip it did not play.
-    QTest::newRow("all seed 90500") << 90500u << true << false << 141;
-    // An overwrite ending right before a transition left it a left clip it did not play.
-    QTest::newRow("filters seed 90600") << 90600u << false << true << 238;
+    runs.append({QStringLiteral("filters seed 31000"), 31000u, false, true, 300});
+    runs.append({QStringLiteral("clips seed 51200"), 51200u, false, false, 300});
+    runs.append({QStringLiteral("filters seed 51400"), 51400u, false, true, 300});
+    runs.append({QStringLiteral("filters and tracks seed 52300"), 52300u, true, true, 300});
+    runs.append({QStringLiteral("filters seed 71400"), 71400u, false, true, 300});
+    // An overwrite beginning right after a transition left it a right clip
+    // it did not play.
+    runs.append({QStringLiteral("all seed 90500"), 90500u, true, false, 141});
+    // An overwrite ending right before a transition left it a left clip it
+    // did not play.
+    runs.append({QStringLiteral("filters seed 90600"), 90600u, false, true, 238});
     // The same on an audio track.
-    QTest::newRow("filters seed 110200") << 110200u << false << true << 186;
-    // A transition length merged with a later one the model refused was redone to that one.
-    QTest::newRow("clips seed 200000") << 200000u << false << false << 176;
+    runs.append({QStringLiteral("filters seed 110200"), 110200u, false, true, 186});
+    // A transition length merged with a later one the model refused was
+    // redone to that one.
+    runs.append({QStringLiteral("clips seed 200000"), 200000u, false, false, 176});
 }
 
 } // namespace
@@ -97,8 +122,9 @@ private slots:
     // failures by hand; ORVANTA_UNDO_TRACE=1 prints each step as it runs:
     //   ORVANTA_UNDO_SEED_OFFSET=5000 ORVANTA_UNDO_STEPS=300 tst_commandsfidelity
     // ORVANTA_UNDO_ROWS=seeds keeps only the rows of the seed ranges, =found
-    // only the seeds longer runs found failing, so that the two halves can
-    // run side by side.
+    // only the seeds longer runs found failing; ORVANTA_UNDO_PART=k/n keeps
+    // every n-th of those from the k-th on (1 to n), so that parts of the
+    // table run side by side.
     void undoAllRedoAll_data()
     {
         QTest::addColumn<uint>("seed");
@@ -106,35 +132,32 @@ private slots:
         // With filter panels around the timeline, filter attaches, detaches,
         // moves and value changes join the draw.
         QTest::addColumn<bool>("filters");
-        // Steps of the row's own, for failures found by longer runs; 0: the
-        // run's.
         QTest::addColumn<int>("steps");
-        // One seed of each kind, 100 apart.
-        auto kinds = [](uint seed) {
-            QTest::newRow(qPrintable(QStringLiteral("clips seed %1").arg(seed))) << seed << false << false << 0;
-            QTest::newRow(qPrintable(QStringLiteral("all seed %1").arg(seed + 100)))
-                << seed + 100 << true << false << 0;
-            QTest::newRow(qPrintable(QStringLiteral("filters seed %1").arg(seed + 200)))
-                << seed + 200 << false << true << 0;
-            QTest::newRow(qPrintable(QStringLiteral("filters and tracks seed %1").arg(seed + 300)))
-                << seed + 300 << true << true << 0;
-        };
+        QVector<Run> runs;
         bool fresh = false;
         const uint offset = qEnvironmentVariableIntValue("ORVANTA_UNDO_SEED_OFFSET", &fresh);
         if (fresh) {
             bool counted = false;
             const int count = qEnvironmentVariableIntValue("ORVANTA_UNDO_SEEDS", &counted);
             for (int k = 0; k < (counted ? count : 40); ++k)
-                kinds(offset + 400 * uint(k));
-            return;
+                addKinds(runs, offset + 400 * uint(k));
+        } else {
+            const QByteArray rows = qgetenv("ORVANTA_UNDO_ROWS");
+            if (rows != "found")
+                addSeedRanges(runs);
+            if (rows != "seeds")
+                addFoundSeeds(runs);
         }
-        const QByteArray rows = qgetenv("ORVANTA_UNDO_ROWS");
-        if (rows != "found")
-            seedRanges();
-        if (rows != "seeds")
-            foundSeeds();
+        const QList<QByteArray> part = qgetenv("ORVANTA_UNDO_PART").split('/');
+        const int k = part.size() == 2 ? part.at(0).toInt() : 1;
+        const int n = part.size() == 2 ? part.at(1).toInt() : 1;
+        QVERIFY2(n >= 1 && k >= 1 && k <= n, "ORVANTA_UNDO_PART is k/n with 1 <= k <= n");
+        for (int i = k - 1; i < runs.size(); i += n) {
+            const Run& run = runs.at(i);
+            QTest::newRow(qPrintable(run.name))
+                << run.seed << run.trackCommands << run.filters << run.steps;
+        }
     }
-
 
     void undoAllRedoAll()
     {
