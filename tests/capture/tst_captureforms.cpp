@@ -849,14 +849,9 @@ private slots:
         widget->resize(420, widget->sizeHint().height());
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
-        const QStringList faults = LayoutCheck::faults(widget.get());
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-        const QStringList shown = LayoutCheck::shownTexts(widget.get());
-        for (const QString& text : texts)
-            QVERIFY2(shown.contains(text), qPrintable(text + " is not among " + shown.join(", ")));
-        const QImage picture = widget->grab().toImage();
-        QVERIFY(!LayoutCheck::isBlank(picture));
-        QVERIFY(LayoutCheck::savePicture(picture, widget->objectName()));
+        const QStringList problems = LayoutCheck::problems(widget.get(), texts)
+                                     + LayoutCheck::pictureProblems(widget.get(), widget->objectName());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 };
 

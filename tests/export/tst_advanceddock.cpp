@@ -769,9 +769,9 @@ private slots:
                 const QString name = control.left(control.indexOf(QRegularExpression("[=#]")));
                 QVERIFY2(m_dock->findChild<QWidget*>(name)->isVisible(), qPrintable(control));
             }
-            const QImage picture = m_dock->grab().toImage();
-            QVERIFY(!LayoutCheck::isBlank(picture));
-            QVERIFY(LayoutCheck::savePicture(picture, "exportsettings-" + names.at(tab)));
+            const QStringList pictured =
+                LayoutCheck::pictureProblems(m_dock.get(), "exportsettings-" + names.at(tab));
+            QVERIFY2(pictured.isEmpty(), qPrintable(pictured.join('\n')));
         }
         AddEncodePresetDialog dialog(m_dock.get());
         dialog.setWindowTitle("Add Export Preset");
@@ -784,9 +784,8 @@ private slots:
         QVERIFY(name->isVisible());
         QCOMPARE(name->text(), QString("My preset"));
         QVERIFY(LayoutCheck::showsWholeText(name));
-        const QImage picture = dialog.grab().toImage();
-        QVERIFY(!LayoutCheck::isBlank(picture));
-        QVERIFY(LayoutCheck::savePicture(picture, "addencodepreset"));
+        const QStringList pictured = LayoutCheck::pictureProblems(&dialog, "addencodepreset");
+        QVERIFY2(pictured.isEmpty(), qPrintable(pictured.join('\n')));
     }
 };
 

@@ -800,12 +800,8 @@ private slots:
             shown.reset(new CustomProfileDialog(&window()));
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-        const QStringList faults = LayoutCheck::faults(shown.get());
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-        const QStringList onScreen = LayoutCheck::shownTexts(shown.get());
-        for (const QString& text : texts)
-            QVERIFY2(onScreen.contains(text),
-                     qPrintable(text + " is not among " + onScreen.join(", ")));
+        const QStringList problems = LayoutCheck::problems(shown.get(), texts);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         // A chosen mode or ratio shows in every combo box.
         for (QComboBox* combo : shown->findChildren<QComboBox*>()) {
             if (combo->isVisible())

@@ -414,9 +414,8 @@ private slots:
         QVERIFY(form->combo()->isVisible());
         QVERIFY(form->button("savePresetButton")->isVisible());
         QVERIFY(form->button("deletePresetButton")->isVisible());
-        const QImage picture = form->grab().toImage();
-        QVERIFY(!LayoutCheck::isBlank(picture));
-        QVERIFY(LayoutCheck::savePicture(picture, "servicepresetwidget"));
+        const QStringList pictured = LayoutCheck::pictureProblems(form.get(), "servicepresetwidget");
+        QVERIFY2(pictured.isEmpty(), qPrintable(pictured.join('\n')));
     }
 };
 

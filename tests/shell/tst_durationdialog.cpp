@@ -135,9 +135,8 @@ private slots:
         auto buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
         QVERIFY(buttons->button(QDialogButtonBox::Ok)->isVisible());
         QVERIFY(buttons->button(QDialogButtonBox::Cancel)->isVisible());
-        const QImage picture = dialog.grab().toImage();
-        QVERIFY(!LayoutCheck::isBlank(picture));
-        QVERIFY(LayoutCheck::savePicture(picture, "durationdialog"));
+        const QStringList pictured = LayoutCheck::pictureProblems(&dialog, "durationdialog");
+        QVERIFY2(pictured.isEmpty(), qPrintable(pictured.join('\n')));
     }
 };
 

@@ -521,14 +521,9 @@ private slots:
         widget->resize(520, std::max(widget->sizeHint().height(), 120));
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
-        const QStringList faults = LayoutCheck::faults(widget.get());
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-        const QStringList shown = LayoutCheck::shownTexts(widget.get());
-        for (const QString& text : texts)
-            QVERIFY2(shown.contains(text), qPrintable(text + " is not among " + shown.join(", ")));
-        const QImage picture = widget->grab().toImage();
-        QVERIFY(!LayoutCheck::isBlank(picture));
-        QVERIFY(LayoutCheck::savePicture(picture, widget->objectName().toLower()));
+        const QStringList problems = LayoutCheck::problems(widget.get(), texts)
+                                     + LayoutCheck::pictureProblems(widget.get(), widget->objectName().toLower());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 };
 

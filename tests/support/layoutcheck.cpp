@@ -272,4 +272,25 @@ bool savePicture(const QImage& picture, const QString& name)
     return QDir().mkpath(folder) && picture.save(QDir(folder).filePath(name + ".png"));
 }
 
+QStringList problems(QWidget* top, const QStringList& texts)
+{
+    QStringList found = faults(top);
+    const QStringList shown = shownTexts(top);
+    for (const QString& text : texts) {
+        if (!shown.contains(text))
+            found << QStringLiteral("\"%1\" is not among %2").arg(text, shown.join(QStringLiteral(", ")));
+    }
+    return found;
+}
+
+QStringList pictureProblems(QWidget* top, const QString& name)
+{
+    const QImage picture = top->grab().toImage();
+    if (isBlank(picture))
+        return {QStringLiteral("%1: nothing was drawn").arg(name)};
+    if (!savePicture(picture, name))
+        return {QStringLiteral("%1: the picture could not be saved").arg(name)};
+    return {};
+}
+
 } // namespace LayoutCheck

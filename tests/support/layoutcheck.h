@@ -53,6 +53,14 @@ bool isBlank(const QImage& picture);
 // it could not be saved.
 bool savePicture(const QImage& picture, const QString& name);
 
+// faults(top), and a line for each of the texts that no visible widget
+// under top shows (see shownTexts).
+QStringList problems(QWidget* top, const QStringList& texts = {});
+
+// The window grabbed as a person sees it: a line when nothing was drawn,
+// or when the picture could not be saved (see savePicture).
+QStringList pictureProblems(QWidget* top, const QString& name);
+
 } // namespace LayoutCheck
 
 #endif // LAYOUTCHECK_H
