@@ -98,6 +98,10 @@ void Controller::setFactory(DisplayFactory factory)
 }
 
 Controller::Controller()
+    : m_seekFrameWatch([this] {
+        if (m_consumer && m_consumer->is_valid() && !m_consumer->is_stopped() && !isMoving())
+            m_consumer->set("refresh", 1);
+    })
 {
     LOG_DEBUG() << "begin";
     // No folder: MLT takes its modules and data from MLT_REPOSITORY and
@@ -392,6 +396,7 @@ void Controller::resetURL()
 void Controller::closeConsumer()
 {
     LOG_DEBUG() << "begin";
+    m_seekFrameWatch.clear();
     ConsumerStop::stop(m_consumer.data());
     m_consumer.reset();
     releaseJackFilter();
@@ -539,6 +544,7 @@ bool Controller::isMoving() const
 void Controller::play(double speed)
 {
     LOG_DEBUG() << "begin";
+    m_seekFrameWatch.clear();
     if (m_consumer) {
         const int realtime = realTime();
         if (!TamselSettings::singleton().playerGPU() && m_consumer->get_int("real_time") != realtime) {
@@ -578,6 +584,7 @@ void Controller::pause()
 {
     LOG_DEBUG() << "begin";
     if (isMoving()) {
+        m_seekFrameWatch.clear();
         const bool consumerValid = m_consumer && m_consumer->is_valid();
         if (!TamselSettings::singleton().playerGPU() && consumerValid) {
             // Show every frame asked for at once, without buffering ahead.
@@ -602,6 +609,7 @@ void Controller::pause()
 void Controller::stop()
 {
     LOG_DEBUG() << "begin";
+    m_seekFrameWatch.clear();
     ConsumerStop::stop(m_consumer.data());
     if (m_producer)
         m_producer->seek(0);
@@ -632,6 +640,9 @@ void Controller::seek(int position)
             m_producer->set_speed(0);
             m_producer->seek(position);
             if (consumerValid) {
+                // Watched before the request, so that a frame taken before
+                // the seek and shown in reply to it is seen.
+                m_seekFrameWatch.expect(*m_consumer, m_producer->position());
                 start = m_consumer->is_stopped();
                 if (!start) {
                     m_consumer->purge();
@@ -703,6 +714,7 @@ int Controller::consumerChanged()
     int error = 0;
     if (m_consumer) {
         const bool jackEnabled = !m_jackFilter.isNull();
+        m_seekFrameWatch.clear();
         ConsumerStop::stop(m_consumer.data());
         m_consumer.reset();
         releaseJackFilter();

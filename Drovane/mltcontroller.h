@@ -3,6 +3,7 @@
 
 #include "drovane_global.h"
 #include "eventwaiter.h"
+#include "seekframewatch.h"
 #include "transportcontrol.h"
 
 #include <Mlt.h>
@@ -224,6 +225,8 @@ protected:
     double m_volume = 1.0;
     TransportControl m_transportControl;
     QScopedPointer<Mlt::Producer> m_savedProducer;
+    // Asks a paused consumer again until it shows the frame a seek placed.
+    SeekFrameWatch m_seekFrameWatch;
 
 private:
     Mlt::Producer* loadProducer(const QString& path);

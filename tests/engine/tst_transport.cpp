@@ -5,6 +5,7 @@
 #include "eventwaiter.h"
 #include "headlessdisplay.h"
 #include "mltcontroller.h"
+#include "seekframewatch.h"
 
 #include <framework/mlt.h>
 
@@ -138,6 +139,8 @@ private slots:
     void restartKeepsPositionAndSpeed_data();
     void restartKeepsPositionAndSpeed();
     void pausedRestartsKeepTheFrame();
+    void seekFrameWatchAsksAgain_data();
+    void seekFrameWatchAsksAgain();
     void consumerChanged();
     void stopsHandNoPlayingFrameOver_data();
     void stopsHandNoPlayingFrameOver();
@@ -593,6 +596,58 @@ void TestTransport::pausedRestartsKeepTheFrame()
         QCOMPARE(after->get_speed(), 0.0);
         QCOMPARE(after->position(), frame);
     }
+}
+
+void TestTransport::seekFrameWatchAsksAgain_data()
+{
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<int>("asks");
+    QTest::addColumn<int>("expected");
+    // Still frames the consumer shows after a seek to 10.
+    QTest::newRow("the frame sought") << QList<int> {10} << 0.0 << false << 0 << -1;
+    QTest::newRow("a frame from before the seek") << QList<int> {3} << 0.0 << false << 1 << 10;
+    QTest::newRow("one from before, then the frame sought")
+        << QList<int> {3, 10} << 0.0 << false << 1 << -1;
+    QTest::newRow("a few times at most") << QList<int> {3, 3, 3, 3, 3, 3} << 0.0 << false << 4 << 10;
+    QTest::newRow("a playing frame is no answer") << QList<int> {3} << 1.0 << false << 0 << 10;
+    QTest::newRow("nothing sought after a play or stop") << QList<int> {3} << 0.0 << true << 0 << -1;
+}
+
+// A consumer's still frame at another position than a paused seek's makes
+// the watch ask again, on its own thread; the frame sought ends the watch.
+void TestTransport::seekFrameWatchAsksAgain()
+{
+    QFETCH(QList<int>, shown);
+    QFETCH(double, speed);
+    QFETCH(bool, cleared);
+    QFETCH(int, asks);
+    QFETCH(int, expected);
+    Mlt::Consumer consumer(display().profile(), "null");
+    QVERIFY(consumer.is_valid());
+    int asked = 0;
+    Mlt::SeekFrameWatch watch([&asked] { ++asked; });
+    watch.expect(consumer, 10);
+    if (cleared)
+        watch.clear();
+    for (int position : shown) {
+        // The consumer's thread shows frames holding the lock a request
+        // takes: the watch never asks from inside the event.
+        const int before = asked;
+        std::thread([&consumer, position, speed] {
+            mlt_frame frame = mlt_frame_init(nullptr);
+            mlt_frame_set_position(frame, position);
+            mlt_properties_set_double(MLT_FRAME_PROPERTIES(frame), "_speed", speed);
+            mlt_events_fire(consumer.get_properties(), "consumer-frame-show",
+                            mlt_event_data_from_frame(frame));
+            mlt_frame_close(frame);
+        }).join();
+        QCOMPARE(asked, before);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(asked, asks);
+    QCOMPARE(watch.expected(), expected);
 }
 
 // Whether the consumer showed a still frame between the start of each

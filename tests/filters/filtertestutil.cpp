@@ -206,6 +206,12 @@ double meanLuma(const QImage& image)
 // Renders one frame of a project with MLT's own renderer as a PNG file.
 QImage renderFrame(const QString& project, const QString& png, int frame, QByteArray* log)
 {
+    // melt loads every MLT module before it renders. Beside other tests on a
+    // busy machine that has taken it minutes, so the wait is bounded only
+    // to say what hung, well inside the test's own time limit.
+    const int startMs = 60 * 1000;
+    const int finishMs = 240 * 1000;
+    log->clear();
     QProcess melt;
     melt.setProcessChannelMode(QProcess::MergedChannels);
     melt.setStandardInputFile(QProcess::nullDevice());
@@ -218,10 +224,26 @@ QImage renderFrame(const QString& project, const QString& png, int frame, QByteA
     melt.start(QStringLiteral("melt"),
                {project, "in=" + position, "out=" + position, "-consumer", "avformat:" + png,
                 "vcodec=png", "f=image2", "update=1", "real_time=-1"});
-    if (!melt.waitForStarted(10000) || !melt.waitForFinished(120000))
+    const QByteArray what = QStringLiteral("melt rendering frame %1 of %2").arg(frame).arg(project).toUtf8();
+    if (!melt.waitForStarted(startMs)) {
+        *log = what + " did not start within " + QByteArray::number(startMs / 1000) + " s: "
+               + melt.errorString().toUtf8();
         return QImage();
+    }
+    if (!melt.waitForFinished(finishMs)) {
+        *log = what + " did not finish within " + QByteArray::number(finishMs / 1000)
+               + " s; its output so far:\n" + melt.readAll();
+        return QImage();
+    }
     *log = melt.readAll();
-    return QImage(png);
+    const QImage image(png);
+    if (image.isNull()) {
+        const QByteArray end = melt.exitStatus() == QProcess::NormalExit
+                                   ? "ended with exit code " + QByteArray::number(melt.exitCode())
+                                   : QByteArray("crashed");
+        log->prepend(what + " " + end + " without a readable " + png.toUtf8() + "; its output:\n");
+    }
+    return image;
 }
 
 } // namespace FilterTest
