@@ -857,6 +857,10 @@ private slots:
             clip->set("length", clipLength);
         clip->set_in_and_out(in, out);
         clip->seek(position);
+        // Shown paused: a reopen keeps the speed it finds (a new producer's
+        // is 1, playing), and a playing producer moves on from the position
+        // the reopen seeks to as soon as the consumer pulls a frame.
+        clip->set_speed(0);
         QCOMPARE(clip->position(), position);
         QCOMPARE(controller().setProducer(new Mlt::Producer(*clip)), 0);
 
@@ -889,6 +893,7 @@ private slots:
         QCOMPARE(shownProducer->get_out(), newOut);
         QCOMPARE(display().seeks, QList<int>({seek}));
         QCOMPARE(shownProducer->position(), shown);
+        QCOMPARE(shownProducer->get_speed(), 0.0);
         if (speed > 0)
             QCOMPARE(shownProducer->get_double("warp_speed"), speed);
     }
