@@ -1,3 +1,4 @@
+#include "enginecriticalsection.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -149,6 +150,13 @@ private:
         QString victim = engine().resource();
         if (!m_clips.contains(victim) || below(3) == 0)
             victim = m_clips.at(below(m_clips.size()));
+        // MLT 7.12's media producer opens a file several times over while
+        // it opens it and reads its first frame, and crashes when the file
+        // is gone between two of those opens (a later one is not checked).
+        // A file that vanishes in those microseconds is beyond the
+        // program's reach; the walk deletes between two of the player's
+        // pulls, when the engine's threads open nothing.
+        Mlt::EngineCriticalSection::Hold hold;
         QFile::remove(victim);
     }
 
