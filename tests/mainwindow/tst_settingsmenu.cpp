@@ -779,10 +779,10 @@ private slots:
         if (folder.isEmpty())
             QSKIP("no ORVANTA_PANEL_SCREENSHOTS folder");
         QDir().mkpath(folder);
+        // Shown is all a picture needs: the grab paints the widget itself.
         auto save = [&folder](QWidget& widget, const QString& name) {
             widget.show();
             QVERIFY(QTest::qWaitForWindowExposed(&widget));
-            QTest::qWait(200);
             QVERIFY(widget.grab().save(QDir(folder).filePath(name + ".png")));
         };
         AspectRatioSettingsDialog aspect(&window());
@@ -797,7 +797,6 @@ private slots:
         QMenu* settingsMenu = window().findChild<QMenu*>("menuSettings");
         settingsMenu->popup(window().mapToGlobal(QPoint(100, 30)));
         QVERIFY(QTest::qWaitForWindowExposed(settingsMenu));
-        QTest::qWait(200);
         QVERIFY(settingsMenu->grab().save(QDir(folder).filePath("settingsmenu.png")));
         settingsMenu->hide();
     }
