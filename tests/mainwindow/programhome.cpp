@@ -51,10 +51,13 @@ QString seconds(qint64 milliseconds)
     return QString::number(milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
-// The last lines the program wrote to its error output, where its log goes.
-QString lastLines(QProcess& process)
+// The last lines of the file.
+QString lastLines(const QString& path)
 {
-    QStringList lines = QString::fromLocal8Bit(process.readAllStandardError()).split('\n');
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QStringList lines = QString::fromLocal8Bit(file.readAll()).split('\n');
     if (lines.size() > 20)
         lines = lines.mid(lines.size() - 20);
     return lines.join('\n');
@@ -103,6 +106,12 @@ bool ProgramHome::runToEnd(const QStringList& arguments, const QMap<QString, QSt
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
+    // What the program prints goes to a file, not a pipe: a program that
+    // this one restarts inherits it, and would die writing to a pipe that
+    // closed when this run ended.
+    m_output = m_dir.filePath(QStringLiteral("run%1.txt").arg(m_runs));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(m_output);
     const QDeadlineTimer deadline(m_runLimit * 1000);
     process.start(ORVANTA_PROGRAM, arguments);
     if (!process.waitForStarted(int(deadline.remainingTime()))) {
@@ -111,22 +120,23 @@ bool ProgramHome::runToEnd(const QStringList& arguments, const QMap<QString, QSt
         return false;
     }
     if (!process.waitForFinished(int(deadline.remainingTime()))) {
-        // The state is written once the window is on screen, just before
-        // the program quits.
-        const QString stage = QFile::exists(statePath())
-                                  ? QStringLiteral("showed its window but did not end")
-                                  : QStringLiteral("did not show its window");
+        // The state is written once the window is on screen and the test
+        // actions and jobs are done, just before the program quits.
+        const QString stage =
+            QFile::exists(statePath())
+                ? QStringLiteral("reported but did not end")
+                : QStringLiteral("did not report (its window shown, its actions and jobs done)");
         process.kill();
         process.waitForFinished(5000);
         m_failure = QStringLiteral("%1: the program %2 within %3; it last printed:\n%4")
-                        .arg(run, stage, seconds(m_runLimit * 1000), lastLines(process));
+                        .arg(run, stage, seconds(m_runLimit * 1000), lastLines(m_output));
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         m_failure = QStringLiteral("%1: the program ended with %2; it last printed:\n%3")
                         .arg(run)
                         .arg(process.exitCode())
-                        .arg(lastLines(process));
+                        .arg(lastLines(m_output));
         return false;
     }
     return true;
@@ -178,15 +188,17 @@ QJsonObject ProgramHome::runRestarting(const QStringList& arguments,
     ::close(watch);
     const qint64 pid = qint64(state.value("pid").toDouble());
     if (pid <= 0) {
-        m_failure = QStringLiteral("%1: the restarted program did not show its window within %2")
-                        .arg(run, seconds(m_runLimit * 1000));
+        m_failure = QStringLiteral("%1: the restarted program did not report within %2 (its "
+                                   "window shown, its actions and jobs done); the runs last "
+                                   "printed:\n%3")
+                        .arg(run, seconds(m_runLimit * 1000), lastLines(m_output));
         return QJsonObject();
     }
     if (!waitForProcessEnd(pid, deadline)) {
         ::kill(pid_t(pid), SIGKILL);
-        m_failure = QStringLiteral("%1: the restarted program showed its window but did not end "
-                                   "within %2")
-                        .arg(run, seconds(m_runLimit * 1000));
+        m_failure = QStringLiteral("%1: the restarted program reported but did not end within "
+                                   "%2; the runs last printed:\n%3")
+                        .arg(run, seconds(m_runLimit * 1000), lastLines(m_output));
         return QJsonObject();
     }
     return readState();

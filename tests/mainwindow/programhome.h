@@ -61,6 +61,8 @@ private:
     int m_runLimit = kRunLimit;
     mutable int m_runs = 0;
     mutable QString m_failure;
+    // Where the program of the last run prints.
+    mutable QString m_output;
 };
 
 #endif // PROGRAMHOME_H
