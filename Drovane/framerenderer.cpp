@@ -22,7 +22,7 @@ const int kFramesInFlight = 3;
 // How long a consumer that may not drop frames waits for a permit.
 const int kPermitWaitMs = 1000;
 // frameDisplayed feeds the rest of the program (scopes, time display); in
-// the threaded paths it need not come with every frame.
+// the threaded paths it need not come with every frame played.
 const int kFrameDisplayedIntervalMs = 80;
 // A GPU fence that has not signalled in a second never will (its commands
 // were never flushed, or the driver is stuck): the frame is shown anyway
@@ -181,8 +181,12 @@ void FrameRenderer::showFrame(Mlt::Frame frame)
             m_context->doneCurrent();
         }
 
+        // A frame shown while paused is one that was asked for (a seek, a
+        // step, a refresh) and no other follows it: left unreported, the
+        // time display and the timeline would stay on the frame before.
+        const bool paused = qFuzzyIsNull(frame.get_double("_speed"));
         const qint64 now = m_clock();
-        if (qint32(now - m_previousTime) >= kFrameDisplayedIntervalMs) {
+        if (paused || qint32(now - m_previousTime) >= kFrameDisplayedIntervalMs) {
             m_previousTime = now;
             emit frameDisplayed(m_displayFrame);
         }

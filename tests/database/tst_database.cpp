@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QBuffer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -627,7 +628,8 @@ int shutdownWithCallers(int, char**)
 
     QAtomicInt stopped;
     QAtomicInt servedAfterStop;
-    QAtomicInt answered;
+    // One token a call answered.
+    QSemaphore answered;
     std::vector<QStringList> stored(threads);
     std::vector<std::unique_ptr<QThread>> callers;
     for (int t = 0; t < threads; ++t) {
@@ -641,7 +643,7 @@ int shutdownWithCallers(int, char**)
                 if (ok)
                     stored[t] << key;
                 const bool fetched = !cache->getThumbnail(key).isNull();
-                answered.ref();
+                answered.release();
                 if (wasStopped) {
                     ++callsAfterStop;
                     if (ok || fetched)
@@ -652,14 +654,19 @@ int shutdownWithCallers(int, char**)
     }
 
     // Shut down while every caller is at work and jobs wait in the queue.
-    while (answered.loadAcquire() < threads * 2)
-        QThread::msleep(5);
+    if (!answered.tryAcquire(threads * 2, 30000)) {
+        fprintf(stderr, "the callers had %d of their first %d calls answered after 30 s\n",
+                answered.available(), threads * 2);
+        fflush(stderr);
+        std::_Exit(2);
+    }
     cache->shutdown();
     stopped.storeRelease(1);
 
+    const QDeadlineTimer deadline(30000);
     for (const auto& caller : callers) {
-        if (!caller->wait(30000)) {
-            fprintf(stderr, "a caller is still waiting\n");
+        if (!caller->wait(deadline)) {
+            fprintf(stderr, "a caller is still waiting 30 s after shutdown\n");
             fflush(stderr);
             std::_Exit(2);
         }

@@ -413,16 +413,21 @@ void TestFrameRenderer::waitingConsumerGetsFreedPermit()
 void TestFrameRenderer::frameDisplayedPace_data()
 {
     QTest::addColumn<bool>("threaded");
+    QTest::addColumn<double>("speed");
     QTest::addColumn<int>("expected");
 
     // Six frames 40 ms apart.
-    QTest::newRow("threaded: at most every 80 ms") << true << 3;
-    QTest::newRow("unthreaded: every frame") << false << 6;
+    QTest::newRow("threaded, playing: at most every 80 ms") << true << 1.0 << 3;
+    // Each frame asked for while paused is reported, however soon after
+    // the one before: a seek right after another lands where it was sent.
+    QTest::newRow("threaded, paused: every frame") << true << 0.0 << 6;
+    QTest::newRow("unthreaded: every frame") << false << 1.0 << 6;
 }
 
 void TestFrameRenderer::frameDisplayedPace()
 {
     QFETCH(bool, threaded);
+    QFETCH(double, speed);
     QFETCH(int, expected);
 
     GLFixture gl;
@@ -438,6 +443,7 @@ void TestFrameRenderer::frameDisplayedPace()
     for (int i = 0; i < 6; ++i) {
         now += 40;
         Mlt::Frame frame = renderedFrame(*m_producer, i);
+        frame.set("_speed", speed);
         QVERIFY(renderer.handOver(frame, 1));
         // One frame at a time, so that each sees its own clock.
         QTRY_COMPARE(renderer.semaphore()->available(), 3);

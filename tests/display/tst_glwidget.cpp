@@ -10,13 +10,14 @@
 #include <QApplication>
 #include <QColor>
 #include <QDrag>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
@@ -56,21 +57,24 @@ QString describe(QRgb pixel)
 }
 
 // Grabs what the display shows until the picture passes the check, for at
-// most timeoutMs; the last grab is left in *last.
+// most timeoutMs; the last grab is left in *last. Between grabs it waits
+// for the display to draw again: a new frame, a zoom or a move.
 bool waitForPicture(Mlt::GLWidget* widget, const std::function<bool(const QImage&)>& check,
                     QImage* last = nullptr, int timeoutMs = 15000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QImage image;
-    bool passed = false;
-    do {
-        QCoreApplication::processEvents();
+    QSignalSpy drawn(widget->quickWindow(), &QQuickWindow::afterRendering);
+    const QDeadlineTimer deadline(timeoutMs);
+    QCoreApplication::processEvents();
+    QImage image = widget->grabFramebuffer();
+    bool passed = check(image);
+    while (!passed && !deadline.hasExpired()) {
+        // Drawn during the grab, if at all: what the grab holds.
+        drawn.clear();
+        if (!drawn.wait(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
         image = widget->grabFramebuffer();
         passed = check(image);
-        if (!passed)
-            QTest::qWait(20);
-    } while (!passed && timer.elapsed() < timeoutMs);
+    }
     if (last)
         *last = image;
     return passed;

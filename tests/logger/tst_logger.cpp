@@ -155,10 +155,15 @@ int waitsForThreadThatLogs(int value)
     return value;
 }
 
-QDateTime stampAfterPause(QDateTime* stamp)
+// A time after the record was opened: the clock is watched until it has
+// moved on from when this was called, which comes after the record opened.
+QDateTime stampAfterATick(QDateTime* stamp)
 {
-    QThread::msleep(30);
-    *stamp = QDateTime::currentDateTime();
+    const QDateTime called = QDateTime::currentDateTime();
+    QDateTime now = called;
+    while (now <= called)
+        now = QDateTime::currentDateTime();
+    *stamp = now;
     return *stamp;
 }
 
@@ -336,7 +341,7 @@ void TestLogger::streamRecordStampedWhenItEnds()
 {
     QDateTime stamp;
     const QDateTime opened = QDateTime::currentDateTime();
-    LOG_INFO() << stampAfterPause(&stamp);
+    LOG_INFO() << stampAfterATick(&stamp);
 
     const QVector<LogCapture::Record> records = recordsFromHere();
     QCOMPARE(records.size(), 1);

@@ -64,9 +64,12 @@ private slots:
             OrvantaTest::Media::solidPng(home.path(), "red.png", 320, 180, "#ff0000");
         QVERIFY(!picture.isEmpty());
         const QString report = home.path() + "/menus.json";
-        QVERIFY(home.runToEnd({}, {{"ORVANTA_TEST_ACTIONS",
-                                    "append:" + picture + ";trigger-menus:" + report},
-                                   {"ORVANTA_TEST_ANSWERS", "Discard"}}));
+        // Every entry takes its time: the run has three runs' time.
+        home.setRunLimit(3 * ProgramHome::kRunLimit);
+        QVERIFY2(home.runToEnd({}, {{"ORVANTA_TEST_ACTIONS",
+                                     "append:" + picture + ";trigger-menus:" + report},
+                                    {"ORVANTA_TEST_ANSWERS", "Discard"}}),
+                 qPrintable(home.failure()));
         QFile file(report);
         QVERIFY(file.open(QIODevice::ReadOnly));
         m_report = QJsonDocument::fromJson(file.readAll()).array();

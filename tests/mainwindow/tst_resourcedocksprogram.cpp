@@ -29,8 +29,14 @@ int brightest(const QImage& image)
     return best;
 }
 
-// The frame melt renders at the position of the project, as a picture.
-QImage renderedFrame(const QString& project, int position, const QString& folder)
+// Seconds melt may take for one frame: about 2 s on a loaded two-core
+// machine. The test's CTest limit counts two renders at this length.
+constexpr int kRenderLimit = 30;
+
+// The frame melt renders at the position of the project, as a picture;
+// a null picture with *failure saying why when there is none.
+QImage renderedFrame(const QString& project, int position, const QString& folder,
+                     QString* failure)
 {
     const QString pattern = QDir(folder).filePath("frame%03d.png");
     QProcess melt;
@@ -38,9 +44,23 @@ QImage renderedFrame(const QString& project, int position, const QString& folder
     melt.start("melt", {project, QStringLiteral("in=%1").arg(position),
                         QStringLiteral("out=%1").arg(position), "-consumer",
                         "avformat:" + pattern, "vcodec=png", "an=1"});
-    if (!melt.waitForFinished(120000))
+    const QString what = QStringLiteral("melt's frame %1 of %2").arg(position).arg(project);
+    if (!melt.waitForFinished(kRenderLimit * 1000)) {
+        melt.kill();
+        melt.waitForFinished(5000);
+        *failure = QStringLiteral("%1 was not rendered within %2 s: %3")
+                       .arg(what)
+                       .arg(kRenderLimit)
+                       .arg(QString::fromLocal8Bit(melt.readAll().right(2000)));
         return QImage();
-    return QImage(QDir(folder).filePath("frame001.png"));
+    }
+    const QImage frame(QDir(folder).filePath("frame001.png"));
+    if (frame.isNull())
+        *failure = QStringLiteral("%1 is no picture; melt ended with %2: %3")
+                       .arg(what)
+                       .arg(melt.exitCode())
+                       .arg(QString::fromLocal8Bit(melt.readAll().right(2000)));
+    return frame;
 }
 
 // The sticker dock's tip is for a person: the programs of these tests have
@@ -86,7 +106,7 @@ private slots:
         const QJsonObject state = home.run(
             {}, {{"ORVANTA_TEST_ACTIONS", "double-click-item:TextDockWidget:0;save"},
                  {"ORVANTA_TEST_FILES", project}});
-        QVERIFY(!state.isEmpty());
+        QVERIFY2(!state.isEmpty(), qPrintable(home.failure()));
         QFile file(project);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray xml = file.readAll();
@@ -95,8 +115,9 @@ private slots:
 
         // A second into the clip the text is on the screen.
         QTemporaryDir frames;
-        const QImage frame = renderedFrame(project, 25, frames.path());
-        QVERIFY(!frame.isNull());
+        QString failure;
+        const QImage frame = renderedFrame(project, 25, frames.path(), &failure);
+        QVERIFY2(!frame.isNull(), qPrintable(failure));
         QVERIFY2(brightest(frame) > 100, qPrintable(QString::number(brightest(frame))));
     }
 
@@ -114,15 +135,16 @@ private slots:
             {}, {{"ORVANTA_TEST_ACTIONS", "append:" + red + ";add-video-track;current-track:0;"
                                           "double-click-item:StickerDockWidget:0;save"},
                  {"ORVANTA_TEST_FILES", project}});
-        QVERIFY(!state.isEmpty());
+        QVERIFY2(!state.isEmpty(), qPrintable(home.failure()));
         QFile file(project);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray xml = file.readAll();
         QVERIFY2(xml.contains("1_faces/"), xml.constData());
 
         QTemporaryDir frames;
-        const QImage frame = renderedFrame(project, 25, frames.path());
-        QVERIFY(!frame.isNull());
+        QString failure;
+        const QImage frame = renderedFrame(project, 25, frames.path(), &failure);
+        QVERIFY2(!frame.isNull(), qPrintable(failure));
         frame.save(picturePath("sticker-frame"));
         const QColor middle = colourAt(frame, 0.5, 0.5);
         QVERIFY2(!isRed(middle), qPrintable(middle.name()));
@@ -159,7 +181,7 @@ private slots:
         QFile::remove(picture);
         const QJsonObject state =
             home.run({}, {{"ORVANTA_TEST_ACTIONS", "grab:" + dock + ":" + picture}});
-        QVERIFY(!state.isEmpty());
+        QVERIFY2(!state.isEmpty(), qPrintable(home.failure()));
         const QImage image(picture);
         QVERIFY2(!image.isNull(), qPrintable(picture));
         // Items draw their thumbnails in colour over the dark dock.

@@ -47,6 +47,8 @@ private slots:
     void stockVideoModeOverRestart()
     {
         ProgramHome home;
+        // The restarted run exports as well.
+        home.setRunLimit(2 * ProgramHome::kRunLimit);
         QTemporaryDir media;
         const QString clip = WindowFixture::mp4Clip(media.path(), "clip.mp4", 2.0);
         QVERIFY(!clip.isEmpty());
@@ -60,7 +62,7 @@ private slots:
                  {"ORVANTA_TEST_FILES_AFTER_RESTART", exported},
                  // The appended clip is not to be saved when the run ends.
                  {"ORVANTA_TEST_ANSWERS_AFTER_RESTART", "Discard"}});
-        QVERIFY(!shown.isEmpty());
+        QVERIFY2(!shown.isEmpty(), qPrintable(home.failure()));
         QCOMPARE(shown.value("videoMode").toString(), QString("HD 1080p 30 fps"));
         QCOMPARE(shown.value("profileWidth").toInt(), 1920);
         QCOMPARE(shown.value("profileHeight").toInt(), 1080);
@@ -82,7 +84,7 @@ private slots:
                   "&aspectNumSpinner=16&aspectDenSpinner=9&fpsSpinner=23.976"
                   "&scanModeCombo=Progressive&colorspaceCombo=ITU-R BT.601"},
                  {"ORVANTA_TEST_ANSWERS", "Yes"}});
-        QVERIFY(!shown.isEmpty());
+        QVERIFY2(!shown.isEmpty(), qPrintable(home.failure()));
         QFile file(home.dataFolder() + "/profiles/Wide PAL");
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()),
@@ -102,19 +104,19 @@ private slots:
         ProgramHome home;
         const QStringList english {"&File", "&Edit", "Settings", "&Help"};
         const QJsonObject first = home.run({});
-        QVERIFY(!first.isEmpty());
+        QVERIFY2(!first.isEmpty(), qPrintable(home.failure()));
         QCOMPARE(texts(first.value("menus")), english);
 
         const QJsonObject chinese = home.runRestarting(
             {}, {{"ORVANTA_TEST_ACTIONS", "language:zh_CN"}, {"ORVANTA_TEST_ANSWERS", "Yes"}});
-        QVERIFY(!chinese.isEmpty());
+        QVERIFY2(!chinese.isEmpty(), qPrintable(home.failure()));
         QCOMPARE(chinese.value("language").toString(), QString("zh_CN"));
         QCOMPARE(texts(chinese.value("menus")),
                  QStringList({"文件(&F)", "编辑(&E)", "设置", "帮助(&H)"}));
 
         const QJsonObject back = home.runRestarting(
             {}, {{"ORVANTA_TEST_ACTIONS", "language:en"}, {"ORVANTA_TEST_ANSWERS", "Yes"}});
-        QVERIFY(!back.isEmpty());
+        QVERIFY2(!back.isEmpty(), qPrintable(home.failure()));
         QCOMPARE(back.value("language").toString(), QString("en"));
         QCOMPARE(texts(back.value("menus")), english);
     }

@@ -34,6 +34,10 @@ class TestShownWindow : public QObject
     Q_OBJECT
 
 private:
+    // Milliseconds a frame asked for may take to be shown on a loaded
+    // two-core machine; it takes a fraction of a second there.
+    static constexpr int kShowLimit = 10000;
+
     QTemporaryDir m_dir;
     ScriptedDialogService* m_dialogs = nullptr;
     MainWindow* m_window = nullptr;
@@ -58,38 +62,45 @@ private:
         m_window->open(source);
         QVERIFY(engine()->isClip());
         QCOMPARE(player()->tabIndex(), Player::SourceTab);
-        QTRY_VERIFY_WITH_TIMEOUT(seeks.count() > 0, 5000);
+        QVERIFY2(!seeks.isEmpty() || seeks.wait(kShowLimit),
+                 "the opened clip was not paused at its frame");
         seekPlayer(0);
+    }
+
+    // Waits until the player and, with the timeline shown, the timeline are
+    // at the frame; fails saying where they are when they do not get there.
+    void waitForShownFrame(int frame, const char* after)
+    {
+        const bool timeline = engine()->isMultitrack();
+        auto shown = [&] {
+            return player()->position() == frame && (!timeline || dock().position() == frame);
+        };
+        if (QTest::qWaitFor(shown, kShowLimit))
+            return;
+        QString where = QStringLiteral("the player shows frame %1").arg(player()->position());
+        if (timeline)
+            where += QStringLiteral(", the timeline frame %1").arg(dock().position());
+        QFAIL(qPrintable(QStringLiteral("%1 s after %2 frame %3, %4")
+                             .arg(kShowLimit / 1000)
+                             .arg(QLatin1String(after))
+                             .arg(frame)
+                             .arg(where)));
     }
 
     // The player paused at the frame of what it shows.
     void seekPlayer(int frame)
     {
-        // A seek asked for while the display still draws the frame before
-        // may be passed over; ask again until the frame is shown.
-        auto shown = [this, frame] { return player()->position() == frame; };
-        for (int attempt = 0; attempt < 4 && !shown(); ++attempt) {
-            player()->seek(frame);
-            if (QTest::qWaitFor(shown, 3000))
-                break;
-        }
-        QCOMPARE(player()->position(), frame);
+        player()->seek(frame);
+        waitForShownFrame(frame, "a seek to");
     }
 
-    // The timeline in the player, paused at the frame.
+    // The timeline in the player, paused at the frame. The timeline learns
+    // of the shown frame a moment after the player.
     void showTimelineAt(int frame)
     {
-        // A seek asked for while the display still draws the frame before
-        // may be passed over; ask again until the frame is shown. The
-        // timeline learns of the shown frame a moment after the player.
-        auto shown = [this, frame] {
-            return player()->position() == frame && dock().position() == frame;
-        };
         m_window->seekTimeline(frame);
-        QTRY_VERIFY(engine()->isMultitrack());
-        for (int attempt = 0; attempt < 4 && !QTest::qWaitFor(shown, 3000); ++attempt)
-            m_window->seekTimeline(frame);
-        QCOMPARE(player()->position(), frame);
+        QTRY_VERIFY_WITH_TIMEOUT(engine()->isMultitrack(), kShowLimit);
+        waitForShownFrame(frame, "showing the timeline at");
         QCOMPARE(player()->tabIndex(), Player::ProjectTab);
     }
 

@@ -26,7 +26,7 @@ private slots:
         QVERIFY(!clip.isEmpty());
 
         const QJsonObject first = home.run({clip});
-        QVERIFY(!first.isEmpty());
+        QVERIFY2(!first.isEmpty(), qPrintable(home.failure()));
         QCOMPARE(first.value("resource").toString(), clip);
         QCOMPARE(first.value("title").toString(), QString("Untitled - Orvanta"));
         QVERIFY(first.value("status").toString().isEmpty());
@@ -52,7 +52,7 @@ private slots:
         QVERIFY(first.value("height").toInt() != 820);
 
         const QJsonObject second = home.run({});
-        QVERIFY(!second.isEmpty());
+        QVERIFY2(!second.isEmpty(), qPrintable(home.failure()));
         QCOMPARE(second.value("width").toInt(), width);
         QCOMPARE(second.value("height").toInt(), 820);
     }
@@ -68,7 +68,7 @@ private slots:
         file.write(QByteArray(2048, 'n'));
         file.close();
         const QJsonObject shown = home.run({path});
-        QVERIFY(!shown.isEmpty());
+        QVERIFY2(!shown.isEmpty(), qPrintable(home.failure()));
         QCOMPARE(shown.value("status").toString(), QString("Failed to open ") + path);
         QVERIFY(shown.value("resource").toString() != path);
     }
