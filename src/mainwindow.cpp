@@ -72,6 +72,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -1988,6 +1989,19 @@ void MainWindow::toggleSourceAndProject()
     }
 }
 
+// Whether the keyboard is with a field that takes typed text, a line or
+// number field of widgets or of QML: Return there ends the typing and is
+// no order to the window.
+static bool typingInField()
+{
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -2157,7 +2171,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (timelineExists) {
+        if (timelineExists && !typingInField()) {
             const QList<int> selection = m_timelineDock->selection();
             if (!selection.isEmpty())
                 m_timelineDock->seekInPoint(selection.first());

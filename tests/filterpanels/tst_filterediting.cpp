@@ -31,6 +31,7 @@
 #include <Mlt.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -58,6 +59,13 @@ private slots:
         m_fixture.reset(new WindowFixture);
         QTRY_VERIFY_WITH_TIMEOUT(window().filterController()->isLoaded(), 30000);
         QVERIFY(window().filterController()->metadataForUniqueId("brightness"));
+        // A filter with a setting of plain text, which the catalogue's own
+        // panels do not have: the generic panel shows it as a text field.
+        window().filterController()->addMetadata(m_extraEntries.entry(QStringLiteral("dynamicText")));
+        // Keys reach the field that has the focus only in the active window.
+        window().activateWindow();
+        QApplication::setActiveWindow(&window());
+        QTRY_VERIFY(window().isActiveWindow());
     }
 
     void cleanupTestCase() { m_fixture.reset(); }
@@ -255,6 +263,106 @@ private slots:
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 
+
+    // Return or Enter in a field of a panel commits what was typed there,
+    // at the playhead where it was typed, and does nothing more: the
+    // playhead stays, and the field gives no second write when it loses
+    // the focus, even after the playhead moved meanwhile.
+    void returnCommitsTheField_data()
+    {
+        QTest::addColumn<QString>("filterId");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("expected");
+
+        // Keyframes at the clip's start and at frame 60, the field typed
+        // into at frame 60 (a percentage).
+        QTest::newRow("number, Return") << "brightness" << "level" << "0=0.5;60=1" << "90"
+                                        << int(Qt::Key_Return) << Qt::KeyboardModifiers()
+                                        << "0=0.5;60=0.9";
+        QTest::newRow("number, Enter") << "brightness" << "level" << "0=0.5;60=1" << "90"
+                                       << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                       << "0=0.5;60=0.9";
+        QTest::newRow("text, Return") << "dynamicText" << "argument" << "hello" << "world"
+                                      << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "world";
+        QTest::newRow("text, Enter") << "dynamicText" << "argument" << "hello" << "world"
+                                     << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                     << "world";
+    }
+
+    void returnCommitsTheField()
+    {
+        QFETCH(QString, filterId);
+        QFETCH(QString, property);
+        QFETCH(QString, initial);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, expected);
+
+        reset();
+        dock().setSelection({0}, kV1);
+        FilterController& controller = *window().filterController();
+        controller.addFilter(filterId);
+        QTRY_VERIFY(isCurrent(filterId.toLatin1().constData()));
+        const int row = controller.currentRow();
+        // The values a loaded project would bring, read by a panel made
+        // afresh.
+        {
+            std::unique_ptr<Mlt::Filter> filter(controller.attachedModel()->getFilter(row));
+            filter->set(property.toUtf8().constData(), initial.toUtf8().constData());
+        }
+        controller.setCurrentFilter(-1);
+        controller.setCurrentFilter(row);
+        QVERIFY(QMetaObject::invokeMethod(&window(), "onShowPropertiesVideoFilterDock"));
+        FiltersDock& filters = *window().videoFiltersDock();
+        QTRY_VERIFY(filters.isVisible() && panelOf(filters));
+        showTimelineAt(60);
+        QTRY_COMPARE(filters.position(), 60);
+        QPointer<QmlFilter> shown = controller.currentFilter();
+        QVERIFY(shown);
+        QUndoStack& stack = *window().undoStack();
+        const int steps = stack.count();
+        const QString before = m_fixture->project();
+
+        QQuickItem* field = textFieldOf(filters, property);
+        QVERIFY2(field, qPrintable("no field for " + property));
+        clickItem(filters.quickView(), field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(QMetaObject::invokeMethod(field, "selectAll"));
+        QWindow* keys = window().windowHandle();
+        for (const QChar c : typed)
+            QTest::keyClick(keys, c.toLatin1());
+        QTest::keyClick(keys, Qt::Key(key), modifiers);
+
+        QCOMPARE(QString::fromUtf8(shown->filter()->get(property.toUtf8().constData())), expected);
+        QCOMPARE(stack.count(), steps + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(dock().position(), 60);
+        QCOMPARE(window().player()->position(), 60);
+        QCOMPARE(filters.position(), 60);
+        QVERIFY(field->hasActiveFocus());
+
+        // The playhead moved while the field keeps the focus, then the
+        // focus went elsewhere: nothing more is written.
+        showTimelineAt(30);
+        QTRY_COMPARE(filters.position(), 30);
+        window().timelineDock()->setFocus();
+        QTRY_VERIFY(!field->hasActiveFocus());
+        QCOMPARE(QString::fromUtf8(shown->filter()->get(property.toUtf8().constData())), expected);
+        QCOMPARE(stack.count(), steps + 1);
+
+        const QString after = m_fixture->project();
+        stack.undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        stack.redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
 private:
     MainWindow& window() { return m_fixture->window(); }
     MultitrackModel& model() { return m_fixture->model(); }
@@ -305,7 +413,17 @@ private:
                         QStringLiteral("number"));
     }
 
+    // The text or number field of a setting in the panel now shown.
+    QQuickItem* textFieldOf(FiltersDock& filters, const QString& property)
+    {
+        const QList<QQuickItem*> fields
+            = findItems(findItem(panelOf(filters), "row_" + property),
+                        [](QQuickItem* item) { return item->inherits("QQuickTextInput"); });
+        return fields.isEmpty() ? nullptr : fields.first();
+    }
+
     QScopedPointer<WindowFixture> m_fixture;
+    Catalogue m_extraEntries;
 };
 
 ORVANTA_TEST_MAIN(TestFilterEditing)

@@ -6,7 +6,8 @@ import "FilterValues.js" as Values
 // A number typed in, or stepped with the arrow keys and, while it has the
 // focus, the mouse wheel. The field shows its value except while the user
 // is typing; valueModified is emitted only for the user's changes, and the
-// owner is expected to set value in answer.
+// owner is expected to set value in answer. What was typed is committed
+// once, by Return or Enter or by leaving the field, whichever comes first.
 TextField {
     id: field
 
@@ -19,6 +20,10 @@ TextField {
     // Shown after the number inside the field, e.g. "%" or "px".
     property string suffix: ""
     signal valueModified(real value)
+    // Whether the text holds typing not committed yet. The value follows
+    // the playhead while the field keeps the focus after a commit; leaving
+    // the field then must not write the old text at the new position.
+    property bool typing: false
 
     implicitWidth: Theme.numberFieldWidth
     implicitHeight: Theme.controlHeight
@@ -54,10 +59,11 @@ TextField {
 
     function clamp(v) { return Math.max(from, Math.min(to, v)) }
     function show() {
-        if (!activeFocus)
+        if (!typing)
             text = Values.formatNumber(value, decimals)
     }
     function commit(v) {
+        typing = false
         v = clamp(Number(Values.formatNumber(v, decimals)))
         if (isNaN(v)) {
             show()
@@ -74,7 +80,8 @@ TextField {
     onValueChanged: show()
     onDecimalsChanged: show()
     Component.onCompleted: show()
-    onEditingFinished: commit(Number(text.replace(",", ".")))
+    onTextEdited: typing = true
+    onEditingFinished: if (typing) commit(Number(text.replace(",", ".")))
     onActiveFocusChanged: if (!activeFocus) show()
 
     Keys.onUpPressed: commit(value + stepSize)
@@ -87,6 +94,7 @@ TextField {
             commit(value - stepSize * 10)
             event.accepted = true
         } else if (event.key === Qt.Key_Escape) {
+            typing = false
             show()
             focus = false
         }
