@@ -649,6 +649,8 @@ void MainWindow::setupFilters()
     for (FiltersDock* panel : {m_videoFiltersDock, m_audioFiltersDock}) {
         connect(panel, &FiltersDock::currentFilterRequested, m_filterController,
                 &FilterController::setCurrentFilter, Qt::QueuedConnection);
+        connect(m_filterController, &FilterController::currentRowMoved, panel,
+                &FiltersDock::setCurrentRow);
         connect(panel, &FiltersDock::filterParameterChanged, this,
                 &MainWindow::onFilterModelChanged);
         connect(panel, &FiltersDock::changePosition, m_timelineDock,

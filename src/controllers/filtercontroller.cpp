@@ -613,6 +613,7 @@ void FilterController::onRowsMoved(int first, int destination)
     // and their undo steps address the filter the panel shows.
     if (m_currentRow < 0)
         return;
+    const int before = m_currentRow;
     const int to = destination > first ? destination - 1 : destination;
     if (m_currentRow == first)
         m_currentRow = to;
@@ -620,6 +621,10 @@ void FilterController::onRowsMoved(int first, int destination)
         --m_currentRow;
     else if (first > m_currentRow && to <= m_currentRow)
         ++m_currentRow;
+    // The panels are told the new row, so that the list highlights, and
+    // its remove button takes, the filter the panel shows.
+    if (m_currentRow != before)
+        emit currentRowMoved(m_currentRow);
 }
 
 void FilterController::onRowInserted(const QPersistentModelIndex& index)

@@ -156,6 +156,9 @@ signals:
     void showAudioFilterPanel();
     void currentFilterAboutToChange(int row);
     void currentFilterChanged(QObject* filter, QmlMetadata* meta, int row);
+    // A reorder moved the current filter to that row; the filter and its
+    // panel object stay the same.
+    void currentRowMoved(int row);
     void statusChanged(QString message);
     void filtersInfoLoaded();
     void filterPropertyValueChanged();

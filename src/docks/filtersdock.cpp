@@ -171,6 +171,13 @@ void FiltersDock::clearCurrentFilter(int index)
     m_currentFilter = nullptr;
 }
 
+void FiltersDock::setCurrentRow(int index)
+{
+    QQuickItem* root = rootObject();
+    if (root && root->metaObject()->indexOfMethod("setCurrentRow(QVariant)") >= 0)
+        QMetaObject::invokeMethod(root, "setCurrentRow", Q_ARG(QVariant, QVariant(index)));
+}
+
 void FiltersDock::setFadeDuration(const QString& objectName, int duration)
 {
     QQuickItem* root = rootObject();

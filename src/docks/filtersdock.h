@@ -29,7 +29,8 @@ class QmlMetadata;
 // "isVideo", "filter" and "metadata" must not overwrite one another.
 //
 // The view's document may provide, on its root object, the functions
-// setCurrentFilter(index), clearCurrentFilter(index) and reChooseFilter(),
+// setCurrentFilter(index), clearCurrentFilter(index), setCurrentRow(index)
+// and reChooseFilter(),
 // the signal currentFilterRequested(int), and anywhere below the root
 // objects named "fadeIn" and "fadeOut" with an int property "duration".
 // Whatever it lacks is simply not called; a missing document leaves the
@@ -105,6 +106,9 @@ public slots:
     void setCurrentFilter(QObject* filter, QmlMetadata* meta, int index);
     // The current filter is about to go; index is the row that comes next.
     void clearCurrentFilter(int index);
+    // The current filter, still shown, now has that row in the attached
+    // list (a reorder moved it).
+    void setCurrentRow(int index);
     void setFadeInDuration(int duration);
     void setFadeOutDuration(int duration);
     // The playhead's position inside the selected clip, as the timeline

@@ -46,6 +46,8 @@ using namespace PanelTest;
 namespace {
 
 const int kV1 = 1;
+// A name the tests give the filters of a clip, kept in the project.
+const char* const kLabel = "orvanta:testLabel";
 
 } // namespace
 
@@ -363,6 +365,148 @@ private slots:
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 
+    // The dock's buttons and the undo history change the attached list;
+    // afterwards the list's highlighted row, the filter the panel shows and
+    // the filter the "-" button removes are always the same one. Three
+    // filters A, B and C are attached, C current; select makes a filter
+    // current by a click on its row first.
+    void listPanelAndRemoveAgree_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("current");
+
+        const QString none;
+        QTest::newRow("up") << none << QStringList{"up"} << "ACB" << "C";
+        QTest::newRow("up twice") << none << QStringList{"up", "up"} << "CAB" << "C";
+        QTest::newRow("down") << "A" << QStringList{"down"} << "BAC" << "A";
+        QTest::newRow("up, down") << none << QStringList{"up", "down"} << "ABC" << "C";
+        QTest::newRow("up, undo") << none << QStringList{"up", "undo"} << "ABC" << "C";
+        QTest::newRow("up, undo, redo") << none << QStringList{"up", "undo", "redo"} << "ACB" << "C";
+        QTest::newRow("down, undo") << "A" << QStringList{"down", "undo"} << "ABC" << "A";
+        QTest::newRow("down, undo, redo") << "A" << QStringList{"down", "undo", "redo"} << "BAC" << "A";
+        QTest::newRow("up, remove") << none << QStringList{"up", "remove"} << "AB" << "B";
+        QTest::newRow("remove") << "B" << QStringList{"remove"} << "AC" << "C";
+        QTest::newRow("remove, undo") << "B" << QStringList{"remove", "undo"} << "ABC" << "B";
+        QTest::newRow("remove, undo, redo") << "B" << QStringList{"remove", "undo", "redo"} << "AC" << "C";
+        QTest::newRow("add") << none << QStringList{"add"} << "ABC?" << "?";
+        QTest::newRow("add, undo") << none << QStringList{"add", "undo"} << "ABC" << "C";
+        QTest::newRow("add, undo, redo") << none << QStringList{"add", "undo", "redo"} << "ABC?" << "?";
+        QTest::newRow("add, up, undo, undo") << none << QStringList{"add", "up", "undo", "undo"} << "ABC"
+                                             << "C";
+        QTest::newRow("down, up, undo, undo, redo")
+            << "A" << QStringList{"down", "up", "undo", "undo", "redo"} << "BAC" << "A";
+    }
+
+    void listPanelAndRemoveAgree()
+    {
+        QFETCH(QString, select);
+        QFETCH(QStringList, actions);
+        QFETCH(QString, order);
+        QFETCH(QString, current);
+
+        reset();
+        // A clip without filters of its own (tests before may leave some).
+        {
+            std::unique_ptr<Mlt::Producer> clip = clipProducer(model(), kV1, 0);
+            QVERIFY(clip);
+            Mlt::EngineCriticalSection::enter();
+            for (int index = clip->filter_count() - 1; index >= 0; --index) {
+                std::unique_ptr<Mlt::Filter> filter(clip->filter(index));
+                if (!filter->get_int("_loader"))
+                    clip->detach(*filter);
+            }
+            Mlt::EngineCriticalSection::leave();
+        }
+        dock().setSelection(QList<int>(), kV1);
+        dock().setSelection({0}, kV1);
+        FilterController& controller = *window().filterController();
+        AttachedFiltersModel& attached = *controller.attachedModel();
+        QTRY_VERIFY(attached.isProducerSelected());
+        QCOMPARE(attached.rowCount(), 0);
+        for (const char* label : {"A", "B", "C"}) {
+            const int count = attached.rowCount();
+            controller.addFilter(QStringLiteral("brightness"));
+            QTRY_COMPARE(attached.rowCount(), count + 1);
+            QTRY_COMPARE(controller.currentRow(), count);
+            std::unique_ptr<Mlt::Filter> filter(attached.getFilter(count));
+            filter->set(kLabel, label);
+        }
+        QVERIFY(QMetaObject::invokeMethod(&window(), "onShowPropertiesVideoFilterDock"));
+        FiltersDock& filters = *window().videoFiltersDock();
+        QTRY_VERIFY(filters.isVisible() && panelOf(filters));
+        QQuickItem* root = filters.rootObject();
+        QTRY_COMPARE(root->property("currentRow").toInt(), 2);
+        if (!select.isEmpty()) {
+            const int row = labels(attached).indexOf(select);
+            QQuickItem* item = findItem(root, QStringLiteral("attachedRow_%1").arg(row));
+            QVERIFY(item);
+            clickItem(filters.quickView(), item);
+            QTRY_COMPARE(controller.currentRow(), row);
+        }
+
+        for (const QString& action : actions) {
+            const int steps = window().undoStack()->index();
+            if (action == QLatin1String("undo") || action == QLatin1String("redo")) {
+                QAction* menu = window().findChild<QAction*>(action == QLatin1String("undo")
+                                                                 ? QStringLiteral("actionUndo")
+                                                                 : QStringLiteral("actionRedo"));
+                QVERIFY(menu && menu->isEnabled());
+                menu->trigger();
+            } else if (action == QLatin1String("add")) {
+                const int count = attached.rowCount();
+                QVERIFY(addFromCatalogue(filters, "brightness"));
+                QTRY_COMPARE(attached.rowCount(), count + 1);
+            } else {
+                const QString name = action == QLatin1String("up")     ? QStringLiteral("moveUpButton")
+                                     : action == QLatin1String("down") ? QStringLiteral("moveDownButton")
+                                                                       : QStringLiteral("removeButton");
+                QQuickItem* button = findItem(root, name);
+                QVERIFY(button);
+                QVERIFY2(button->isEnabled(), qPrintable(action));
+                clickItem(filters.quickView(), button);
+            }
+            QTRY_VERIFY2(window().undoStack()->index() != steps, qPrintable(action + " made no step"));
+            // Queued requests of the view reach the controller.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+
+        QCOMPARE(labels(attached).join(QString()), order);
+        QTRY_VERIFY(panelOf(filters));
+        // The row the list highlights.
+        const QList<QQuickItem*> highlighted = findItems(root, [](QQuickItem* item) {
+            return item->objectName().startsWith(QLatin1String("attachedRow_")) && item->isVisible()
+                   && item->property("current").toBool();
+        });
+        QCOMPARE(highlighted.size(), 1);
+        const int listRow = highlighted.first()->objectName().mid(int(qstrlen("attachedRow_"))).toInt();
+        QCOMPARE(labels(attached).value(listRow), current);
+        // The panel's filter.
+        auto* panelFilter = qobject_cast<QmlFilter*>(filters.currentFilter());
+        QVERIFY(panelFilter && panelFilter->filter());
+        const mlt_filter shown = panelFilter->filter()->get_filter();
+        QCOMPARE(controller.currentRow(), listRow);
+        QCOMPARE(std::unique_ptr<Mlt::Filter>(attached.getFilter(listRow))->get_filter(), shown);
+        // The filter "-" removes: the one that goes when it is clicked.
+        QList<mlt_filter> rows;
+        for (int row = 0; row < attached.rowCount(); ++row)
+            rows << std::unique_ptr<Mlt::Filter>(attached.getFilter(row))->get_filter();
+        const QString beforeRemove = m_fixture->project();
+        QQuickItem* remove = findItem(root, QStringLiteral("removeButton"));
+        QVERIFY(remove && remove->isEnabled());
+        clickItem(filters.quickView(), remove);
+        QTRY_COMPARE(attached.rowCount(), rows.size() - 1);
+        for (int row = 0; row < attached.rowCount(); ++row)
+            rows.removeOne(std::unique_ptr<Mlt::Filter>(attached.getFilter(row))->get_filter());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first(), shown);
+        window().undoStack()->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), beforeRemove);
+        verifyAttachedList(attached);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
 private:
     MainWindow& window() { return m_fixture->window(); }
     MultitrackModel& model() { return m_fixture->model(); }
@@ -420,6 +564,76 @@ private:
             = findItems(findItem(panelOf(filters), "row_" + property),
                         [](QQuickItem* item) { return item->inherits("QQuickTextInput"); });
         return fields.isEmpty() ? nullptr : fields.first();
+    }
+
+    // The label of each attached row's filter in the list's order; "?" for
+    // a filter without one.
+    static QStringList labels(AttachedFiltersModel& attached)
+    {
+        QStringList names;
+        for (int row = 0; row < attached.rowCount(); ++row) {
+            std::unique_ptr<Mlt::Filter> filter(attached.getFilter(row));
+            const QString label = QString::fromUtf8(filter->get(kLabel));
+            names << (label.isEmpty() ? QStringLiteral("?") : label);
+        }
+        return names;
+    }
+
+    // The list against the selected clip's MLT filters: each row's filter
+    // at its MLT index, and every listed MLT filter in a row.
+    static void verifyAttachedList(AttachedFiltersModel& attached)
+    {
+        Mlt::Producer* producer = attached.producer();
+        QVERIFY(producer && producer->is_valid());
+        QList<mlt_filter> inRows;
+        for (int row = 0; row < attached.rowCount(); ++row) {
+            std::unique_ptr<Mlt::Filter> filter(attached.getFilter(row));
+            std::unique_ptr<Mlt::Filter> atIndex(producer->filter(attached.mltIndex(row)));
+            QVERIFY(filter && atIndex);
+            QCOMPARE(filter->get_filter(), atIndex->get_filter());
+            inRows << filter->get_filter();
+        }
+        for (int index = 0; index < producer->filter_count(); ++index) {
+            std::unique_ptr<Mlt::Filter> filter(producer->filter(index));
+            if (filter->get_int("_loader"))
+                continue;
+            QVERIFY2(inRows.contains(filter->get_filter()), qPrintable(QString::number(index)));
+        }
+    }
+
+    // Adds the catalogue entry through the dock's + button and the tile the
+    // search leaves.
+    bool addFromCatalogue(FiltersDock& filters, const char* id)
+    {
+        QQuickItem* root = filters.rootObject();
+        QQuickItem* add = findItem(root, QStringLiteral("addButton"));
+        if (!add)
+            return false;
+        clickItem(filters.quickView(), add);
+        QQuickItem* search = findItem(root, QStringLiteral("searchField"));
+        if (!search || !QTest::qWaitFor([&] { return search->isVisible(); }))
+            return false;
+        MetadataModel& catalogue = *window().filterController()->metadataModel();
+        search->setProperty("text", catalogue.get(catalogueRow(id))->name());
+        QQuickItem* tile = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            tile = findItem(root, QStringLiteral("catalogueTile_%1").arg(catalogueRow(id)));
+            return tile && tile->isVisible();
+        });
+        if (!shown)
+            return false;
+        clickItem(filters.quickView(), tile, 8);
+        return true;
+    }
+
+    int catalogueRow(const char* id)
+    {
+        MetadataModel& catalogue = *window().filterController()->metadataModel();
+        for (int row = 0; row < catalogue.rowCount(); ++row) {
+            if (catalogue.get(row)->uniqueId() == QLatin1String(id))
+                return row;
+        }
+        return -1;
     }
 
     QScopedPointer<WindowFixture> m_fixture;

@@ -9,7 +9,8 @@ import Orvanta.Filters 1.0
 // panel of the current filter.
 //
 // The dock calls setCurrentFilter and clearCurrentFilter with the row the
-// filter controller made current, after setting "filter" and "metadata";
+// filter controller made current, after setting "filter" and "metadata",
+// and setCurrentRow when a reorder moved the filter shown;
 // a click on a row asks for that row through currentFilterRequested. The
 // list itself changes only through the attached-filters model, so undo
 // and redo show here as they happen.
@@ -77,6 +78,11 @@ Rectangle {
     function setCurrentFilter(index) {
         currentRow = Number(index)
         loadPanel()
+    }
+
+    // The filter shown moved to another row; its panel stays.
+    function setCurrentRow(index) {
+        currentRow = Number(index)
     }
 
     function clearCurrentFilter(index) {
