@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -224,6 +225,25 @@ bool isAttributeName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.:-]*$"));
     return pattern.match(name).hasMatch();
+}
+
+// Whether a track of the timeline holds a clip. The background (track 0)
+// and an empty track keep a frame each, so the length alone says nothing.
+bool hasClips(Mlt::Tractor& tractor)
+{
+    for (int i = 1; i < tractor.count(); ++i) {
+        std::unique_ptr<Mlt::Producer> track(tractor.track(i));
+        if (!track || !track->is_valid())
+            continue;
+        Mlt::Playlist playlist(*track);
+        if (!playlist.is_valid())
+            continue;
+        for (int j = 0; j < playlist.count(); ++j) {
+            if (!playlist.is_blank(j))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -758,7 +778,7 @@ QString EncodeDock::exportProblem() const
     if (!m_currentPreset)
         return tr("Choose a preset to export with.");
     Mlt::Tractor* tractor = MainWindow::singleton().multitrack();
-    if (!tractor || !tractor->is_valid() || tractor->get_playtime() <= 0)
+    if (!tractor || !tractor->is_valid() || !hasClips(*tractor))
         return tr("The timeline is empty: nothing to export. Export File renders the timeline; "
                   "add clips to it first.");
     return QString();

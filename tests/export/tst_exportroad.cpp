@@ -271,6 +271,8 @@ private slots:
     void cleanup()
     {
         queue().cleanup();
+        // An answer a test left unused must not reach the next test's dialog.
+        m_dialogs->clear();
         // Each test starts from the first video preset, as a fresh window.
         if (m_window->encodeDock()->currentPreset())
             m_window->encodeDock()->findChild<QPushButton*>("videoFormat")->click();
@@ -562,6 +564,53 @@ private slots:
         const QStringList problems = LayoutCheck::pictureProblems(jobs, "jobs-failed-export");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         QVERIFY(QFile::remove(preset.fileName()));
+    }
+
+
+    void exportWithACaptureInThePlayer_data()
+    {
+        QTest::addColumn<bool>("clips");
+        QTest::newRow("timeline with clips") << true;
+        QTest::newRow("empty timeline") << false;
+    }
+
+    // With a capture in the player, Export File still exports the
+    // timeline, and says so; with nothing on the timeline it says why it
+    // exports nothing rather than ask for a file in vain.
+    void exportWithACaptureInThePlayer()
+    {
+        QFETCH(bool, clips);
+        newTimeline();
+        if (clips) {
+            append(1, "color:red", 10);
+            append(2, "tone", 10);
+        }
+        // What the capture forms make: a live source marked not seekable.
+        auto capture = new Mlt::Producer(profile(), "color:black");
+        capture->set("force_seekable", 0);
+        Mlt::Controller::singleton()->setProducer(capture, false);
+        QVERIFY(!Mlt::Controller::singleton()->isSeekable());
+        m_dialogs->clear();
+        EncodeDock* dock = m_window->encodeDock();
+        dock->show();
+        dock->findChild<QPushButton*>("videoFormat")->click();
+        QVERIFY(dock->currentPreset());
+        m_dialogs->answerNextFileDialog({path("during-capture")});
+        dock->findChild<QPushButton*>("encodeButton")->click();
+        if (!clips) {
+            QVERIFY(m_dialogs->fileDialogCaptions().isEmpty());
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            QVERIFY2(m_dialogs->messages().first().text.contains("timeline is empty"),
+                     qPrintable(m_dialogs->messages().first().text));
+            QCOMPARE(queue().rowCount(), 0);
+            return;
+        }
+        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Export the Timeline"});
+        QCOMPARE(queue().rowCount(), 1);
+        QVERIFY(m_dialogs->messages().isEmpty());
+        QVERIFY2(waitForEnd(0), qPrintable(status(0)));
+        QCOMPARE(status(0), QString("done"));
+        QCOMPARE(videoOf(probe(path("during-capture.mp4"))).frames, QString("10"));
     }
 
     // "Stop This Job" stops the selected render only; the export queued
