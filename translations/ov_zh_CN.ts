@@ -7,6 +7,14 @@
         <source>The program could not be started: %1</source>
         <translation>无法启动程序：%1</translation>
     </message>
+    <message>
+        <source>The program %1 crashed.</source>
+        <translation>程序 %1 崩溃了。</translation>
+    </message>
+    <message>
+        <source>The program %1 ended with the error code %2.</source>
+        <translation>程序 %1 以错误代码 %2 结束。</translation>
+    </message>
 </context>
 <context>
     <name>AddEncodePresetDialog</name>
@@ -940,16 +948,24 @@ Do you want to replace it?</source>
         <translation>确定要删除 %1 吗？</translation>
     </message>
     <message>
-        <source>Capture File</source>
-        <translation>捕获文件</translation>
-    </message>
-    <message>
         <source>*.%1</source>
         <translation>*.%1</translation>
     </message>
     <message>
         <source>The export could not be prepared.</source>
         <translation>无法准备导出。</translation>
+    </message>
+    <message>
+        <source>Export the Timeline</source>
+        <translation>导出时间线</translation>
+    </message>
+    <message>
+        <source>Choose a preset to export with.</source>
+        <translation>请选择用于导出的预设。</translation>
+    </message>
+    <message>
+        <source>The timeline is empty: nothing to export. Export File renders the timeline; add clips to it first.</source>
+        <translation>时间线是空的：没有可导出的内容。“导出文件”渲染的是时间线；请先向其中添加片段。</translation>
     </message>
 </context>
 <context>
@@ -1334,6 +1350,10 @@ with the framebuffer object extension.</source>
     <message>
         <source>failed</source>
         <translation>失败</translation>
+    </message>
+    <message>
+        <source>The whole log: %1</source>
+        <translation>完整日志：%1</translation>
     </message>
 </context>
 <context>

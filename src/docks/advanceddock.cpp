@@ -53,6 +53,19 @@ bool isH26x(const QString& codec)
     return codec == QLatin1String("libx264") || codec == QLatin1String("libx265");
 }
 
+// The keys of the video rate controls. Each mode writes its own and clears
+// the others': x264 encodes by quality whenever "crf" is there, whatever
+// bitrate the window shows.
+const char* const kVideoRateKeys[] = {"vb", "vminrate", "vmaxrate", "vbufsize",
+                                      "crf", "qscale", "vq"};
+
+// Options whose values name things of one encoder only (its profiles,
+// preset files, private option strings). Kept across a change of codec, a
+// profile such as x264's "high" makes x265 refuse to open, and the render
+// fails.
+const char* const kCodecBoundKeys[] = {"vprofile", "profile", "vpre", "vlevel", "level",
+                                       "tune", "x264opts", "x264-params", "x265-params"};
+
 QString text(Mlt::Properties& preset, const char* name)
 {
     return QString::fromUtf8(preset.get(name));
@@ -234,6 +247,9 @@ void AdvancedDock::setPreset(Mlt::Properties* preset, bool bVideo, bool)
     int videoQuality = -1;
     int audioQuality = -1;
     for (int i = 0; i < p.count(); ++i) {
+        // A cleared property keeps its name without a value: it is not set.
+        if (!p.get(i))
+            continue;
         const QString name = QString::fromUtf8(p.get_name(i));
         const QString value = QString::fromUtf8(p.get(i));
         if (name == QLatin1String("acodec")) {
@@ -413,9 +429,16 @@ void AdvancedDock::writeControls(Mlt::Properties& p, int realTime)
     } else {
         p.clear("vn");
         p.clear("video_off");
-        if (ui->videoCodecCombo->currentIndex() > 0)
+        if (ui->videoCodecCombo->currentIndex() > 0) {
+            if (QString::fromUtf8(p.get("vcodec")) != videoCodec) {
+                for (const char* key : kCodecBoundKeys)
+                    p.clear(key);
+            }
             p.set("vcodec", videoCodec.toLatin1().constData());
+        }
         const int mode = ui->videoRateControlCombo->currentIndex();
+        for (const char* key : kVideoRateKeys)
+            p.clear(key);
         const QString bitrate = ui->videoBitrateCombo->currentText();
         if (videoCodec == QLatin1String("libx265")) {
             // The options the window sets stand first, each once: those it

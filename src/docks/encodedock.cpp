@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -224,6 +225,25 @@ bool isAttributeName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.:-]*$"));
     return pattern.match(name).hasMatch();
+}
+
+// Whether a track of the timeline holds a clip. The background (track 0)
+// and an empty track keep a frame each, so the length alone says nothing.
+bool hasClips(Mlt::Tractor& tractor)
+{
+    for (int i = 1; i < tractor.count(); ++i) {
+        std::unique_ptr<Mlt::Producer> track(tractor.track(i));
+        if (!track || !track->is_valid())
+            continue;
+        Mlt::Playlist playlist(*track);
+        if (!playlist.is_valid())
+            continue;
+        for (int j = 0; j < playlist.count(); ++j) {
+            if (!playlist.is_blank(j))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -477,9 +497,11 @@ void EncodeDock::resetOptions()
     if (!m_currentPreset)
         return;
     ui->resolutionLabel->setEnabled(true);
-    // Defaults for what the preset leaves open; a preset's own quality (a
-    // lossless "crf" 0, for one) is what makes it that preset.
-    if (!m_presetOwnKeys.contains(QStringLiteral("crf")))
+    // Defaults for what the preset leaves open; a preset's own rate control
+    // (a lossless "crf" 0, a bitrate saved from the Export Settings window)
+    // is what makes it that preset. A quality added beside a bitrate would
+    // win over it: x264 encodes by quality whenever "crf" is set.
+    if (!presetOwnsRateControl())
         m_currentPreset->set("crf", "21");
     m_currentPreset->set("preset", "fast");
     if (m_currentCategory != CustomCategory) {
@@ -494,6 +516,24 @@ void EncodeDock::resetOptions()
     ui->sampleRateValue->setText(QStringLiteral("44100Hz"));
     ui->bitrateValue->setText(QStringLiteral("384Kbps"));
     loadPresetFromProperties(*m_currentPreset);
+}
+
+bool EncodeDock::presetOwnsRateControl() const
+{
+    for (const char* key : {"crf", "vb", "qscale", "vq", "vbufsize"}) {
+        if (m_presetOwnKeys.contains(QLatin1String(key)))
+            return true;
+    }
+    // x265 takes its bitrate among its own options.
+    if (m_currentPreset) {
+        const QStringList options = QString::fromUtf8(m_currentPreset->get("x265-params"))
+                                        .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        for (const QString& option : options) {
+            if (option.startsWith(QLatin1String("bitrate=")))
+                return true;
+        }
+    }
+    return false;
 }
 
 void EncodeDock::applyProfile()
@@ -696,35 +736,52 @@ void EncodeDock::on_removePresetButton_clicked()
 
 void EncodeDock::on_encodeButton_clicked()
 {
+    // The export renders the timeline, whatever the player shows (a clip, a
+    // capture): it says so, and says why when there is nothing to export,
+    // before it asks for a file.
+    const QString problem = exportProblem();
+    if (!problem.isEmpty()) {
+        MessageBoxRequest request;
+        request.parent = this;
+        request.icon = QMessageBox::Information;
+        request.title = tr("Export File");
+        request.text = problem;
+        DialogService::instance().message(request);
+        return;
+    }
     Mlt::Controller* engine = Mlt::Controller::singleton();
-    if (!engine->producer())
-        return;
-    // Without a preset there is nothing to export with; asking for a file
-    // first would promise an export that cannot happen.
-    if (!m_currentPreset)
-        return;
-    engine->pause();
-    const bool seekable = engine->isSeekable();
+    if (engine->producer())
+        engine->pause();
 
     QString directory = TamselSettings::singleton().encodePath();
     if (!m_extension.isEmpty())
         directory += QStringLiteral("/untitiled.") + m_extension;
     else
         directory += QStringLiteral("/untitiled.mp4");
-    const QString caption = seekable ? tr("Export File") : tr("Capture File");
     const QString filter = tr("*.%1").arg(m_extension);
-    m_outputFilename = DialogService::instance().getSaveFileName(this, caption, directory, filter);
+    m_outputFilename = DialogService::instance().getSaveFileName(this, tr("Export the Timeline"),
+                                                                 directory, filter);
     if (m_outputFilename.isEmpty())
         return;
 
-    engine->pause();
     const QFileInfo chosen(m_outputFilename);
     TamselSettings::singleton().setEncodePath(chosen.path());
     if (!m_extension.isEmpty() && chosen.suffix().isEmpty())
         m_outputFilename += QLatin1Char('.') + m_extension;
 
-    if (seekable && queueExport(m_outputFilename))
+    if (queueExport(m_outputFilename))
         hide();
+}
+
+QString EncodeDock::exportProblem() const
+{
+    if (!m_currentPreset)
+        return tr("Choose a preset to export with.");
+    Mlt::Tractor* tractor = MainWindow::singleton().multitrack();
+    if (!tractor || !tractor->is_valid() || !hasClips(*tractor))
+        return tr("The timeline is empty: nothing to export. Export File renders the timeline; "
+                  "add clips to it first.");
+    return QString();
 }
 
 void EncodeDock::enqueueMelt(const QString& target, int)

@@ -114,8 +114,14 @@ private:
     // Gives a stock preset the project's video mode where the preset does
     // not fix it itself.
     void applyProfile();
+    // Whether the chosen preset sets its own video rate control (a quality
+    // or a bitrate), which no default may join.
+    bool presetOwnsRateControl() const;
     void showRowsOfCategory(int category);
     void updateDuration();
+    // Why Export File cannot export now (no preset, nothing on the
+    // timeline); empty when it can.
+    QString exportProblem() const;
     // The job, queued; false when none could be made.
     bool queueExport(const QString& target);
     static QString customPresetFolder();

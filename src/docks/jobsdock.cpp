@@ -8,10 +8,12 @@
 #include <logger.h>
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -25,6 +27,36 @@ bool canRun(const AbstractJob& job, const JobQueue& queue)
         return false;
     return job.ran() || job.stopped() || queue.isPaused();
 }
+
+// Draws the lines under a failed job: the failure in the colour of an
+// error (readable on the light and the dark theme), the program's own
+// lines as the program wrote them, in a fixed-width font, and the log's
+// place in italics.
+class FailureLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        switch (index.data(JobQueue::LineKindRole).toInt()) {
+        case JobQueue::FailureLine:
+            option->palette.setColor(QPalette::Text, QColor(214, 72, 50));
+            option->font.setBold(true);
+            break;
+        case JobQueue::ErrorLine:
+            option->font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+            break;
+        case JobQueue::LogFileLine:
+            option->font.setItalic(true);
+            break;
+        default:
+            break;
+        }
+    }
+};
 
 } // namespace
 
@@ -47,6 +79,11 @@ JobsDock::JobsDock(QWidget* parent)
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Why a job failed shows under it, across the whole width, without a
+    // click: a failed export must say why where the person looks.
+    ui->treeView->setItemDelegate(new FailureLineDelegate(ui->treeView));
+    connect(&JobQueue::singleton(), &QAbstractItemModel::rowsInserted, this,
+            &JobsDock::onRowsInserted);
 
     ui->cleanButton->hide();
     ui->pauseButton->hide();
@@ -59,6 +96,15 @@ JobsDock::~JobsDock()
     // would outlive the program.
     JobQueue::singleton().cleanup();
     delete ui;
+}
+
+void JobsDock::onRowsInserted(const QModelIndex& parent, int first, int last)
+{
+    if (!parent.isValid())
+        return;
+    for (int row = first; row <= last; ++row)
+        ui->treeView->setFirstColumnSpanned(row, parent, true);
+    ui->treeView->expand(parent);
 }
 
 void JobsDock::highlightCurrentJobs(int index)

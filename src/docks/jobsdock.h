@@ -12,7 +12,8 @@ class JobsDock;
 }
 
 // The window that lists the jobs of the job queue ("List of Exported
-// Files"): one line per job with its label and status. From it the user
+// Files"): one line per job with its label and status, and under a failed
+// job the lines that say why (shown at once). From it the user
 // stops the selected job, runs a stopped job again, removes jobs and uses a
 // finished job's own actions (open the exported file, show its folder).
 //
@@ -38,6 +39,7 @@ public:
     QMenu* createContextMenu();
 
 private slots:
+    void onRowsInserted(const QModelIndex& parent, int first, int last);
     void on_treeView_customContextMenuRequested(const QPoint& pos);
     void on_treeView_doubleClicked(const QModelIndex& index);
     void on_actionStopJob_triggered();

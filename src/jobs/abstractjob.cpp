@@ -1,8 +1,16 @@
 #include "abstractjob.h"
 
+#include "jobprograms.h"
+
 #include <logger.h>
+#include <util.h>
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -17,6 +25,33 @@ QString decodeLine(const QByteArray& bytes)
 {
     const int nul = bytes.indexOf('\0');
     return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+}
+
+// What the media libraries say when something went wrong.
+bool reportsError(const QString& line)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("error|invalid|fail|cannot|can't|could not|unable|unknown|not found"
+                       "|no such|denied|refused|incompatible|abort"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(line).hasMatch();
+}
+
+// Lines every render prints on this platform, whatever happens.
+bool isNoise(const QString& line)
+{
+    return line.contains(QLatin1String("LADSPA"));
+}
+
+// A file name made of the job's label: the name of its target, with
+// nothing a file system refuses.
+QString logFileBase(const QString& label)
+{
+    QString base = QFileInfo(label).fileName();
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    if (base.isEmpty() || base.startsWith(QLatin1Char('.')))
+        base.prepend(QStringLiteral("job"));
+    return base.left(80);
 }
 
 } // namespace
@@ -95,6 +130,62 @@ QString AbstractJob::log() const
     return m_log;
 }
 
+QString AbstractJob::failure() const
+{
+    return m_failure;
+}
+
+QStringList AbstractJob::failureLines() const
+{
+    return m_failureLines;
+}
+
+QString AbstractJob::failureLogFile() const
+{
+    return m_failureLogFile;
+}
+
+QStringList AbstractJob::lastErrorLines(const QString& log, int count)
+{
+    QStringList errors;
+    QStringList last;
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        // The address in "[libx265 @ 0x55d0c8]" tells a person nothing.
+        line.remove(QRegularExpression(QStringLiteral(" @ 0x[0-9a-fA-F]+")));
+        line = line.trimmed();
+        if (line.isEmpty() || isNoise(line))
+            continue;
+        last << line;
+        if (reportsError(line))
+            errors << line;
+    }
+    const QStringList& chosen = errors.isEmpty() ? last : errors;
+    return chosen.mid(qMax(0, int(chosen.size()) - count));
+}
+
+void AbstractJob::recordFailure(const QString& reason)
+{
+    if (m_failure.isEmpty())
+        m_failure = reason;
+    m_failureLines = lastErrorLines(m_log);
+    // The whole log where the person can read it after the job has gone;
+    // the program's log folder is emptied at its next start.
+    const QDir folder(Util::logFolderPath());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString path = folder.filePath(QStringLiteral("%1-%2.log").arg(logFileBase(m_label), stamp));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = folder.filePath(QStringLiteral("%1-%2-%3.log").arg(logFileBase(m_label), stamp).arg(n));
+    QFile file(path);
+    const QByteArray bytes = (m_failure + QLatin1Char('\n') + m_log).toUtf8();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()) {
+        m_failureLogFile = path;
+    } else {
+        LOG_WARNING() << "cannot write the log of" << m_label << "to" << path << file.errorString();
+    }
+    LOG_WARNING() << m_label << "failed:" << m_failure << m_failureLines << m_failureLogFile;
+}
+
 void AbstractJob::setLabel(const QString& label)
 {
     m_label = label;
@@ -116,6 +207,9 @@ void AbstractJob::start()
     m_running = true;
     m_stopRequested = false;
     m_succeeded = false;
+    m_failure.clear();
+    m_failureLines.clear();
+    m_failureLogFile.clear();
     ++m_run;
 }
 
@@ -148,6 +242,18 @@ void AbstractJob::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
 
     if (exitCode != 0 || exitStatus != QProcess::NormalExit) {
         LOG_DEBUG() << "job failed with" << exitCode;
+        if (!m_stopRequested) {
+            // The program behind nice is the one that ran.
+            const QStringList args = arguments();
+            const QString name = QFileInfo(args.isEmpty() || program() != JobPrograms::nice()
+                                               ? program()
+                                               : args.first())
+                                     .fileName();
+            if (exitStatus != QProcess::NormalExit)
+                recordFailure(tr("The program %1 crashed.").arg(name));
+            else
+                recordFailure(tr("The program %1 ended with the error code %2.").arg(name).arg(exitCode));
+        }
         emit finished(this, false);
         return;
     }
@@ -161,6 +267,7 @@ void AbstractJob::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
     const QString reason = failureReason();
     if (!reason.isEmpty()) {
         LOG_DEBUG() << "job failed:" << reason;
+        recordFailure(reason);
         emit finished(this, false);
         return;
     }
@@ -213,7 +320,12 @@ void AbstractJob::failToStart(const QString& reason)
     LOG_WARNING() << objectName() << reason;
     appendToLog(reason + QLatin1Char('\n'));
     QMetaObject::invokeMethod(
-        this, [this] { onFinished(-1, QProcess::CrashExit); }, Qt::QueuedConnection);
+        this,
+        [this, reason] {
+            m_failure = reason;
+            onFinished(-1, QProcess::CrashExit);
+        },
+        Qt::QueuedConnection);
 }
 
 void AbstractJob::onErrorOccurred(QProcess::ProcessError error)

@@ -52,6 +52,20 @@ public:
     void appendToLog(const QString& text);
     QString log() const;
 
+    // Why the last run failed, for the jobs window; all empty after a run
+    // that succeeded or was stopped, and while a run goes on.
+    // The one sentence that says how it ended (the program crashed, a failure
+    // read from the output, a start that failed).
+    QString failure() const;
+    // The last lines of the program's output that report an error (the
+    // last lines it wrote where none does), at most a few.
+    QStringList failureLines() const;
+    // The file the whole log of the failed run was written to; empty when
+    // it could not be written.
+    QString failureLogFile() const;
+    // The last error lines of a log, as failureLines() reads them.
+    static QStringList lastErrorLines(const QString& log, int count = 3);
+
     void setLabel(const QString& label);
     QString label() const;
 
@@ -91,6 +105,9 @@ protected:
     // the event loop, as a program's end is, so callers that hold a lock
     // while they start a job are not called back inside it.
     void failToStart(const QString& reason);
+    // Keeps the reason, the error lines and a copy of the log of a run that
+    // failed.
+    void recordFailure(const QString& reason);
 
     QList<QAction*> m_successActions;
 
@@ -101,6 +118,9 @@ private:
     QModelIndex m_modelIndex;
     QString m_label;
     QString m_log;
+    QString m_failure;
+    QStringList m_failureLines;
+    QString m_failureLogFile;
     QByteArray m_pending;
     bool m_ran = false;
     bool m_stopped = false;

@@ -5,6 +5,7 @@
 #include <logger.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMutexLocker>
 
 JobQueue& JobQueue::singleton(QObject* parent)
@@ -176,8 +177,11 @@ int JobQueue::count() const
 
 void JobQueue::onProgressUpdated(QModelIndex index, uint percent)
 {
-    if (QStandardItem* item = statusItem(index))
+    if (QStandardItem* item = statusItem(index)) {
         item->setText(QStringLiteral("%1%").arg(percent));
+        // A job run again: why it failed before is no longer news.
+        setFailure(index.row(), nullptr);
+    }
 }
 
 void JobQueue::onFinished(AbstractJob* job, bool isSuccess)
@@ -189,8 +193,44 @@ void JobQueue::onFinished(AbstractJob* job, bool isSuccess)
             item->setText(tr("stopped"));
         else
             item->setText(tr("failed"));
+        setFailure(item->row(), isSuccess || job->stopRequested() ? nullptr : job);
     }
     startNextJob();
+}
+
+void JobQueue::setFailure(int row, const AbstractJob* job)
+{
+    QStandardItem* label = item(row, 0);
+    QStandardItem* status = item(row, 1);
+    if (!label || !status)
+        return;
+    if (label->rowCount() > 0)
+        label->removeRows(0, label->rowCount());
+    QList<QPair<LineKind, QString>> lines;
+    if (job) {
+        if (!job->failure().isEmpty())
+            lines.append({FailureLine, job->failure()});
+        const QStringList errors = job->failureLines();
+        for (const QString& line : errors) {
+            // A failed start's sentence is its log's last line too.
+            if (line != job->failure())
+                lines.append({ErrorLine, line});
+        }
+        if (!job->failureLogFile().isEmpty())
+            lines.append({LogFileLine, tr("The whole log: %1")
+                                           .arg(QDir::toNativeSeparators(job->failureLogFile()))});
+    }
+    QStringList texts;
+    for (const auto& line : qAsConst(lines)) {
+        auto child = new QStandardItem(line.second);
+        child->setEditable(false);
+        child->setSelectable(false);
+        child->setToolTip(line.second);
+        child->setData(line.first, LineKindRole);
+        label->appendRow(child);
+        texts << line.second;
+    }
+    status->setToolTip(texts.join(QLatin1Char('\n')));
 }
 
 QStandardItem* JobQueue::statusItem(const QModelIndex& index) const

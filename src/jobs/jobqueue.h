@@ -9,9 +9,9 @@ class AbstractJob;
 
 // The one queue of child-process jobs (exports, integrity checks), and the
 // model the jobs window shows: one row per job, its label and its status
-// ("pending", "N%", "done", "stopped" or "failed"). It runs one job at a
-// time, in the order the jobs were added, and starts the next pending one
-// whenever a job ends.
+// ("pending", "N%", "done", "stopped" or "failed", with the reason in child
+// rows). It runs one job at a time, in the order the jobs were added, and
+// starts the next pending one whenever a job ends.
 //
 // GUI thread only. The mutex guards the job list; it is held while a job
 // starts, so a job's start() must not call back into the queue (jobs report
@@ -21,6 +21,12 @@ class JobQueue : public QStandardItemModel
     Q_OBJECT
 
 public:
+    // A failed job's row has child rows that say why: the failure, the
+    // last error lines of its program and where its whole log is. Their
+    // kind is the item data of this role.
+    enum { LineKindRole = Qt::UserRole + 1 };
+    enum LineKind { FailureLine = 1, ErrorLine = 2, LogFileLine = 3 };
+
     // The program's queue, made on the first call with that call's parent.
     // Without a parent it ends its jobs when the application is about to
     // quit, so no render outlives the program.
@@ -69,6 +75,9 @@ public slots:
 
 private:
     QStandardItem* statusItem(const QModelIndex& index) const;
+    // Replaces the child rows under the job's row by the failure of job
+    // (none for a null job or one without a failure to tell).
+    void setFailure(int row, const AbstractJob* job);
     QList<AbstractJob*> jobs() const;
 
     QList<AbstractJob*> m_jobs;

@@ -204,7 +204,7 @@ private slots:
         QTest::newRow("the later key sets the mode")
             << QStringList {"vcodec=libx264", "crf=18", "vb=5M"}
             << QStringList {"videoRateControlCombo#0", "videoBitrateCombo=5M"} << QStringList {}
-            << QStringList {"vb=5M", "crf=18"};
+            << QStringList {"vb=5M", "crf!"};
         QTest::newRow("vpx quality") << QStringList {"vcodec=libvpx", "crf=32"}
                                      << QStringList {"videoQualitySpinner=50"} << QStringList {}
                                      << QStringList {"crf=32", "vb=0"};

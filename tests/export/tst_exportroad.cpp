@@ -4,10 +4,12 @@
 
 #include "abstractjob.h"
 #include "advanceddock.h"
+#include "dialogservice.h"
 #include "encodedock.h"
 #include "glwidget.h"
 #include "jobqueue.h"
 #include "jobsdock.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "meltjob.h"
 #include "mltcontroller.h"
@@ -20,9 +22,12 @@
 #include <Mlt.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QStandardItemModel>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +40,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QDomDocument>
 #include <QtTest/QtTest>
 
 #include <clocale>
@@ -53,6 +59,7 @@ struct Stream
     QString rate;
     QString frames;
     QSize size;
+    qint64 bitRate = 0;
 };
 
 // The streams of a media file as ffprobe reports them.
@@ -61,7 +68,7 @@ QList<Stream> probe(const QString& path)
     QProcess ffprobe;
     ffprobe.start(QStringLiteral("ffprobe"),
                   {"-v", "error", "-show_entries",
-                   "stream=codec_type,codec_name,r_frame_rate,nb_frames,width,height", "-of", "json", path});
+                   "stream=codec_type,codec_name,r_frame_rate,nb_frames,width,height,bit_rate", "-of", "json", path});
     QList<Stream> streams;
     if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
         return streams;
@@ -72,9 +79,35 @@ QList<Stream> probe(const QString& path)
         streams.append({object.value("codec_type").toString(), object.value("codec_name").toString(),
                         object.value("r_frame_rate").toString(),
                         object.value("nb_frames").toString(),
-                        QSize(object.value("width").toInt(), object.value("height").toInt())});
+                        QSize(object.value("width").toInt(), object.value("height").toInt()),
+                        object.value("bit_rate").toString().toLongLong()});
     }
     return streams;
+}
+
+Stream videoOf(const QList<Stream>& streams)
+{
+    for (const Stream& stream : streams) {
+        if (stream.type == QLatin1String("video"))
+            return stream;
+    }
+    return Stream();
+}
+
+// A moving test pattern (lossless, no sound): a picture an encoder at a
+// quality needs well under 1 Mbit/s for, and a bitrate fills.
+QString movingPattern(const QString& folder, double seconds)
+{
+    const QString path = QDir(folder).filePath("pattern.avi");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            QString("testsrc2=size=384x288:rate=25:duration=%1").arg(seconds),
+                            "-c:v", "ffv1", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        qWarning() << "ffmpeg:" << ffmpeg.readAllStandardError();
+        return QString();
+    }
+    return path;
 }
 
 bool ended(const QString& status)
@@ -154,6 +187,68 @@ private:
         return QTest::qWaitFor([this, row] { return ended(status(row)); }, kRenderTimeoutMs);
     }
 
+    // The Export Settings window over the first video preset (H.264 High
+    // Profile), shown from the Export window.
+    AdvancedDock* settingsOfTheFirstVideoPreset()
+    {
+        EncodeDock* dock = m_window->encodeDock();
+        dock->show();
+        dock->findChild<QPushButton*>("videoFormat")->click();
+        if (!dock->currentPreset()
+            || QString(dock->currentPreset()->get("meta.preset.name")) != "H.264 High Profile")
+            return nullptr;
+        dock->findChild<QPushButton*>("advancedButton")->click();
+        AdvancedDock* settings = dock->advancedDock();
+        return QTest::qWaitForWindowExposed(settings) ? settings : nullptr;
+    }
+
+    void chooseRateControl(AdvancedDock* settings, int mode)
+    {
+        QComboBox* rateControl = settings->findChild<QComboBox*>("videoRateControlCombo");
+        rateControl->setCurrentIndex(mode);
+        emit rateControl->activated(mode);
+    }
+
+    // Saves the settings as the user's preset name and chooses it in the
+    // Export window's Custom list, as a person does.
+    bool saveAndChoose(AdvancedDock* settings, const QString& name)
+    {
+        m_dialogs->answerNextDialog([name](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("nameEdit")->setText(name);
+            DialogService::pressOk(dialog);
+        });
+        settings->findChild<QPushButton*>("addPresetButton")->click();
+        settings->findChild<QPushButton*>("cancelButton")->click();
+        return chooseCustom(name);
+    }
+
+    bool chooseCustom(const QString& name)
+    {
+        EncodeDock* dock = m_window->encodeDock();
+        dock->findChild<QPushButton*>("customFormat")->click();
+        QStandardItemModel* custom = dock->presetList(EncodeDock::CustomCategory);
+        QListView* list = dock->findChild<QListView*>("presetsList");
+        for (int row = 0; row < custom->rowCount(); ++row) {
+            const QModelIndex index = custom->index(row, 0);
+            if (index.data().toString() == name) {
+                list->setCurrentIndex(index);
+                emit list->clicked(index);
+                return dock->currentPreset()
+                       && QString(dock->currentPreset()->get("meta.preset.name")) == name;
+            }
+        }
+        return false;
+    }
+
+    // The consumer element of the export document the Export window makes.
+    QDomElement exportConsumer(QDomDocument& dom)
+    {
+        const QString xml = m_window->encodeDock()->exportDocument(model().tractor(), path("x.mp4"));
+        if (!dom.setContent(xml))
+            return QDomElement();
+        return dom.documentElement().firstChildElement("consumer");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -176,6 +271,11 @@ private slots:
     void cleanup()
     {
         queue().cleanup();
+        // An answer a test left unused must not reach the next test's dialog.
+        m_dialogs->clear();
+        // Each test starts from the first video preset, as a fresh window.
+        if (m_window->encodeDock()->currentPreset())
+            m_window->encodeDock()->findChild<QPushButton*>("videoFormat")->click();
         m_window->encodeDock()->hide();
         m_window->jobsDock()->hide();
     }
@@ -200,7 +300,7 @@ private slots:
         QCOMPARE(dock->findChild<QLabel*>("durationValue")->text(), QString("00:00:02:00"));
 
         // The dialog proposed the export folder; the extension was added.
-        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Export File"});
+        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Export the Timeline"});
         QCOMPARE(dock->outputFileName(), path("road.mp4"));
         QCOMPARE(TamselSettings::singleton().encodePath(), m_folder.path());
         QVERIFY(!dock->isVisible());
@@ -328,6 +428,189 @@ private slots:
         for (QAction* action : menu->actions())
             entries << action->text();
         QCOMPARE(entries, (QStringList {"Run", "Remove"}));
+    }
+
+
+    void rateControlsWriteOnlyTheirOwnKeys_data()
+    {
+        QTest::addColumn<bool>("custom");
+        QTest::newRow("settings of the current preset") << false;
+        QTest::newRow("a custom preset saved with them") << true;
+    }
+
+    // "Constant Bitrate" at 1M over H.264 High Profile: the file gets about
+    // 1 Mbit/s. A quality ("crf") left beside the bitrate would make x264
+    // encode by quality, well below it for this picture.
+    void rateControlsWriteOnlyTheirOwnKeys()
+    {
+        QFETCH(bool, custom);
+        const QString media = movingPattern(m_folder.path(), 4.0);
+        QVERIFY(!media.isEmpty());
+        newTimeline();
+        append(1, media.toUtf8().constData(), 100);
+        m_dialogs->clear();
+        AdvancedDock* settings = settingsOfTheFirstVideoPreset();
+        QVERIFY(settings);
+        chooseRateControl(settings, 1);
+        settings->findChild<QComboBox*>("videoBitrateCombo")->setCurrentText("1M");
+        settings->findChild<QCheckBox*>("disableAudioCheckbox")->setChecked(true);
+        if (custom) {
+            QVERIFY(saveAndChoose(settings, "Constant 1M"));
+        } else {
+            settings->findChild<QPushButton*>("okButton")->click();
+        }
+
+        QDomDocument dom;
+        const QDomElement consumer = exportConsumer(dom);
+        QVERIFY(!consumer.isNull());
+        QCOMPARE(consumer.attribute("vb"), QString("1M"));
+        QCOMPARE(consumer.attribute("vmaxrate"), QString("1M"));
+        QVERIFY2(!consumer.hasAttribute("crf"), qPrintable(consumer.attribute("crf")));
+
+        const int row = exportThroughWindow(path(custom ? "cbr-custom" : "cbr"));
+        QCOMPARE(row, 0);
+        QVERIFY2(waitForEnd(row), qPrintable(status(row)));
+        QCOMPARE(status(row), QString("done"));
+        const Stream video = videoOf(probe(path(custom ? "cbr-custom.mp4" : "cbr.mp4")));
+        QCOMPARE(video.codec, QString("h264"));
+        QVERIFY2(video.bitRate > 800000 && video.bitRate < 1250000,
+                 qPrintable(QString::number(video.bitRate)));
+    }
+
+    // A preset made from H.264 High Profile with the codec switched to
+    // x265 renders HEVC: x264's profile "high", which x265 refuses, goes
+    // with the codec it belongs to.
+    void switchedCodecLeavesTheOldCodecsOptions()
+    {
+        newTimeline();
+        append(1, "color:red", 10);
+        m_dialogs->clear();
+        AdvancedDock* settings = settingsOfTheFirstVideoPreset();
+        QVERIFY(settings);
+        QCOMPARE(QString(m_window->encodeDock()->currentPreset()->get("vprofile")), QString("high"));
+        settings->findChild<QComboBox*>("videoCodecCombo")->setCurrentText("libx265");
+        settings->findChild<QCheckBox*>("disableAudioCheckbox")->setChecked(true);
+        QVERIFY(saveAndChoose(settings, "HEVC from H.264"));
+
+        QDomDocument dom;
+        const QDomElement consumer = exportConsumer(dom);
+        QCOMPARE(consumer.attribute("vcodec"), QString("libx265"));
+        QVERIFY2(!consumer.hasAttribute("vprofile"), qPrintable(consumer.attribute("vprofile")));
+
+        const int row = exportThroughWindow(path("hevc"));
+        QCOMPARE(row, 0);
+        QVERIFY2(waitForEnd(row), qPrintable(status(row)));
+        QVERIFY2(status(row) == "done",
+                 qPrintable(queue().jobFromIndex(queue().index(row, 0))->log()));
+        QCOMPARE(videoOf(probe(path("hevc.mp4"))).codec, QString("hevc"));
+    }
+
+    // An export that fails says why in the jobs window, under its row and
+    // without a click: how the render ended, the renderer's own last error
+    // lines and the file that holds its whole log. The preset is one an
+    // earlier version saved: x265 with x264's profile.
+    void failedExportSaysWhy()
+    {
+        const QString folder = AdvancedDock::customPresetFolder();
+        QVERIFY(QDir().mkpath(folder));
+        QFile preset(QDir(folder).filePath("Old HEVC"));
+        QVERIFY(preset.open(QIODevice::WriteOnly));
+        preset.write("f=mp4\nvcodec=libx265\nvprofile=high\nan=1\naudio_off=1\n"
+                     "meta.preset.extension=mp4\nmeta.preset.name=Old HEVC\n");
+        preset.close();
+        // Listed as a preset just saved is.
+        QVERIFY(QMetaObject::invokeMethod(m_window->encodeDock(), "onAddCustomPreset",
+                                          Q_ARG(QString, "Old HEVC")));
+        newTimeline();
+        append(1, "color:red", 10);
+        m_dialogs->clear();
+        m_window->encodeDock()->show();
+        QVERIFY(chooseCustom("Old HEVC"));
+        const int row = exportThroughWindow(path("refused"));
+        QCOMPARE(row, 0);
+        QVERIFY2(waitForEnd(row), qPrintable(status(row)));
+        QCOMPARE(status(row), QString("failed"));
+
+        // The lines under the job's row, as the window shows them.
+        const QModelIndex job = queue().index(row, 0);
+        QStringList lines;
+        QList<int> kinds;
+        for (int i = 0; i < queue().rowCount(job); ++i) {
+            lines << queue().index(i, 0, job).data().toString();
+            kinds << queue().index(i, 0, job).data(JobQueue::LineKindRole).toInt();
+        }
+        QVERIFY2(lines.size() >= 3, qPrintable(lines.join('\n')));
+        QCOMPARE(kinds.first(), int(JobQueue::FailureLine));
+        QCOMPARE(kinds.last(), int(JobQueue::LogFileLine));
+        QVERIFY2(lines.join('\n').contains("profile", Qt::CaseInsensitive), qPrintable(lines.join('\n')));
+        const QString logFile = lines.last().section(": ", 1);
+        QVERIFY2(QFile::exists(logFile), qPrintable(lines.last()));
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("high"));
+
+        JobsDock* jobs = m_window->jobsDock();
+        QVERIFY(jobs->isVisible());
+        QTreeView* view = jobs->findChild<QTreeView*>("treeView");
+        QVERIFY(view->isExpanded(job));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QModelIndex line = queue().index(i, 0, job);
+            QVERIFY(view->isFirstColumnSpanned(i, job));
+            QVERIFY2(view->visualRect(line).isValid(), qPrintable(lines.at(i)));
+        }
+        jobs->resize(720, 220);
+        QVERIFY(QTest::qWaitForWindowExposed(jobs));
+        QCoreApplication::processEvents();
+        const QStringList problems = LayoutCheck::pictureProblems(jobs, "jobs-failed-export");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QVERIFY(QFile::remove(preset.fileName()));
+    }
+
+
+    void exportWithACaptureInThePlayer_data()
+    {
+        QTest::addColumn<bool>("clips");
+        QTest::newRow("timeline with clips") << true;
+        QTest::newRow("empty timeline") << false;
+    }
+
+    // With a capture in the player, Export File still exports the
+    // timeline, and says so; with nothing on the timeline it says why it
+    // exports nothing rather than ask for a file in vain.
+    void exportWithACaptureInThePlayer()
+    {
+        QFETCH(bool, clips);
+        newTimeline();
+        if (clips) {
+            append(1, "color:red", 10);
+            append(2, "tone", 10);
+        }
+        // What the capture forms make: a live source marked not seekable.
+        auto capture = new Mlt::Producer(profile(), "color:black");
+        capture->set("force_seekable", 0);
+        Mlt::Controller::singleton()->setProducer(capture, false);
+        QVERIFY(!Mlt::Controller::singleton()->isSeekable());
+        m_dialogs->clear();
+        EncodeDock* dock = m_window->encodeDock();
+        dock->show();
+        dock->findChild<QPushButton*>("videoFormat")->click();
+        QVERIFY(dock->currentPreset());
+        m_dialogs->answerNextFileDialog({path("during-capture")});
+        dock->findChild<QPushButton*>("encodeButton")->click();
+        if (!clips) {
+            QVERIFY(m_dialogs->fileDialogCaptions().isEmpty());
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            QVERIFY2(m_dialogs->messages().first().text.contains("timeline is empty"),
+                     qPrintable(m_dialogs->messages().first().text));
+            QCOMPARE(queue().rowCount(), 0);
+            return;
+        }
+        QCOMPARE(m_dialogs->fileDialogCaptions(), QStringList {"Export the Timeline"});
+        QCOMPARE(queue().rowCount(), 1);
+        QVERIFY(m_dialogs->messages().isEmpty());
+        QVERIFY2(waitForEnd(0), qPrintable(status(0)));
+        QCOMPARE(status(0), QString("done"));
+        QCOMPARE(videoOf(probe(path("during-capture.mp4"))).frames, QString("10"));
     }
 
     // "Stop This Job" stops the selected render only; the export queued

@@ -190,12 +190,15 @@ private slots:
         const int jobs = JobQueue::singleton().rowCount();
         child<QPushButton>(fresh.get(), "encodeButton")->click();
         QVERIFY(m_dialogs->fileDialogCaptions().isEmpty());
+        // Export File says why it exports nothing.
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(m_dialogs->messages().first().text, QString("Choose a preset to export with."));
         // As the main controller's export reaches it: by name.
         QVERIFY(QMetaObject::invokeMethod(fresh.get(), "enqueueMelt",
                                           Q_ARG(QString, "/tmp/never.mp4"), Q_ARG(int, -1)));
         QCOMPARE(JobQueue::singleton().rowCount(), jobs);
         // The export from elsewhere says it could not be made.
-        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(m_dialogs->messages().size(), 2);
     }
 
     void presetLists_data()
