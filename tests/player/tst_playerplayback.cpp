@@ -146,8 +146,13 @@ void TestPlayerPlayback::playsPausesAndEnds()
     // position field and the ruler on that frame.
     QSignalSpy ended(&player, &Player::endOfStream);
     player.seek(90);
-    // The seek's own request for the frame may be lost as above.
-    QCOMPARE(nextStillFrame(), 90);
+    // The seek's own request for the frame may be lost as above, and a
+    // still frame asked for before the seek may still be on its way: the
+    // frame sought comes after those.
+    int sought = nextStillFrame();
+    for (int attempt = 0; attempt < 5 && sought != 90; ++attempt)
+        sought = nextStillFrame();
+    QCOMPARE(sought, 90);
     QTRY_COMPARE_WITH_TIMEOUT(player.position(), 90, 5000);
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() > 0, 10000);
