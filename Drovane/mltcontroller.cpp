@@ -2,6 +2,7 @@
 
 #include "consumerstop.h"
 #include "enginecriticalsection.h"
+#include "imageheader.h"
 
 #include "headlessdisplay.h"
 
@@ -253,9 +254,11 @@ QString Controller::refusalOf(const QString& path)
 
 QString Controller::refusalOf(const QFileInfo& info)
 {
-    // stat() only: opening a named pipe to look at it would block as well.
-    if (!info.exists() || info.isFile())
+    // stat() first: opening a named pipe to look at it would block as well.
+    if (!info.exists())
         return QString();
+    if (info.isFile())
+        return ImageHeader::refusalOf(info.filePath());
     const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
     if (info.isDir())
         return QObject::tr("%1 is a folder, not a file.").arg(name);
