@@ -121,7 +121,9 @@ public:
     bool isPlaylist() const;
     bool isMultitrack() const;
     QString resource() const;
-    bool isImageProducer(Mlt::Service* service) const;
+    // Whether the service shows one still picture: an image producer, or a
+    // picture that avformat opened.
+    static bool isImageProducer(Mlt::Service* service);
     void setImageDurationFromDefault(Mlt::Service* service) const;
     bool isAudioFilter(const QString& name);
 
