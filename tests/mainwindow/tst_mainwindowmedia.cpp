@@ -413,6 +413,39 @@ private slots:
         showTimeline();
     }
 
+    // An MP4 cut short, with its index at the front, claims its whole
+    // length; the frames past the cut come as the last picture read, and
+    // the status row says so once it plays into them.
+    void clipCutShortIsReported()
+    {
+        const QString whole = QDir(m_fixture->folder()).filePath("whole.mp4");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=320x240:rate=25", "-t", "8", "-c:v", "mpeg4",
+                                "-movflags", "+faststart", whole});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        QFile source(whole);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString path = QDir(m_fixture->folder()).filePath("cut short.mp4");
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(source.read(source.size() / 3));
+        cut.close();
+
+        window().showStatusMessage(QStringLiteral("before"));
+        window().open(path);
+        QCOMPARE(engineResource(), path);
+        QCOMPARE(Mlt::Controller::singleton()->producer()->get_length(), 200);
+        QCOMPARE(statusText(), QString("before"));
+        window().player()->play();
+        QTRY_VERIFY2_WITH_TIMEOUT(statusText().contains("could not be read"),
+                                  qPrintable("waited for the status row to report the missing "
+                                             "frames; it says: " + statusText()),
+                                  20000);
+        window().player()->pause();
+        showTimeline();
+    }
+
     // The producer road: what is reported and whether the engine takes it.
     void openProducer()
     {
