@@ -2,6 +2,7 @@
 
 #include "consumerstop.h"
 #include "enginecriticalsection.h"
+#include "imageheader.h"
 
 #include "headlessdisplay.h"
 
@@ -253,9 +254,11 @@ QString Controller::refusalOf(const QString& path)
 
 QString Controller::refusalOf(const QFileInfo& info)
 {
-    // stat() only: opening a named pipe to look at it would block as well.
-    if (!info.exists() || info.isFile())
+    // stat() first: opening a named pipe to look at it would block as well.
+    if (!info.exists())
         return QString();
+    if (info.isFile())
+        return ImageHeader::refusalOf(info.filePath());
     const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
     if (info.isDir())
         return QObject::tr("%1 is a folder, not a file.").arg(name);
@@ -490,12 +493,18 @@ QString Controller::resource() const
     return m_producer ? text(*m_producer, "resource") : QString();
 }
 
-bool Controller::isImageProducer(Mlt::Service* service) const
+bool Controller::isImageProducer(Mlt::Service* service)
 {
     if (!service || !service->is_valid())
         return false;
     const QString name = text(*service, "mlt_service");
-    return name == QLatin1String("pixbuf") || name == QLatin1String("qimage");
+    if (name == QLatin1String("pixbuf") || name == QLatin1String("qimage"))
+        return true;
+    // A file of one picture that the loader gave to avformat by its name (a
+    // PNG named "clip.mp4"): avformat marks it as a still that loops, and
+    // gives it a length of 2^31 - 1 frames.
+    return name.startsWith(QLatin1String("avformat"))
+           && text(*service, "eof") == QLatin1String("loop");
 }
 
 void Controller::setImageDurationFromDefault(Mlt::Service* service) const

@@ -72,11 +72,13 @@ public:
     // Why the last open() or adopt() failed, when known; else empty.
     const QString& errorString() const { return m_errorString; }
     // Why path cannot be opened as a file, or an empty string when nothing
-    // stands in the way. Only a local path that exists and is no regular
-    // file is refused: a named pipe, socket or device would block MLT's
-    // readers for good, and a folder is no media. MLT services ("color:red",
-    // "count"), URLs, devices named with a scheme and image sequences are
-    // no local files and pass.
+    // stands in the way. Only a local path that exists is refused: one that
+    // is no regular file (a named pipe, socket or device would block MLT's
+    // readers for good, and a folder is no media), and a picture whose
+    // header claims more pixels than can be opened (ImageHeader), which
+    // MLT's image producers would allocate before finding out. MLT services
+    // ("color:red", "count"), URLs, devices named with a scheme and image
+    // sequences are no local files and pass.
     static QString refusalOf(const QString& path);
     // The same for a file already looked at.
     static QString refusalOf(const QFileInfo& info);
@@ -119,7 +121,9 @@ public:
     bool isPlaylist() const;
     bool isMultitrack() const;
     QString resource() const;
-    bool isImageProducer(Mlt::Service* service) const;
+    // Whether the service shows one still picture: an image producer, or a
+    // picture that avformat opened.
+    static bool isImageProducer(Mlt::Service* service);
     void setImageDurationFromDefault(Mlt::Service* service) const;
     bool isAudioFilter(const QString& name);
 

@@ -156,6 +156,11 @@ int SharedFrame::get_int(const char* name) const
     return d->frame.get_int(name);
 }
 
+bool SharedFrame::property_exists(const char* name) const
+{
+    return d->frame.property_exists(name);
+}
+
 int64_t SharedFrame::get_int64(const char* name) const
 {
     return d->frame.get_int64(name);

@@ -47,6 +47,7 @@ public:
     int64_t get_int64(const char* name) const;
     double get_double(const char* name) const;
     int get_position() const;
+    bool property_exists(const char* name) const;
     // The image in the format and size the frame holds it; not writable.
     const uint8_t* get_image() const;
     // The audio in the format, frequency, channels and samples it holds.

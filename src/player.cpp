@@ -629,6 +629,7 @@ void Player::onProducerOpened(bool play)
     Mlt::Producer* producer = controller->producer();
     m_duration = getPlayDuration();
     m_isSeekable = controller->isSeekable();
+    m_unreadFrameReported = false;
     const bool valid = producer && producer->is_valid();
     if (valid)
         producer->set("ignore_points", 1);
@@ -770,6 +771,15 @@ void Player::onShowFrame(int position, double fps, int in, int out, int length, 
 void Player::onFrameDisplayed(const SharedFrame& frame)
 {
     const int position = frame.get_position();
+    // MLT's media producer shows the last picture it decoded in place of a
+    // frame it cannot decode, and marks the frame: a file cut short would
+    // otherwise seem to freeze for no reason. Said once per source.
+    if (!m_unreadFrameReported && frame.property_exists("avformat.conceal_error")) {
+        m_unreadFrameReported = true;
+        emit showStatusMessage(tr("Frame %1 could not be read and the last picture read is shown "
+                                  "in its place: the file may be cut short or damaged.")
+                                   .arg(position));
+    }
     if (position < m_duration) {
         m_position = position;
         QSignalBlocker blocker(m_positionSpinner);

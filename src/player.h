@@ -211,6 +211,8 @@ private:
 
     int m_position = 0;
     int m_duration = 0;
+    // Whether the source's first frame that could not be read was reported.
+    bool m_unreadFrameReported = false;
     bool m_isSeekable = false;
     int m_previousIn = -1;
     int m_previousOut = -1;

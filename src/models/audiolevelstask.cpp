@@ -94,6 +94,10 @@ void AudioLevelsTask::start(Mlt::Producer& producer, MultitrackModel* model,
         return;
     if (isSilentService(QString::fromUtf8(producer.get("mlt_service"))))
         return;
+    // A picture that avformat opened: a still of many frames, no sound.
+    Mlt::Producer media = producer.parent();
+    if (Mlt::Controller::isImageProducer(&media))
+        return;
 
     auto* task = new AudioLevelsTask(producer, model, index);
     bool merged = false;

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include "headlessdisplay.h"
+#include "imageheader.h"
 #include "mltcontroller.h"
 #include "qmlprofile.h"
 
@@ -158,6 +159,8 @@ private slots:
     void refusesNonRegularFiles();
     void passesWhatIsNoLocalFile_data();
     void passesWhatIsNoLocalFile();
+    void imageHeaderSize_data();
+    void imageHeaderSize();
     void removesStaleScratchFiles();
 
 private:
@@ -809,6 +812,56 @@ void TestController::passesWhatIsNoLocalFile()
         QCOMPARE(controller().open(url), 0);
         QVERIFY(controller().errorString().isEmpty());
     }
+}
+
+// The size each kind of picture claims, read from its header alone: the
+// pictures are made by ffmpeg at an odd size, the PSD header by hand.
+void TestController::imageHeaderSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("encoder");
+    QTest::addColumn<QSize>("size");
+    const QSize odd(37, 23);
+    QTest::newRow("GIF") << "p.gif" << QStringList() << odd;
+    QTest::newRow("PNG") << "p.png" << QStringList() << odd;
+    QTest::newRow("JPEG") << "p.jpg" << QStringList() << odd;
+    QTest::newRow("BMP") << "p.bmp" << QStringList() << odd;
+    QTest::newRow("TIFF") << "p.tif" << QStringList() << odd;
+    QTest::newRow("WebP lossy") << "lossy.webp" << QStringList{"-lossless", "0"} << odd;
+    QTest::newRow("WebP lossless") << "lossless.webp" << QStringList{"-lossless", "1"} << odd;
+    QTest::newRow("PSD") << "p.psd" << QStringList() << QSize(40000, 30000);
+    QTest::newRow("PNG named as a clip") << "png.mp4" << QStringList{"-f", "apng"} << odd;
+    QTest::newRow("no picture") << "a25.mkv" << QStringList() << QSize();
+}
+
+void TestController::imageHeaderSize()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, encoder);
+    QFETCH(QSize, size);
+    const QString path = media(file);
+    if (file.endsWith(".psd")) {
+        // Signature, version 1, six reserved bytes, three channels, then
+        // the height and the width.
+        QByteArray header("8BPS\x00\x01\x00\x00\x00\x00\x00\x00\x00\x03", 14);
+        for (const int value : {size.height(), size.width()}) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                header.append(char((value >> shift) & 0xff));
+        }
+        header.append("\x00\x08\x00\x03", 4);
+        QVERIFY(writeFile(path, header));
+    } else if (!QFile::exists(path)) {
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                                           "-i", "testsrc=size=37x23", "-frames:v", "1"}
+                                   + encoder + QStringList{path});
+        QVERIFY(ffmpeg.waitForFinished(30000));
+        QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
+    }
+    QCOMPARE(Mlt::ImageHeader::claimedSize(path), size);
+    QCOMPARE(Mlt::ImageHeader::isTooLarge(size), size.width() == 40000);
+    QCOMPARE(Mlt::Controller::refusalOf(path).contains("claims a picture of"),
+             Mlt::ImageHeader::isTooLarge(size));
 }
 
 // Scratch files of saves killed midway go at the next start; those of a

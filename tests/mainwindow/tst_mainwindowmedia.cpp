@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -39,7 +40,15 @@
 #include <QUndoStack>
 #include <QtTest/QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +111,112 @@ QString engineResource()
 {
     Mlt::Producer* producer = Mlt::Controller::singleton()->producer();
     return producer ? QString::fromUtf8(producer->get("resource")) : QString();
+}
+
+// What this process holds in memory, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Ends the process with a message once it holds more than the given growth
+// over what it held when the guard was made: a picture decoded into the
+// canvas its header only claims grows by gigabytes, and the test must fail
+// before it takes the machine's memory.
+class MemoryGuard
+{
+public:
+    explicit MemoryGuard(qint64 growth)
+        : m_limit(residentBytes() + growth)
+        , m_thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_done) {
+                if (residentBytes() > m_limit) {
+                    std::fprintf(stderr, "FAIL! the open grew the process past %lld MiB\n",
+                                 static_cast<long long>(m_limit >> 20));
+                    std::_Exit(3);
+                }
+                m_wake.wait_for(lock, std::chrono::milliseconds(10));
+            }
+        })
+    {
+    }
+    ~MemoryGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    const qint64 m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray& bytes, int at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char((value >> (8 * (size - 1 - i))) & 0xff);
+}
+
+// A valid small picture made by ffmpeg whose header is then made to claim
+// a canvas of the given size; empty when it could not be made.
+QString pictureClaiming(const QString& folder, const QString& name, int width, int height)
+{
+    const QString path = QDir(folder).filePath(name);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "testsrc=size=64x48", "-frames:v", "1", path});
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0)
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return QString();
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("GIF")) {
+        // The logical screen, little-endian.
+        for (int i = 0; i < 2; ++i) {
+            const int value = i ? height : width;
+            bytes[6 + 2 * i] = char(value & 0xff);
+            bytes[7 + 2 * i] = char((value >> 8) & 0xff);
+        }
+    } else if (bytes.startsWith("\x89PNG")) {
+        // The image header's size, and its checksum made right again.
+        putBigEndian(bytes, 16, quint32(width), 4);
+        putBigEndian(bytes, 20, quint32(height), 4);
+        putBigEndian(bytes, 29, crc32(bytes.mid(12, 17)), 4);
+    } else {
+        // The baseline frame header of a JPEG.
+        const int frame = bytes.indexOf("\xff\xc0");
+        if (frame < 0)
+            return QString();
+        putBigEndian(bytes, frame + 5, quint32(height), 2);
+        putBigEndian(bytes, frame + 7, quint32(width), 2);
+    }
+    if (!file.seek(0) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
 }
 
 } // namespace
@@ -245,6 +360,90 @@ private slots:
         QVERIFY(window().player()->statusButton()->text().contains("Failed to open"));
         // The player is given the timeline again.
         QVERIFY(Mlt::Controller::singleton()->isMultitrack());
+    }
+
+    // A picture whose header claims a canvas far larger than the file is
+    // refused at once with a message, before any loader of the chain
+    // allocates that canvas; the window goes on as before.
+    void claimedCanvasIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("claimed");
+        QTest::newRow("GIF 65535 x 65535") << "huge.gif" << QSize(65535, 65535);
+        QTest::newRow("PNG 60000 x 60000") << "huge.png" << QSize(60000, 60000);
+        QTest::newRow("JPEG 65500 x 65500") << "huge.jpg" << QSize(65500, 65500);
+        QTest::newRow("GIF named as a clip") << "huge gif.mp4" << QSize(65535, 65535);
+    }
+
+    void claimedCanvasIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, claimed);
+        QString path = name;
+        if (name.endsWith(".mp4")) {
+            path = pictureClaiming(m_fixture->folder(), "for clip.gif", claimed.width(),
+                                   claimed.height());
+            QVERIFY(!path.isEmpty());
+            const QString renamed = QDir(m_fixture->folder()).filePath(name);
+            QFile::remove(renamed);
+            QVERIFY(QFile::rename(path, renamed));
+            path = renamed;
+        } else {
+            path = pictureClaiming(m_fixture->folder(), name, claimed.width(), claimed.height());
+            QVERIFY(!path.isEmpty());
+        }
+        showTimeline();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            MemoryGuard guard(qint64(1) << 30);
+            window().open(path);
+        }
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        const QString message = statusText();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path))
+                     && message.contains(QStringLiteral("%1 x %2").arg(claimed.width()).arg(claimed.height())),
+                 qPrintable(message));
+        QVERIFY(window().player()->statusButton()->isVisible());
+        // The player is given the timeline again.
+        QVERIFY(Mlt::Controller::singleton()->isMultitrack());
+        // A picture of its real size opens as ever.
+        window().open(m_picture);
+        QCOMPARE(engineResource(), m_picture);
+        showTimeline();
+    }
+
+    // An MP4 cut short, with its index at the front, claims its whole
+    // length; the frames past the cut come as the last picture read, and
+    // the status row says so once it plays into them.
+    void clipCutShortIsReported()
+    {
+        const QString whole = QDir(m_fixture->folder()).filePath("whole.mp4");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=320x240:rate=25", "-t", "8", "-c:v", "mpeg4",
+                                "-movflags", "+faststart", whole});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        QFile source(whole);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString path = QDir(m_fixture->folder()).filePath("cut short.mp4");
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(source.read(source.size() / 3));
+        cut.close();
+
+        window().showStatusMessage(QStringLiteral("before"));
+        window().open(path);
+        QCOMPARE(engineResource(), path);
+        QCOMPARE(Mlt::Controller::singleton()->producer()->get_length(), 200);
+        QCOMPARE(statusText(), QString("before"));
+        window().player()->play();
+        QTRY_VERIFY2_WITH_TIMEOUT(statusText().contains("could not be read"),
+                                  qPrintable("waited for the status row to report the missing "
+                                             "frames; it says: " + statusText()),
+                                  20000);
+        window().player()->pause();
+        showTimeline();
     }
 
     // The producer road: what is reported and whether the engine takes it.

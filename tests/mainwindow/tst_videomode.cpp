@@ -144,10 +144,15 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<double>("seconds");
         QTest::addColumn<int>("frames");
-        QTest::newRow("25 fps, 4 s") << "atsc_720p_25" << 4.0 << 100;
-        QTest::newRow("25 fps, 2.5 s") << "atsc_720p_25" << 2.5 << 63;
-        QTest::newRow("30 fps, 4 s") << "atsc_720p_30" << 4.0 << 120;
-        QTest::newRow("30 fps, 2.5 s") << "atsc_720p_30" << 2.5 << 75;
+        QTest::addColumn<QString>("name");
+        QTest::newRow("25 fps, 4 s") << "atsc_720p_25" << 4.0 << 100 << "still.png";
+        QTest::newRow("25 fps, 2.5 s") << "atsc_720p_25" << 2.5 << 63 << "still.png";
+        QTest::newRow("30 fps, 4 s") << "atsc_720p_30" << 4.0 << 120 << "still.png";
+        QTest::newRow("30 fps, 2.5 s") << "atsc_720p_30" << 2.5 << 75 << "still.png";
+        // The loader gives a file named as a clip to avformat, whatever it
+        // holds: one picture is a still all the same.
+        QTest::newRow("PNG named as a clip, 25 fps, 4 s") << "atsc_720p_25" << 4.0 << 100 << "still.mp4";
+        QTest::newRow("PNG named as a clip, 30 fps, 2.5 s") << "atsc_720p_30" << 2.5 << 75 << "still.mp4";
     }
 
     void stillImageLastsTheSetDuration()
@@ -155,6 +160,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(double, seconds);
         QFETCH(int, frames);
+        QFETCH(QString, name);
         TamselSettings& settings = TamselSettings::singleton();
         settings.setImageDuration(seconds);
         settings.setPlayerProfile(mode);
@@ -164,11 +170,13 @@ private slots:
         QCOMPARE(profile().frame_rate_den(), preset.frame_rate_den());
 
         const QString picture =
-            OrvantaTest::Media::solidPng(m_fixture->folder(), "still.png", 64, 64, "red");
+            OrvantaTest::Media::solidPng(m_fixture->folder(), name, 64, 64, "red");
         QVERIFY(!picture.isEmpty());
         QCOMPARE(appendToV1(picture), frames);
         // A second image after the first: the same length.
         QCOMPARE(appendToV1(picture), frames);
+        // The project is as long as the two.
+        QCOMPARE(m_fixture->model().tractor()->get_playtime(), 2 * frames);
 
         settings.setPlayerProfile(QString());
         settings.setImageDuration(4.0);
