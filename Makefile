@@ -15,10 +15,11 @@ TSAN_DIR ?= build-tsan
 # memory error. The screen colour pick runs there too: a selector deleted
 # in the middle of a pick must leave no filter or timer that reaches it.
 # The GIF fuzz test feeds malformed GIFs to our MLT module, built
-# instrumented as the test's dependency.
+# instrumented as the test's dependency. Export File pressed at random with
+# a capture in the player, while the exports render, runs there as well.
 # They run side by side: the random undo test alone takes most of the time.
 ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_qmlfilter \
-	tst_screenselector tst_settingsmenu tst_gifdecfuzz
+	tst_screenselector tst_settingsmenu tst_gifdecfuzz tst_exportstress
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -60,9 +61,10 @@ test-asan: asan-configure
 	    ctest --output-on-failure -j $(JOBS) -R '^($(shell echo $(ASAN_ENTRIES) | tr ' ' '|'))$$'
 
 # The long runs, outside CI: 20 000 steps of random undo, 2 000 random
-# player switches and ten times the mutated projects of `make test`, in the
+# player switches, 2 000 random exports with a capture in the player and
+# ten times the mutated projects of `make test`, in the
 # sanitizer build (tests labelled "soak" in the Soak configuration).
-SOAK_TESTS ?= tst_commandsfidelity tst_playerswitch tst_projectfuzz
+SOAK_TESTS ?= tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_exportstress
 soak: asan-configure
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target $(SOAK_TESTS) mlt_tree orvanta_qml_timeline
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy \
