@@ -2630,7 +2630,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // worker, which uses the engine.
     if (m_projectLoader && m_projectLoader->isBusy())
         m_projectLoader->cancel();
-    if (!continueJobsRunning() || !continueModified()) {
+    if (!m_endingOnSignal && (!continueJobsRunning() || !continueModified())) {
         event->ignore();
         return;
     }
@@ -2649,6 +2649,42 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Database::singleton()->shutdown();
     Lanvoe::sharedEngine()->removeImageProvider(QStringLiteral("thumbnail"));
     QCoreApplication::exit(m_exitCode);
+}
+
+void MainWindow::endOnSignal(int exitCode)
+{
+    if (m_endingOnSignal)
+        return;
+    LOG_INFO() << "ending on a signal with" << exitCode;
+    m_endingOnSignal = true;
+    m_exitCode = exitCode;
+    if (m_projectLoader && m_projectLoader->isBusy())
+        m_projectLoader->cancel();
+    // The copy is written here and now, not by the pool a moment later, and
+    // it outlives the window: the next start offers it.
+    m_autosaveTimer.stop();
+    QByteArray document;
+    if (isWindowModified() && !isLoadingProject()) {
+        Mlt::EngineCriticalSection::enter();
+        document = Mlt::Controller::singleton()->XML(multitrack()).toUtf8();
+        Mlt::EngineCriticalSection::leave();
+    }
+    m_autosaveFuture.waitForFinished();
+    {
+        QMutexLocker locker(&m_autosaveMutex);
+        m_autosaveDocument.clear();
+        if (m_autosaveFile && !document.isEmpty()
+            && (m_autosaveFile->isOpen() || m_autosaveFile->open(QIODevice::ReadWrite)))
+            m_autosaveFile->saveDocument(document);
+        // An earlier copy stays too when this one could not be written.
+        if (m_autosaveFile && isWindowModified()) {
+            m_autosaveFile->close();
+            // With no name the object removes nothing when it goes.
+            m_autosaveFile->setFileName(QString());
+        }
+    }
+    // A question on screen ends with the event loops that close() ends.
+    close();
 }
 
 // Projects: opening, autosave, saving and closing.
