@@ -781,6 +781,8 @@ void MainWindow::addResourceDocks()
     addResourceDock(m_textDock, tr("Text"), tr("Text/Credit"), QIcon(":/icons/light/32x32/text.png"),
                     QIcon(":/icons/light/32x32/text-highlight.png"));
     LOG_DEBUG() << "StickersDock";
+    // The sticker dock's tip is a question like the window's own.
+    Pallisk_SetDialogRunner([](QDialog& dialog) { return DialogService::instance().exec(dialog); });
     m_stickerDock = Pallisk_CreateStickerDock(host);
     addResourceDock(m_stickerDock, tr("Stickers"), tr("Stickers"),
                     QIcon(":/icons/light/32x32/anim-stickers.png"),
@@ -2762,7 +2764,7 @@ bool MainWindow::isXmlRepaired(MltXmlChecker& checker, QString& fileName)
         UnlinkedFilesDialog dialog(this);
         dialog.setModel(checker.unlinkedFilesModel());
         dialog.setWindowModality(QmlApplication::dialogModality());
-        if (dialog.exec() != QDialog::Accepted)
+        if (DialogService::instance().exec(dialog) != QDialog::Accepted)
             return false;
         // The replacements chosen are in the checker's model now; the second
         // run writes them into the copy. The file may have changed meanwhile:

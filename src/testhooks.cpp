@@ -128,7 +128,13 @@ void runAction(MainWindow& window, const QString& action)
         if (QAction* save = window.findChild<QAction*>(QStringLiteral("actionSave")))
             save->trigger();
     } else if (action.startsWith(QLatin1String("trigger:"))) {
-        if (QAction* command = window.findChild<QAction*>(argument))
+        QAction* command = window.findChild<QAction*>(argument);
+        // A panel's commands may live in a window of their own.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!command)
+                command = top->findChild<QAction*>(argument);
+        }
+        if (command)
             command->trigger();
         else
             LOG_WARNING() << "no action named" << argument;
@@ -165,6 +171,11 @@ void runAction(MainWindow& window, const QString& action)
         QDockWidget* dock = shownResourceDock(window, name);
         if (!dock || !window.resourceContainer()->grab().save(file))
             LOG_WARNING() << "no picture of the dock" << name << "in" << file;
+    } else if (action == QLatin1String("play")) {
+        // Play whatever the button shows at this moment: a project opened
+        // a moment ago may still be settling, and the button toggles.
+        if (window.player())
+            window.player()->play();
     } else if (action.startsWith(QLatin1String("touch:"))) {
         QFile file(argument);
         if (!file.open(QIODevice::WriteOnly))

@@ -229,20 +229,15 @@ private:
         return texts;
     }
 
-    // Runs the action on the missing-files dialog once it is on screen.
+    // Runs the action on the missing-files dialog when the window asks it,
+    // through the dialog service like every other question.
     void whenMissingFilesShown(std::function<void(UnlinkedFilesDialog*)> action)
     {
-        auto poll = new QTimer(this);
-        poll->setInterval(20);
-        connect(poll, &QTimer::timeout, this, [poll, action] {
-            auto dialog = qobject_cast<UnlinkedFilesDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
+        m_dialogs->answerNextDialog([action](QDialog& dialog) {
+            auto missing = qobject_cast<UnlinkedFilesDialog*>(&dialog);
+            QVERIFY2(missing, dialog.metaObject()->className());
+            action(missing);
         });
-        poll->start();
     }
 
 private slots:
