@@ -1147,8 +1147,12 @@ void MainWindow::onMultitrackClosed()
     engine->resetURL();
     replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
     m_player->enableTab(Player::ProjectTab, false);
-    // The closed timeline is replaced at once by a new empty one.
+    // The closed timeline is replaced at once by a new empty one, which the
+    // player shows from its start; the filter pages list nothing.
     createMultitrackModelIfNeeded();
+    m_player->showFromStart();
+    if (m_filterController->attachedModel()->producer())
+        m_filterController->attachedModel()->reset();
     LOG_DEBUG() << "end";
 }
 
