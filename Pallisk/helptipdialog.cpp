@@ -1,5 +1,6 @@
 #include "helptipdialog.h"
 
+#include "pallisk.h"
 #include "tamselsettings.h"
 #include "ui_helptipdialog.h"
 
@@ -24,7 +25,7 @@ HelpTipDialog::~HelpTipDialog()
 
 void HelpTipDialog::show()
 {
-    exec();
+    Pallisk_RunDialog(*this);
 }
 
 QString HelpTipDialog::guideUrl()

@@ -19,7 +19,8 @@ public:
     explicit HelpTipDialog(QWidget* parent = nullptr);
     ~HelpTipDialog() override;
 
-    // Runs the dialog modally and returns when it closes. This hides
+    // Runs the dialog modally (through the program's dialog runner, see
+    // Pallisk_SetDialogRunner) and returns when it closes. This hides
     // QWidget::show(): call it on a HelpTipDialog.
     void show();
 

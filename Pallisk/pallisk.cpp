@@ -6,6 +6,8 @@
 #include "stickerdockwidget.h"
 #include "textdockwidget.h"
 
+#include <QDialog>
+
 namespace {
 
 // One dock of each kind per process; the library never deletes them.
@@ -93,4 +95,20 @@ void Pallisk_AddFileToRecentDock(const QString& path)
 {
     if (g_recentDock)
         g_recentDock->add(path);
+}
+
+namespace {
+
+PalliskDialogRunner g_dialogRunner = nullptr;
+
+} // namespace
+
+void Pallisk_SetDialogRunner(PalliskDialogRunner runner)
+{
+    g_dialogRunner = runner;
+}
+
+int Pallisk_RunDialog(QDialog& dialog)
+{
+    return g_dialogRunner ? g_dialogRunner(dialog) : dialog.exec();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class MainInterface;
+class QDialog;
 class QDockWidget;
 
 // The entry points of the resource-dock library; the program binds them by
@@ -32,5 +33,14 @@ PALLISK_EXPORT void Pallisk_SetAudioFiltersInfo(QList<FilterInfo> list);
 
 // Adds the path to the recent-files dock; nothing before that dock exists.
 PALLISK_EXPORT void Pallisk_AddFileToRecentDock(const QString& path);
+
+// How the docks run a dialog of theirs modally: the program hands its
+// dialog seam over, so that whatever answers the program's questions
+// answers these too. Returns the dialog's result. Null (the start) runs
+// QDialog::exec().
+using PalliskDialogRunner = int (*)(QDialog& dialog);
+PALLISK_EXPORT void Pallisk_SetDialogRunner(PalliskDialogRunner runner);
+// Runs the dialog through the runner handed over.
+PALLISK_EXPORT int Pallisk_RunDialog(QDialog& dialog);
 
 #endif // PALLISK_H

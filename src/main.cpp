@@ -8,6 +8,7 @@
 #include "multitrackmodel.h"
 #include "ovsplashscreen.h"
 #include "player.h"
+#include "quitsignals.h"
 #include "startup.h"
 #include "testhooks.h"
 #include "timelinedock.h"
@@ -125,6 +126,9 @@ int main(int argc, char** argv)
         // come through whole.
         FileNameCodec::install();
         Application app(argc, argv);
+        // Before anything plays: an engine module takes the signals over
+        // only where they are still at their defaults.
+        QuitSignals quitSignals;
         MainWindow::initResources();
 
         auto splash = new OvSplashScreen(QPixmap(":/splash.png"));
@@ -159,6 +163,8 @@ int main(int argc, char** argv)
 
         MainWindow& window = MainWindow::singleton();
         app.setMainWindow(&window);
+        QObject::connect(&quitSignals, &QuitSignals::received, &window,
+                         [&window](int signal) { window.endOnSignal(QuitSignals::exitCodeFor(signal)); });
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QRect frame = window.geometry();

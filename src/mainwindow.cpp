@@ -784,6 +784,8 @@ void MainWindow::addResourceDocks()
     addResourceDock(m_textDock, tr("Text"), tr("Text/Credit"), QIcon(":/icons/light/32x32/text.png"),
                     QIcon(":/icons/light/32x32/text-highlight.png"));
     LOG_DEBUG() << "StickersDock";
+    // The sticker dock's tip is a question like the window's own.
+    Pallisk_SetDialogRunner([](QDialog& dialog) { return DialogService::instance().exec(dialog); });
     m_stickerDock = Pallisk_CreateStickerDock(host);
     addResourceDock(m_stickerDock, tr("Stickers"), tr("Stickers"),
                     QIcon(":/icons/light/32x32/anim-stickers.png"),
@@ -1148,8 +1150,12 @@ void MainWindow::onMultitrackClosed()
     engine->resetURL();
     replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
     m_player->enableTab(Player::ProjectTab, false);
-    // The closed timeline is replaced at once by a new empty one.
+    // The closed timeline is replaced at once by a new empty one, which the
+    // player shows from its start; the filter pages list nothing.
     createMultitrackModelIfNeeded();
+    m_player->showFromStart();
+    if (m_filterController->attachedModel()->producer())
+        m_filterController->attachedModel()->reset();
     LOG_DEBUG() << "end";
 }
 
@@ -2646,7 +2652,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // worker, which uses the engine.
     if (m_projectLoader && m_projectLoader->isBusy())
         m_projectLoader->cancel();
-    if (!continueJobsRunning() || !continueModified()) {
+    if (!m_endingOnSignal && (!continueJobsRunning() || !continueModified())) {
         event->ignore();
         return;
     }
@@ -2665,6 +2671,42 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Database::singleton()->shutdown();
     Lanvoe::sharedEngine()->removeImageProvider(QStringLiteral("thumbnail"));
     QCoreApplication::exit(m_exitCode);
+}
+
+void MainWindow::endOnSignal(int exitCode)
+{
+    if (m_endingOnSignal)
+        return;
+    LOG_INFO() << "ending on a signal with" << exitCode;
+    m_endingOnSignal = true;
+    m_exitCode = exitCode;
+    if (m_projectLoader && m_projectLoader->isBusy())
+        m_projectLoader->cancel();
+    // The copy is written here and now, not by the pool a moment later, and
+    // it outlives the window: the next start offers it.
+    m_autosaveTimer.stop();
+    QByteArray document;
+    if (isWindowModified() && !isLoadingProject()) {
+        Mlt::EngineCriticalSection::enter();
+        document = Mlt::Controller::singleton()->XML(multitrack()).toUtf8();
+        Mlt::EngineCriticalSection::leave();
+    }
+    m_autosaveFuture.waitForFinished();
+    {
+        QMutexLocker locker(&m_autosaveMutex);
+        m_autosaveDocument.clear();
+        if (m_autosaveFile && !document.isEmpty()
+            && (m_autosaveFile->isOpen() || m_autosaveFile->open(QIODevice::ReadWrite)))
+            m_autosaveFile->saveDocument(document);
+        // An earlier copy stays too when this one could not be written.
+        if (m_autosaveFile && isWindowModified()) {
+            m_autosaveFile->close();
+            // With no name the object removes nothing when it goes.
+            m_autosaveFile->setFileName(QString());
+        }
+    }
+    // A question on screen ends with the event loops that close() ends.
+    close();
 }
 
 // Projects: opening, autosave, saving and closing.
@@ -2742,7 +2784,7 @@ bool MainWindow::isXmlRepaired(MltXmlChecker& checker, QString& fileName)
         UnlinkedFilesDialog dialog(this);
         dialog.setModel(checker.unlinkedFilesModel());
         dialog.setWindowModality(QmlApplication::dialogModality());
-        if (dialog.exec() != QDialog::Accepted)
+        if (DialogService::instance().exec(dialog) != QDialog::Accepted)
             return false;
         // The replacements chosen are in the checker's model now; the second
         // run writes them into the copy. The file may have changed meanwhile:

@@ -81,6 +81,12 @@ public:
     // for a restart.
     int exitCode() const { return m_exitCode; }
     void setExitCode(int code) { m_exitCode = code; }
+    // Ends the program for a signal that asks it to end (QuitSignals): the
+    // autosave copy of unsaved changes is written and kept for the next
+    // start, and the window closes as Quit closes it but without a question,
+    // since nobody may be there to answer. The event loop ends with
+    // exitCode.
+    void endOnSignal(int exitCode);
 
     // Registers the program's compiled-in resources (images, style sheet,
     // QML); needed before the splash screen. Safe to call more than once.
@@ -476,6 +482,8 @@ private:
     QFuture<void> m_autosaveFuture;
     ProjectLoader* m_projectLoader = nullptr;
     int m_exitCode = 0;
+    // Closing for a signal: no questions, and the autosave copy stays.
+    bool m_endingOnSignal = false;
     int clipCenter = 0;
     QAction* statusBarAction = nullptr;
     MainController* m_mainController = nullptr;

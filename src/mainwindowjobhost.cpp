@@ -1,5 +1,6 @@
 #include "mainwindowjobhost.h"
 
+#include "dialogservice.h"
 #include "mainwindow.h"
 #include "textviewerdialog.h"
 
@@ -36,5 +37,5 @@ void MainWindowJobHost::showText(const QString& title, const QString& text)
     TextViewerDialog dialog(m_window);
     dialog.setWindowTitle(title);
     dialog.setText(text);
-    dialog.exec();
+    DialogService::instance().exec(dialog);
 }

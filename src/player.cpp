@@ -684,6 +684,22 @@ void Player::onProducerOpened(bool play)
     }
 }
 
+void Player::showFromStart()
+{
+    onProducerOpened(false);
+    m_afterOpenTimer->stop();
+    m_position = 0;
+    {
+        QSignalBlocker blocker(m_positionSpinner);
+        m_positionSpinner->setValue(0);
+    }
+    m_scrubber->onSeek(0);
+    showPaused();
+    // Frame 0 even of a timeline without frames: the display shows the
+    // empty timeline's picture instead of the closed project's last one.
+    emit seeked(0);
+}
+
 void Player::postProducerOpened()
 {
     if (hasValidProducer())

@@ -141,6 +141,10 @@ public slots:
     void togglePlayPaused();
     void seek(int position);
     void onProducerOpened(bool play = true);
+    // Takes the producer the engine holds now, paused at its start: after
+    // the project shown was closed, nothing of it stays on the display, the
+    // position or the duration.
+    void showFromStart();
     void postProducerOpened();
     void onMeltedUnitOpened();
     void onDurationChanged();

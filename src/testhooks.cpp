@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "menuwalk.h"
 #include "multitrackmodel.h"
+#include "player.h"
 #include "timelinedock.h"
 
 #include <logger.h>
@@ -16,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QListView>
 #include <QMouseEvent>
 #include <QMutex>
@@ -50,7 +52,7 @@ bool runsInEventLoop(const QString& action)
 {
     for (const char* prefix :
          {"trigger:", "click:", "language:", "append:", "current-track:", "double-click-item:",
-          "grab:", "trigger-menus:"}) {
+          "grab:", "trigger-menus:", "wait-played:", "touch:"}) {
         if (action.startsWith(QLatin1String(prefix)))
             return true;
     }
@@ -126,7 +128,13 @@ void runAction(MainWindow& window, const QString& action)
         if (QAction* save = window.findChild<QAction*>(QStringLiteral("actionSave")))
             save->trigger();
     } else if (action.startsWith(QLatin1String("trigger:"))) {
-        if (QAction* command = window.findChild<QAction*>(argument))
+        QAction* command = window.findChild<QAction*>(argument);
+        // A panel's commands may live in a window of their own.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!command)
+                command = top->findChild<QAction*>(argument);
+        }
+        if (command)
             command->trigger();
         else
             LOG_WARNING() << "no action named" << argument;
@@ -163,6 +171,15 @@ void runAction(MainWindow& window, const QString& action)
         QDockWidget* dock = shownResourceDock(window, name);
         if (!dock || !window.resourceContainer()->grab().save(file))
             LOG_WARNING() << "no picture of the dock" << name << "in" << file;
+    } else if (action == QLatin1String("play")) {
+        // Play whatever the button shows at this moment: a project opened
+        // a moment ago may still be settling, and the button toggles.
+        if (window.player())
+            window.player()->play();
+    } else if (action.startsWith(QLatin1String("touch:"))) {
+        QFile file(argument);
+        if (!file.open(QIODevice::WriteOnly))
+            LOG_WARNING() << "cannot write" << argument;
     } else if (action.startsWith(QLatin1String("trigger-menus:"))) {
         MenuWalk walk(window);
         walk.run(argument);
@@ -231,7 +248,25 @@ void TestHooks::runNextAction(MainWindow& window, QStringList actions)
         return;
     }
     QTimer::singleShot(0, &window, [&window, actions]() mutable {
-        runAction(window, actions.takeFirst());
+        const QString action = actions.takeFirst();
+        if (action.startsWith(QLatin1String("wait-played:"))) {
+            // The player shows the frame once the engine has played up to
+            // it, its audio output opened included.
+            LOG_INFO() << "test action" << action;
+            const int frame = action.section(QLatin1Char(':'), 1).toInt();
+            auto poll = new QTimer(&window);
+            poll->setInterval(20);
+            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, frame, poll] {
+                if (!window.player() || window.player()->position() < frame)
+                    return;
+                poll->deleteLater();
+                poll->stop();
+                runNextAction(window, actions);
+            });
+            poll->start();
+            return;
+        }
+        runAction(window, action);
         runNextAction(window, actions);
     });
 }

@@ -30,7 +30,8 @@ class MainWindow;
 //                             When one of these is present, the whole list
 //                             runs once the event loop has started, as a
 //                             person's commands would: "trigger:<action>"
-//                             (a menu command by its object name),
+//                             (a command by its object name, in the window
+//                             or any other of the program's windows),
 //                             "click:<button>" (a button of any of the
 //                             program's windows by its object name),
 //                             "language:<code>" (the Language menu's entry),
@@ -42,10 +43,17 @@ class MainWindow;
 //                             that object name, counted through its
 //                             sections), "grab:<dock>:<file>" (a picture
 //                             of the resource container showing that dock)
-//                             and "trigger-menus:<file>" (every entry of every
+//                             "trigger-menus:<file>" (every entry of every
 //                             menu tried once, Exit last, with a record of
 //                             what each did written to the file: see
-//                             MenuWalk); one a turn of the event loop.
+//                             MenuWalk), "play" (the player plays, whatever
+//                             its Play button shows at that moment),
+//                             "wait-played:<frame>" (the actions
+//                             after it wait until the player has shown that
+//                             frame) and "touch:<file>" (an empty file
+//                             written, to tell a test that the actions
+//                             before it are done); one a turn of the event
+//                             loop.
 //   ORVANTA_TEST_ANSWERS_AFTER_RESTART, ORVANTA_TEST_FILES_AFTER_RESTART,
 //   ORVANTA_TEST_DIALOGS_AFTER_RESTART, ORVANTA_TEST_ACTIONS_AFTER_RESTART
 //                             the same for the run the program restarts

@@ -142,6 +142,33 @@ bool ProgramHome::runToEnd(const QStringList& arguments, const QMap<QString, QSt
     return true;
 }
 
+std::unique_ptr<QProcess> ProgramHome::start(const QStringList& arguments,
+                                              const QMap<QString, QString>& extra) const
+{
+    ++m_runs;
+    m_failure.clear();
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = OrvantaTest::programEnvironment(path());
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process->setProcessEnvironment(env);
+    m_output = m_dir.filePath(QStringLiteral("run%1.txt").arg(m_runs));
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(m_output);
+    process->start(ORVANTA_PROGRAM, arguments);
+    if (!process->waitForStarted(m_runLimit * 1000)) {
+        m_failure = QStringLiteral("%1: the program did not start: %2")
+                        .arg(describeRun(arguments, extra), process->errorString());
+        return nullptr;
+    }
+    return process;
+}
+
+QString ProgramHome::lastOutput() const
+{
+    return lastLines(m_output);
+}
+
 QJsonObject ProgramHome::readState() const
 {
     QFile file(statePath());

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class QProcess;
+
 // The built program as a person starts it: a child process on the test's X
 // display, with a home of its own (settings, data folder) that lasts over
 // several runs. Each run reports what the window showed once it was on
@@ -46,6 +50,15 @@ public:
     // Starts the program and waits for it; false on a failure to start, a
     // hang or a non-zero exit. For runs that end the program themselves.
     bool runToEnd(const QStringList& arguments, const QMap<QString, QString>& extra) const;
+
+    // Starts the program and leaves it running, for tests that end it
+    // themselves: no ORVANTA_QUIT_AFTER_SHOWN, so it reports nothing and
+    // runs until it is ended. What it prints goes to a file of the home
+    // (lastOutput()). Null when it did not start within the run limit.
+    std::unique_ptr<QProcess> start(const QStringList& arguments,
+                                    const QMap<QString, QString>& extra) const;
+    // The last lines the program of the last run printed.
+    QString lastOutput() const;
 
     // Why the last run that gave nothing failed: which run, what it was
     // asked to do, how far it got and the end of what it printed.

@@ -1,6 +1,9 @@
 #include "addtrackcommand.h"
 #include "appendclipcommand.h"
+#include "attachedfiltersmodel.h"
+#include "filtercontroller.h"
 #include "glwidget.h"
+#include "timespinbox.h"
 #include "player.h"
 #include "logcapture.h"
 #include "mainwindow.h"
@@ -16,6 +19,7 @@
 #include "viewinvariant.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -229,20 +233,15 @@ private:
         return texts;
     }
 
-    // Runs the action on the missing-files dialog once it is on screen.
+    // Runs the action on the missing-files dialog when the window asks it,
+    // through the dialog service like every other question.
     void whenMissingFilesShown(std::function<void(UnlinkedFilesDialog*)> action)
     {
-        auto poll = new QTimer(this);
-        poll->setInterval(20);
-        connect(poll, &QTimer::timeout, this, [poll, action] {
-            auto dialog = qobject_cast<UnlinkedFilesDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
+        m_dialogs->answerNextDialog([action](QDialog& dialog) {
+            auto missing = qobject_cast<UnlinkedFilesDialog*>(&dialog);
+            QVERIFY2(missing, dialog.metaObject()->className());
+            action(missing);
         });
-        poll->start();
     }
 
 private slots:
@@ -754,6 +753,64 @@ private slots:
         }
         // Only Save writes the edit.
         QCOMPARE(summaryOfFile(path) == edited, answer == int(QMessageBox::Save));
+    }
+
+    // Close leaves the player as a new window shows it (the empty
+    // timeline's frame 0 and length, nothing of the closed project on the
+    // display) and the filter pages listing nothing.
+    void closeLeavesABlankPlayer()
+    {
+        reset();
+        Player* player = m_window->player();
+        const int startDuration = player->duration();
+        const QString startDurationText = player->durationLabel()->text();
+        appendColour(1, "red", 100);
+        m_window->timelineDock()->setSelection({0}, 1);
+        AttachedFiltersModel* attached = m_window->filterController()->attachedModel();
+        QVERIFY(attached->producer() && attached->producer()->is_valid());
+
+        auto display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget());
+        QVERIFY(display);
+        int shownPosition = -1;
+        QColor shownColour;
+        QMetaObject::Connection watching = connect(
+            display, &Mlt::GLWidget::frameDisplayed, this, [&](const SharedFrame& frame) {
+                shownPosition = frame.get_position();
+                shownColour = QColor();
+                const uint8_t* image = frame.get_image();
+                if (image && frame.get_image_format() == mlt_image_yuv420p) {
+                    // The luma of the middle of the picture: red is about 81,
+                    // black 16.
+                    const int y = image[(frame.get_image_height() / 2) * frame.get_image_width()
+                                        + frame.get_image_width() / 2];
+                    shownColour = QColor(y, y, y);
+                }
+            });
+        player->seek(60);
+        QVERIFY2(QTest::qWaitFor([&] { return player->position() == 60 && shownPosition == 60; },
+                                 20000),
+                 qPrintable(QStringLiteral("frame 60 shown: the player at %1, the display at %2")
+                                .arg(player->position())
+                                .arg(shownPosition)));
+        QCOMPARE(player->duration(), 100);
+        QVERIFY2(shownColour.isValid() && shownColour.red() > 60, qPrintable(shownColour.name()));
+
+        m_dialogs->answerNextMessage(QMessageBox::Discard);
+        action("actionClose")->trigger();
+        verifyUntitled();
+        QCOMPARE(player->position(), 0);
+        QCOMPARE(player->positionSpinner()->value(), 0);
+        QCOMPARE(player->duration(), startDuration);
+        QCOMPARE(player->durationLabel()->text(), startDurationText);
+        QVERIFY2(QTest::qWaitFor([&] { return shownPosition == 0; }, 20000),
+                 qPrintable(QStringLiteral("the display still shows frame %1 of the closed project")
+                                .arg(shownPosition)));
+        QVERIFY2(shownColour.isValid() && shownColour.red() < 40, qPrintable(shownColour.name()));
+        disconnect(watching);
+        QVERIFY(!attached->producer());
+        QCOMPARE(attached->rowCount(), 0);
+        QVERIFY(!attached->isProducerSelected());
+        QCOMPARE(m_window->filterController()->currentRow(), -1);
     }
 
     void newProjectClosesTheProject()
