@@ -1266,7 +1266,20 @@ void MainWindow::loadProject(const QString& url, const Mlt::Properties* properti
         onProjectLoadCancelled(url);
         return;
     }
-    showOpened(url, properties, engine->adopt(url, producer, error) == 0);
+    const bool opened = engine->adopt(url, producer, error) == 0;
+    // A document that is no project of ours (another tool's, under our
+    // file name) opens as a clip in the source player; the timeline stays
+    // the empty one. The window must not take the file as the project's,
+    // or the next save would write that timeline over the document.
+    const bool foreign = opened && !engine->isMultitrack() && !url.startsWith(AutoSaveFile::path());
+    if (foreign)
+        replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
+    showOpened(url, properties, opened);
+    if (foreign)
+        showStatusMessage(tr("%1 is no Orvanta project: it opened as a clip in the source player. "
+                             "The project stays untitled; saving it writes the timeline to a "
+                             "new file.")
+                              .arg(QDir::toNativeSeparators(url)));
 }
 
 void MainWindow::onProjectLoadCancelled(const QString& url)
