@@ -2639,11 +2639,14 @@ bool MainWindow::continueJobsRunning()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Quitting during a load cancels it; the destructor waits for its
-    // worker, which uses the engine.
-    if (m_projectLoader && m_projectLoader->isBusy())
+    // Quitting during a load cancels it, and the program then ends without
+    // waiting for the worker (main). Meanwhile the window holds only the
+    // empty timeline made when the project before was closed, after its
+    // own question: there is nothing to ask about.
+    const bool loading = m_projectLoader && m_projectLoader->isBusy();
+    if (loading)
         m_projectLoader->cancel();
-    if (!continueJobsRunning() || !continueModified()) {
+    if (!continueJobsRunning() || (!loading && !continueModified())) {
         event->ignore();
         return;
     }

@@ -390,6 +390,31 @@ private slots:
         QCOMPARE(readFile(file), original);
     }
 
+    // Quitting while a cancelled load's worker runs: the untitled project
+    // nobody edited is no modified one, and the window closes without a
+    // question.
+    void quitAfterCancel()
+    {
+        m_fixture->dialogs().answerNextMessage(QMessageBox::Discard);
+        window().findChild<QAction*>("actionClose")->trigger();
+        m_fixture->dialogs().clear();
+        QVERIFY(!window().isWindowModified());
+        TestHooks::holdProjectLoads();
+        QTimer::singleShot(0, this, [&] {
+            if (QProgressDialog* dialog = loadDialog(window()))
+                emit dialog->canceled();
+        });
+        window().open(path("small.ovp"));
+        QVERIFY(window().isLoadingProject());
+        QVERIFY(window().currentFile().isEmpty());
+        // What the cancel queued has run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!window().isWindowModified());
+        QVERIFY(window().close());
+        QCOMPARE(m_fixture->dialogs().messages().size(), 0);
+    }
+
     // The window going while a cancelled load's worker still runs, as at
     // the end of the program: the worker is waited for before the engine
     // goes, and its project is dropped. The last case: the window is gone.
