@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <unistd.h>
+
 namespace {
 
 // Set by tests and the start-up benchmark: once the window is on screen, and
@@ -188,11 +190,23 @@ int main(int argc, char** argv)
         if (!quitValue.isEmpty())
             quitWhenShown(window, quitValue);
 
-        exitCode = app.exec();
+        // A quit during the start-up file's load ended the load's own event
+        // loop before the program's began: the window is closed already.
+        exitCode = window.isVisible() ? app.exec() : window.exitCode();
         program = QCoreApplication::applicationFilePath();
         arguments = QCoreApplication::arguments();
         if (!arguments.isEmpty())
             arguments.removeFirst();
+        if (window.isLoadingProject()) {
+            // MLT's XML loader cannot be stopped, and the engine may not go
+            // while it runs: a large project can hold it for minutes. The
+            // window has shut down (settings, autosave, database), so the
+            // process ends here instead of waiting for the worker.
+            LOG_INFO() << "quitting during a project load without waiting for it";
+            const bool restarted =
+                exitCode != kRestartExitCode || restartProgram(program, arguments);
+            ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);
+        }
     } // The application object goes here: the window, its autosave copy, the log.
 
     if (exitCode == kRestartExitCode)

@@ -1275,7 +1275,20 @@ void MainWindow::loadProject(const QString& url, const Mlt::Properties* properti
         onProjectLoadCancelled(url);
         return;
     }
-    showOpened(url, properties, engine->adopt(url, producer, error) == 0);
+    const bool opened = engine->adopt(url, producer, error) == 0;
+    // A document that is no project of ours (another tool's, under our
+    // file name) opens as a clip in the source player; the timeline stays
+    // the empty one. The window must not take the file as the project's,
+    // or the next save would write that timeline over the document.
+    const bool foreign = opened && !engine->isMultitrack() && !url.startsWith(AutoSaveFile::path());
+    if (foreign)
+        replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
+    showOpened(url, properties, opened);
+    if (foreign)
+        showStatusMessage(tr("%1 is no Orvanta project: it opened as a clip in the source player. "
+                             "The project stays untitled; saving it writes the timeline to a "
+                             "new file.")
+                              .arg(QDir::toNativeSeparators(url)));
 }
 
 void MainWindow::onProjectLoadCancelled(const QString& url)
@@ -2648,11 +2661,14 @@ bool MainWindow::continueJobsRunning()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Quitting during a load cancels it; the destructor waits for its
-    // worker, which uses the engine.
-    if (m_projectLoader && m_projectLoader->isBusy())
+    // Quitting during a load cancels it, and the program then ends without
+    // waiting for the worker (main). Meanwhile the window holds only the
+    // empty timeline made when the project before was closed, after its
+    // own question: there is nothing to ask about.
+    const bool loading = m_projectLoader && m_projectLoader->isBusy();
+    if (loading)
         m_projectLoader->cancel();
-    if (!m_endingOnSignal && (!continueJobsRunning() || !continueModified())) {
+    if (!m_endingOnSignal && (!continueJobsRunning() || (!loading && !continueModified()))) {
         event->ignore();
         return;
     }

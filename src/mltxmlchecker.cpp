@@ -378,11 +378,13 @@ void MltXmlChecker::readMlt()
                     m_reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
                 if (m_reader.hasError())
                     return;
-                if (text.size() > MaxPropertySize) {
-                    m_reader.raiseError(QObject::tr("The property \"%1\" is larger than %2 MB, "
-                                                    "far more than any project holds.")
+                // A character takes at most three bytes of UTF-8: only a
+                // long text is converted to be measured.
+                if (text.size() > MaxPropertySize / 3 && text.toUtf8().size() > MaxPropertySize) {
+                    m_reader.raiseError(QObject::tr("The property \"%1\" is larger than %2 KB, "
+                                                    "more than the engine can load in time.")
                                             .arg(propertyName)
-                                            .arg(MaxPropertySize / (1024 * 1024)));
+                                            .arg(MaxPropertySize / 1024));
                     return;
                 }
                 m_properties.append(Property(propertyName, text));

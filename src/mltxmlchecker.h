@@ -48,8 +48,12 @@ public:
     // producer, filter and property, with nested tractors a few levels more.
     static constexpr int MaxDepth = 100;
     static constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
-    // In characters; a long text or an embedded image stays far below.
-    static constexpr int MaxPropertySize = 16 * 1024 * 1024;
+    // In bytes of UTF-8, as MLT holds it; a long text or the keyframes of a
+    // long clip stay far below. MLT's loader grows a property's value piece
+    // by piece: a value of 1 MiB loads in about half a second, and from
+    // there the time climbs steeply (3 s at 1.25 MiB, 11 s at 2 MiB, two
+    // minutes at 8 MiB and several at 16 MiB).
+    static constexpr int MaxPropertySize = 512 * 1024;
     static constexpr int MaxTracks = 1000;
     // The largest width or height of a video mode: 16K, twice 8K.
     static constexpr int MaxFrameSize = 16384;

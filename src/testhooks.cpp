@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWaitCondition>
 
@@ -204,7 +206,8 @@ void TestHooks::prepare(MainWindow& window)
             qputenv(name, next.toLocal8Bit());
     }
     const bool underTest = !answers.isEmpty() || !files.isEmpty() || !dialogs.isEmpty()
-                           || !actions.isEmpty() || !qEnvironmentVariableIsEmpty("ORVANTA_QUIT_AFTER_SHOWN");
+                           || !actions.isEmpty() || !qEnvironmentVariableIsEmpty("ORVANTA_QUIT_AFTER_SHOWN")
+                           || !qEnvironmentVariableIsEmpty("ORVANTA_TEST_QUIT_DURING_LOAD");
     if (underTest) {
         QList<QMessageBox::StandardButton> buttons;
         for (const QString& name : answers.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -215,6 +218,27 @@ void TestHooks::prepare(MainWindow& window)
                                               dialogs.split(QLatin1Char('|'), Qt::SkipEmptyParts));
         DialogService::setInstance(&service);
         LOG_INFO() << "questions answered by" << answers << files << dialogs;
+    }
+    if (takeVariable("ORVANTA_TEST_QUIT_DURING_LOAD") == QLatin1String("1")) {
+        // Polled, as a person looks: the load runs an event loop of its own.
+        auto poll = new QTimer(&window);
+        poll->setInterval(50);
+        QObject::connect(poll, &QTimer::timeout, &window, [&window, poll] {
+            if (!window.isLoadingProject())
+                return;
+            for (QProgressDialog* dialog : window.findChildren<QProgressDialog*>()) {
+                QPushButton* cancel = dialog->findChild<QPushButton*>();
+                if (dialog->isVisible() && cancel) {
+                    LOG_INFO() << "test: cancelling the load";
+                    cancel->click();
+                    return;
+                }
+            }
+            LOG_INFO() << "test: closing the window during the load";
+            poll->stop();
+            window.close();
+        });
+        poll->start();
     }
     bool ok = false;
     const int interval = variable("ORVANTA_TEST_AUTOSAVE_MS").toInt(&ok);

@@ -60,6 +60,12 @@ class MainWindow;
 //                             into. The answers, files, dialogs and actions
 //                             of a run are never handed on to the restarted
 //                             program otherwise.
+//   ORVANTA_TEST_QUIT_DURING_LOAD
+//                             "1": as a person who gives up on a long
+//                             project load, the Cancel button of the
+//                             load's progress dialog is clicked as soon as
+//                             it shows, and then the window is closed while
+//                             the load's worker still runs.
 //   ORVANTA_TEST_NO_FILTER_CATALOGUE
 //                             "1": the filter catalogue is never loaded
 //                             (FilterController reads it where it schedules

@@ -1495,7 +1495,15 @@ void MultitrackModel::adjustBackgroundDuration()
     // background keeps one, as an empty track keeps its placeholder.
     length = qMax(length, 1);
 
-    QScopedPointer<Mlt::Producer> track(m_tractor->track(0));
+    // The background is found by its name, never by its place: a project
+    // laid out otherwise or edited by hand may have a track of the user's
+    // first, whose clip is not the model's to cut.
+    QScopedPointer<Mlt::Producer> track;
+    for (int i = 0; i < m_tractor->count() && !track; ++i) {
+        track.reset(m_tractor->track(i));
+        if (track && text(*track, "id") != QLatin1String("background"))
+            track.reset();
+    }
     if (!track || !track->is_valid())
         return;
     Mlt::Playlist playlist(*track);

@@ -10,9 +10,12 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -72,6 +75,47 @@ QByteArray project(int tracks, int clips, const QString& resource = QString())
     for (int t = 0; t < tracks; ++t)
         xml += "    <track producer=\"v" + QByteArray::number(t) + "\"/>\n";
     return xml + "  </tractor>\n</mlt>\n";
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs melt with the arguments; its error output when it fails.
+QString runMelt(const QStringList& arguments)
+{
+    QProcess melt;
+    melt.setStandardInputFile(QProcess::nullDevice());
+    melt.start(QStringLiteral("melt"), arguments);
+    if (!melt.waitForFinished(60000) || melt.exitStatus() != QProcess::NormalExit
+        || melt.exitCode() != 0)
+        return QStringLiteral("melt %1 failed: %2")
+            .arg(arguments.join(' '), QString::fromLocal8Bit(melt.readAllStandardError()));
+    return QString();
+}
+
+// The frames melt renders of a document, one checksum line per video frame
+// and audio packet; empty with a warning when it cannot render it.
+QStringList renderedFrames(const QString& document)
+{
+    const QString output = document + QStringLiteral(".framecrc");
+    QFile::remove(output);
+    const QString failure = runMelt({QStringLiteral("xml:") + document, "-consumer",
+                                     QStringLiteral("avformat:") + output, "f=framecrc",
+                                     "vcodec=rawvideo", "acodec=pcm_s16le", "real_time=-1",
+                                     "terminate_on_pause=1"});
+    if (!failure.isEmpty()) {
+        qWarning("%s", qPrintable(failure));
+        return {};
+    }
+    QStringList frames;
+    for (const QByteArray& line : readFile(output).split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            frames << QString::fromLatin1(line);
+    }
+    return frames;
 }
 
 QProgressDialog* loadDialog(MainWindow& window)
@@ -237,6 +281,138 @@ private slots:
         window().open(path("small.ovp"));
         QCOMPARE(window().currentFile(), path("small.ovp"));
         QCOMPARE(trackCount(), 3);
+    }
+
+    // Documents another MLT tool wrote, under our file name: melt's own,
+    // and two that carry our mark and so load as projects. Opening one and
+    // saving never writes over a document the timeline was not loaded
+    // from; a project that loaded renders the same after its save.
+    void documentsOfOtherTools_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("melt");
+        QTest::addColumn<bool>("project");
+        const QStringList red = {"color:red", "out=49"};
+        const QStringList blue = {"color:blue", "out=49"};
+        QTest::newRow("luma mix") << "mix.ovp" << red + blue + QStringList {"-mix", "25", "-mixer", "luma"}
+                                  << false;
+        const QStringList multitrack = red + QStringList {"-track"} + blue
+            + QStringList {"-transition", "composite", "a_track=0", "b_track=1",
+                           "geometry=0=0/0:50%x50%;49=50%/50%:50%x50%"};
+        QTest::newRow("multitrack with a composite") << "multitrack.ovp" << multitrack << false;
+        QTest::newRow("keyframed filter")
+            << "keyframes.ovp" << red + QStringList {"-attach", "brightness", "level=0=0.2;49=1.0"}
+            << false;
+        QTest::newRow("another video mode")
+            << "mode.ovp" << QStringList {"-profile", "atsc_720p_2997", "color:green", "out=29"}
+            << false;
+        QTest::newRow("chain") << "chain.ovp" << QStringList {"-chain", "clip.mp4", "-link", "timeremap"}
+                               << false;
+        // Marked as ours by hand: the tractor's first track is melt's
+        // playlist, not our background. MLT 7.12's composite renders some
+        // frames differently from one run to the next, so the frames are
+        // compared through affine.
+        QTest::newRow("marked multitrack")
+            << "marked.ovp"
+            << red + QStringList {"-track"} + blue
+                   + QStringList {"-transition", "affine", "a_track=0", "b_track=1",
+                                  "rect=0=0/0:50%x50%;49=50%/50%:50%x50%"}
+            << true;
+        QTest::newRow("marked chain") << "markedchain.ovp"
+                                      << QStringList {"-chain", "clip.mp4", "-link", "timeremap",
+                                                      "-track", "color:blue", "out=24"}
+                                      << true;
+    }
+
+    void documentsOfOtherTools()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, melt);
+        QFETCH(bool, project);
+        const QString clip = path("clip.mp4");
+        if (!QFileInfo::exists(clip))
+            QVERIFY(!WindowFixture::mp4Clip(m_fixture->folder(), "clip.mp4").isEmpty());
+        const QString file = path(name);
+        melt.replaceInStrings(QRegularExpression("^clip.mp4$"), clip);
+        const QString failure = runMelt(melt + QStringList {"-consumer", "xml:" + file});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        if (project) {
+            QByteArray xml = readFile(file);
+            const int root = xml.lastIndexOf("<tractor ");
+            const int end = xml.indexOf('>', root) + 1;
+            QVERIFY(root >= 0 && end > root);
+            xml.insert(end, "\n    <property name=\"orvanta\">1</property>");
+            QVERIFY(writeFile(file, xml));
+        }
+        const QByteArray original = readFile(file);
+
+        m_fixture->dialogs().clear();
+        window().open(file);
+        QVERIFY(!window().isWindowModified());
+        QMenu* menu = window().findChild<QMenu*>("menuFile");
+        QVERIFY(menu);
+        QAction* save = nullptr;
+        for (QAction* entry : menu->actions()) {
+            if (entry->objectName() == QLatin1String("actionSave"))
+                save = entry;
+        }
+        QVERIFY(save);
+
+        if (project) {
+            const QStringList frames = renderedFrames(file);
+            QVERIFY(!frames.isEmpty());
+            QCOMPARE(window().currentFile(), file);
+            save->trigger();
+            QVERIFY(m_fixture->dialogs().fileDialogCaptions().isEmpty());
+            QVERIFY(readFile(file) != original);
+            QCOMPARE(renderedFrames(file), frames);
+            return;
+        }
+
+        // Untitled, and told so.
+        QVERIFY2(window().currentFile().isEmpty(), qPrintable(window().currentFile()));
+        QVERIFY2(statusText().contains("no Orvanta project"), qPrintable(statusText()));
+        // File > Save and Ctrl+S ask for a name; cancelled, nothing is written.
+        save->trigger();
+        QCOMPARE(m_fixture->dialogs().fileDialogCaptions().size(), 1);
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_fixture->dialogs().fileDialogCaptions().size(), 2);
+        QCOMPARE(readFile(file), original);
+        // Save As writes the timeline to the new name only.
+        const QString copy = path("saved-" + name);
+        m_fixture->dialogs().answerNextFileDialog({copy});
+        QVERIFY(window().findChild<QAction*>("actionSave_As"));
+        window().findChild<QAction*>("actionSave_As")->trigger();
+        QCOMPARE(window().currentFile(), copy);
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(readFile(file), original);
+    }
+
+    // Quitting while a cancelled load's worker runs: the untitled project
+    // nobody edited is no modified one, and the window closes without a
+    // question.
+    void quitAfterCancel()
+    {
+        m_fixture->dialogs().answerNextMessage(QMessageBox::Discard);
+        window().findChild<QAction*>("actionClose")->trigger();
+        m_fixture->dialogs().clear();
+        QVERIFY(!window().isWindowModified());
+        TestHooks::holdProjectLoads();
+        QTimer::singleShot(0, this, [&] {
+            if (QProgressDialog* dialog = loadDialog(window()))
+                emit dialog->canceled();
+        });
+        window().open(path("small.ovp"));
+        QVERIFY(window().isLoadingProject());
+        QVERIFY(window().currentFile().isEmpty());
+        // What the cancel queued has run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!window().isWindowModified());
+        QVERIFY(window().close());
+        QCOMPARE(m_fixture->dialogs().messages().size(), 0);
     }
 
     // The window going while a cancelled load's worker still runs, as at

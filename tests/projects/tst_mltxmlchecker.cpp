@@ -690,8 +690,23 @@ private slots:
             << "<producer id=\"p\">\n<property name=\"text\">"
                    + QString(MltXmlChecker::MaxPropertySize + 1, QLatin1Char('a'))
                    + "</property>\n</producer>"
-            << QString("The property \"text\" is larger than 16 MB, far more than any project "
-                       "holds.")
+            << QString("The property \"text\" is larger than 512 KB, more than the engine can "
+                       "load in time.")
+            << 4;
+        // Measured in bytes, as the engine holds it.
+        QTest::newRow("too large a property in bytes")
+            << "<producer id=\"p\">\n<property name=\"text\">"
+                   + QString(MltXmlChecker::MaxPropertySize / 2 + 1, QChar(0x00e9))
+                   + "</property>\n</producer>"
+            << QString("The property \"text\" is larger than 512 KB, more than the engine can "
+                       "load in time.")
+            << 4;
+        // MLT's loader takes more than ten seconds over a value of 2 MiB.
+        QTest::newRow("property the engine loads for long")
+            << "<producer id=\"p\">\n<property name=\"text\">"
+                   + QString(2 * 1024 * 1024, QLatin1Char('a')) + "</property>\n</producer>"
+            << QString("The property \"text\" is larger than 512 KB, more than the engine can "
+                       "load in time.")
             << 4;
         QTest::newRow("too large a file") << "<large>"
                                           << "The file $DIR/project.ovp is larger than 256 MB, "

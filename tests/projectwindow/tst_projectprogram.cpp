@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -251,6 +252,62 @@ private slots:
         }
         const QStringList repaired = QDir(folder.path()).entryList({"* - Repaired*"});
         QVERIFY2(repaired.isEmpty(), qPrintable(repaired.join(' ')));
+    }
+
+    // Cancel and then quit while MLT still loads a large project: the
+    // program ends at once, without a question about the untitled empty
+    // project and without waiting for the engine's loader, which holds it
+    // for far longer than the limit here.
+    void quitDuringALoadEndsAtOnce()
+    {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<mlt LC_NUMERIC=\"C\">\n"
+                         "<producer id=\"black\"><property name=\"mlt_service\">color</property>"
+                         "<property name=\"resource\">black</property></producer>\n"
+                         "<playlist id=\"background\"><entry producer=\"black\" in=\"0\" out=\"0\"/>"
+                         "</playlist>\n";
+        // MLT takes minutes over this many tracks of clips of their own.
+        QByteArray tracks;
+        for (int t = 0; t < 600; ++t) {
+            QByteArray playlist = "<playlist id=\"v" + QByteArray::number(t) + "\">";
+            for (int c = 0; c < 20; ++c) {
+                const QByteArray id = "c" + QByteArray::number(t) + "_" + QByteArray::number(c);
+                xml += "<producer id=\"" + id + "\" in=\"0\" out=\"24\"><property name=\"length\">"
+                       "25</property><property name=\"mlt_service\">color</property>"
+                       "<property name=\"resource\">#ff" + QByteArray::number(0x100000 + c, 16)
+                       + "</property></producer>\n";
+                playlist += "<entry producer=\"" + id + "\" in=\"0\" out=\"24\"/>";
+            }
+            xml += playlist + "</playlist>\n";
+            tracks += "<track producer=\"v" + QByteArray::number(t) + "\"/>";
+        }
+        xml += "<tractor id=\"t\"><property name=\"orvanta\">1</property>"
+               "<track producer=\"background\"/>" + tracks + "</tractor>\n</mlt>\n";
+        const QString project = m_home.path() + "/large.ovp";
+        QVERIFY(writeFile(QFile::encodeName(project), xml));
+
+        QProcess process;
+        process.setProcessEnvironment(m_home.environment({{"ORVANTA_TEST_QUIT_DURING_LOAD", "1"}}));
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        process.start(ORVANTA_PROGRAM, {project});
+        QVERIFY(process.waitForStarted(10000));
+        const bool ended = process.waitForFinished(30000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        const QString log = m_home.log();
+        QVERIFY2(ended, qPrintable(QStringLiteral("the program still ran %1 ms after it was started; "
+                                                  "its log ends: %2")
+                                       .arg(clock.elapsed())
+                                       .arg(log.right(1500))));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(log.contains("closing the window during the load"), qPrintable(log.right(1500)));
+        QVERIFY2(!log.contains("has been modified"), qPrintable(log.right(1500)));
+        QVERIFY2(log.contains("quitting during a project load"), qPrintable(log.right(1500)));
     }
 
     void editSurvivesAKill()

@@ -161,6 +161,8 @@ private slots:
     void trackKindsSurvive();
     void loadOrdersTracks();
     void loadTidiesBlanksAndBackground();
+    void loadFitsOnlyTheBackground_data();
+    void loadFitsOnlyTheBackground();
     void loadOfAClipChangesNothing();
     void loadReplacesTimeline();
     void reloadLater();
@@ -372,6 +374,72 @@ void TestTimelineLoadSave::loadTidiesBlanksAndBackground()
     QCOMPARE(entries(loaded, 1), QStringLiteral("A:0-9 B:0-9"));
     QCOMPARE(entries(loaded, 2), QStringLiteral("_7 C:0-199"));
     VERIFY_TIMELINE(loaded);
+}
+
+void TestTimelineLoadSave::loadFitsOnlyTheBackground_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("backgroundIndex");
+    QTest::addColumn<int>("backgroundLength");
+    // Projects of ours edited by hand or laid out otherwise: the first
+    // track of the tractor holds a clip of the user's. Only the playlist
+    // called "background" is the model's to fit.
+    QTest::newRow("no background") << QStringLiteral("clips") << -1 << 0;
+    // Tractor track 0 is never a timeline track: without one the
+    // background keeps a frame.
+    QTest::newRow("background second") << QStringLiteral("clips,background") << 1 << 1;
+    QTest::newRow("background last") << QStringLiteral("clips,video,background") << 2 << 40;
+}
+
+void TestTimelineLoadSave::loadFitsOnlyTheBackground()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, backgroundIndex);
+    QFETCH(int, backgroundLength);
+    QByteArray tracks;
+    QByteArray playlists;
+    for (const QString& kind : layout.split(QLatin1Char(','))) {
+        const QByteArray id = kind.toUtf8();
+        tracks += "    <track producer=\"" + id + "\"/>\n";
+        if (kind == QLatin1String("background"))
+            playlists += "  <playlist id=\"background\"><entry producer=\"black\" in=\"0\" "
+                         "out=\"0\"/></playlist>\n";
+        else if (kind == QLatin1String("clips"))
+            playlists += "  <playlist id=\"clips\"><entry producer=\"red\" in=\"0\" out=\"29\"/>"
+                         "<entry producer=\"red\" in=\"30\" out=\"49\"/></playlist>\n";
+        else
+            playlists += "  <playlist id=\"video\"><property name=\"orvanta:video\">1</property>"
+                         "<entry producer=\"red\" in=\"0\" out=\"39\"/></playlist>\n";
+    }
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<mlt LC_NUMERIC=\"C\">\n"
+        "  <producer id=\"black\" in=\"0\" out=\"0\"><property name=\"length\">1</property>"
+        "<property name=\"mlt_service\">color</property><property name=\"resource\">black</property>"
+        "</producer>\n"
+        "  <producer id=\"red\" in=\"0\" out=\"99\"><property name=\"length\">100</property>"
+        "<property name=\"mlt_service\">color</property><property name=\"resource\">red</property>"
+        "<property name=\"test:label\">red</property>"
+        "</producer>\n"
+        + playlists + "  <tractor id=\"tractor0\">\n    <property name=\"orvanta\">1</property>\n"
+        + tracks + "  </tractor>\n</mlt>\n";
+    const QString file = path("layout.ovp");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(out.write(xml), qint64(xml.size()));
+    out.close();
+
+    MultitrackModel model;
+    EditWatch watch(model);
+    QVERIFY(openAndLoad(file, model));
+    QScopedPointer<Mlt::Producer> first(model.tractor()->track(0));
+    Mlt::Playlist clips(*first);
+    QCOMPARE(entries(clips), QStringLiteral("red:0-29 red:30-49"));
+    if (backgroundIndex >= 0) {
+        QScopedPointer<Mlt::Producer> track(model.tractor()->track(backgroundIndex));
+        Mlt::Playlist background(*track);
+        QCOMPARE(background.count(), 1);
+        QCOMPARE(background.clip_length(0), backgroundLength);
+    }
 }
 
 void TestTimelineLoadSave::loadOfAClipChangesNothing()
