@@ -2398,6 +2398,10 @@ Do you want to change video mode now?</source>
         <source>The EDL could not be saved to %1.</source>
         <translation>无法将 EDL 保存到 %1。</translation>
     </message>
+    <message>
+        <source>%1 is no Orvanta project: it opened as a clip in the source player. The project stays untitled; saving it writes the timeline to a new file.</source>
+        <translation>%1 不是 Orvanta 项目：它已作为片段在源播放器中打开。项目仍未命名；保存时会把时间线写入新文件。</translation>
+    </message>
 </context>
 <context>
     <name>MeltJob</name>
@@ -2699,6 +2703,10 @@ Do you want to change video mode now?</source>
         <source>%L1 dB</source>
         <translation>%L1 dB</translation>
     </message>
+    <message>
+        <source>Frame %1 could not be read and the last picture read is shown in its place: the file may be cut short or damaged.</source>
+        <translation>无法读取第 %1 帧，现显示最后读取的画面：文件可能不完整或已损坏。</translation>
+    </message>
 </context>
 <context>
     <name>PresetBar</name>
@@ -2981,10 +2989,6 @@ Do you want to change video mode now?</source>
         <translation>项目中元素的嵌套深度超过 %1 层。</translation>
     </message>
     <message>
-        <source>The property &quot;%1&quot; is larger than %2 MB, far more than any project holds.</source>
-        <translation>属性“%1”大于 %2 MB，远超任何项目所需。</translation>
-    </message>
-    <message>
         <source>The element &lt;%1&gt; cannot stand inside &lt;%2&gt;.</source>
         <translation>元素 &lt;%1&gt; 不能位于 &lt;%2&gt; 之内。</translation>
     </message>
@@ -3031,6 +3035,14 @@ Do you want to change video mode now?</source>
     <message>
         <source>%1 is not a regular file (a named pipe, socket or device).</source>
         <translation>%1 不是普通文件（而是命名管道、套接字或设备）。</translation>
+    </message>
+    <message>
+        <source>The property &quot;%1&quot; is larger than %2 KB, more than the engine can load in time.</source>
+        <translation>属性“%1”大于 %2 KB，引擎无法及时加载。</translation>
+    </message>
+    <message>
+        <source>%1 claims a picture of %2 x %3 pixels, more than can be opened.</source>
+        <translation>%1 声称图片为 %2 x %3 像素，超出可打开的大小。</translation>
     </message>
 </context>
 <context>
