@@ -10,6 +10,7 @@
 #include <QOpenGLFunctions>
 #include <QSurface>
 
+#include <algorithm>
 #include <utility>
 
 namespace Mlt {
@@ -30,6 +31,52 @@ const int kFrameDisplayedIntervalMs = 80;
 const GLuint64 kFenceTimeoutNs = 1000000000;
 
 } // namespace
+
+bool composeAlphaOnBlack(Mlt::Frame& frame)
+{
+    if (frame.get_int("format") != mlt_image_yuv420p)
+        return false;
+    const int width = frame.get_int("width");
+    const int height = frame.get_int("height");
+    mlt_frame raw = frame.get_frame();
+    const uint8_t* alpha = mlt_frame_get_alpha(raw);
+    if (!alpha || width <= 0 || height <= 0)
+        return false;
+    const int pixels = width * height;
+    if (std::all_of(alpha, alpha + pixels, [](uint8_t a) { return a == 255; }))
+        return false;
+    mlt_image_format format = mlt_image_yuv420p;
+    int w = width;
+    int h = height;
+    const uint8_t* image = frame.get_image(format, w, h);
+    if (!image || format != mlt_image_yuv420p || w != width || h != height)
+        return false;
+
+    // Over black, which is 16 (luma) and 128 (chroma) in video range.
+    const int size = mlt_image_format_size(mlt_image_yuv420p, width, height, nullptr);
+    auto* composed = static_cast<uint8_t*>(mlt_pool_alloc(size));
+    if (!composed)
+        return false;
+    const auto planes = yuv420pPlanes(width, height);
+    for (int i = 0; i < pixels; ++i)
+        composed[i] = uint8_t(16 + ((image[i] - 16) * alpha[i] + 127) / 255);
+    for (int p = 1; p < 3; ++p) {
+        const Yuv420pPlane& plane = planes[p];
+        for (int y = 0; y < plane.height; ++y) {
+            for (int x = 0; x < plane.width; ++x) {
+                // The chroma sample covers two by two luma pixels.
+                const uint8_t* a = alpha + 2 * y * width + 2 * x;
+                const int coverage = a[0] + a[1] + a[width] + a[width + 1];
+                const int index = plane.offset + y * plane.width + x;
+                composed[index] = uint8_t(128 + ((image[index] - 128) * coverage + 510) / 1020);
+            }
+        }
+    }
+    mlt_frame_set_image(raw, composed, size, mlt_pool_release);
+    // Opaque now: nothing that reads the frame later may apply it again.
+    mlt_frame_set_alpha(raw, nullptr, 0, nullptr);
+    return true;
+}
 
 std::array<Yuv420pPlane, 3> yuv420pPlanes(int width, int height)
 {
@@ -141,6 +188,9 @@ void FrameRenderer::showFrame(Mlt::Frame frame)
         int width = 0;
         int height = 0;
         frame.get_image(format, width, height);
+        // The export lays a source over the timeline's black background;
+        // the player shows the same picture.
+        composeAlphaOnBlack(frame);
         setDisplayFrame(SharedFrame(frame));
     }
 

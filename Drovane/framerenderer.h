@@ -37,6 +37,12 @@ struct Yuv420pPlane
 };
 DROVANE_EXPORT std::array<Yuv420pPlane, 3> yuv420pPlanes(int width, int height);
 
+// Replaces the frame's yuv420p image by the image laid over black, as its
+// alpha channel says, and drops the alpha. False, with the frame
+// untouched, when it holds no yuv420p image or no alpha channel below
+// opaque.
+DROVANE_EXPORT bool composeAlphaOnBlack(Mlt::Frame& frame);
+
 // Uploads the frame's yuv420p image into three new luminance textures, Y, U
 // and V, replacing (deleting) those in textures when textures[0] is not 0.
 // The context must be current. False, with textures untouched, when the

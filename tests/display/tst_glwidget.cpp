@@ -165,6 +165,18 @@ QStringList gridMismatches(const QImage& image, const std::function<QPointF(QPoi
     return mismatches;
 }
 
+// A colour expected where the display shows a point of the picture, given
+// as fractions of the picture's rectangle. A thin line may fall between
+// two rows of the display; the point then passes when a row within spread
+// of it shows the colour.
+struct Probe
+{
+    QPointF at;
+    QColor colour;
+    int spread = 0;
+};
+using Probes = QVector<Probe>;
+
 // A display whose OpenGL uploads happen on the GUI thread and whose drags
 // are recorded instead of run.
 class TestDisplay : public Mlt::GLWidget
@@ -385,6 +397,8 @@ QByteArray timelineDocument()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Probes)
+
 class TestGLWidget : public QObject
 {
     Q_OBJECT
@@ -406,6 +420,8 @@ private slots:
     void devicePixelRatio2();
     void letterboxedBars_data();
     void letterboxedBars();
+    void sourceOnBlack_data();
+    void sourceOnBlack();
     void shiftDragSeeks_data();
     void shiftDragSeeks();
     void dragOfCurrentClip();
@@ -749,6 +765,70 @@ void TestGLWidget::letterboxedBars()
     QSignalSpy displayed(display, &Mlt::GLWidget::frameDisplayed);
     QTRY_VERIFY(displayed.count() >= 3);
     QVERIFY2(check(display->grabFramebuffer()), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+// A source the player shows by itself looks as it will in the export, where
+// it lies over the timeline's black background: black where it is
+// transparent.
+void TestGLWidget::sourceOnBlack_data()
+{
+    QTest::addColumn<QString>("source"); // an ffmpeg filter graph for a VP9 WebM with alpha
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<Probes>("probes");
+
+    const QColor green(0, 255, 0);
+    const QString square = QStringLiteral(
+        "color=c=red@0.0:s=320x180:d=1:r=25,format=rgba[under];"
+        "color=c=lime:s=80x80:d=1:r=25,format=rgba[square];[under][square]overlay=120:50:format=rgb");
+    const Probes squareProbes {{{0.5, 0.5}, green},
+                               {{0.1, 0.1}, Qt::black},
+                               {{0.9, 0.5}, Qt::black},
+                               {{0.5, 0.9}, Qt::black}};
+    QTest::newRow("transparent with an opaque square") << square << true << squareProbes;
+    QTest::newRow("unthreaded transparent with an opaque square") << square << false << squareProbes;
+    QTest::newRow("half transparent white")
+        << QStringLiteral("color=c=white@0.5:s=320x180:d=1:r=25,format=rgba") << true
+        << Probes {{{0.5, 0.5}, QColor(128, 128, 128)}, {{0.1, 0.9}, QColor(128, 128, 128)}};
+}
+
+void TestGLWidget::sourceOnBlack()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, threaded);
+    QFETCH(Probes, probes);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = OrvantaTest::Media::alphaVp9Video(folder.path(), QStringLiteral("alpha.webm"), source);
+    QVERIFY(!path.isEmpty());
+
+    TestDisplay* display = installTestDisplay(threaded);
+    display->setProfile(QStringLiteral("atsc_1080p_25"));
+    display->resize(960, 540);
+    QVERIFY(showAndInitialise(display));
+    QCOMPARE(display->open(path), 0);
+    QCOMPARE(display->setProducer(new Mlt::Producer(*display->producer())), 0);
+    display->seek(0);
+
+    const QRect picture = display->rect();
+    QStringList problems;
+    auto check = [&](const QImage& image) {
+        problems.clear();
+        for (const Probe& probe : probes) {
+            const int x = picture.x() + int(picture.width() * probe.at.x());
+            const int y = picture.y() + int(picture.height() * probe.at.y());
+            bool found = false;
+            for (int row = y - probe.spread; row <= y + probe.spread && !found; ++row)
+                found = near(image.pixel(x, row), probe.colour, 40);
+            if (!found) {
+                problems << QStringLiteral("at (%1, %2): %3, expected %4")
+                                .arg(x).arg(y).arg(describe(image.pixel(x, y)), describe(probe.colour.rgb()));
+            }
+        }
+        return problems.isEmpty();
+    };
+    QImage image;
+    QVERIFY2(waitForPicture(display, check, &image), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
 void TestGLWidget::shiftDragSeeks_data()

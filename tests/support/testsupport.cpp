@@ -188,6 +188,18 @@ QString toneWav(const QString& folder, const QString& fileName, double seconds, 
     return runTool("ffmpeg", args) ? path : QString();
 }
 
+QString alphaVp9Video(const QString& folder, const QString& fileName, const QString& filterGraph)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    // Without alternate reference frames the encoder keeps the alpha
+    // stream in step with the colour stream.
+    const QStringList args {
+        "-hide_banner", "-loglevel", "error", "-y",
+        "-f", "lavfi", "-i", filterGraph,
+        "-c:v", "libvpx-vp9", "-pix_fmt", "yuva420p", "-auto-alt-ref", "0", path};
+    return runTool("ffmpeg", args) ? path : QString();
+}
+
 QString solidPng(const QString& folder, const QString& fileName, int width, int height,
                  const QString& colour)
 {

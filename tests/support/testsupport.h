@@ -71,6 +71,10 @@ QString colourBarsVideo(const QString& folder, const QString& fileName, double s
 // A sine tone as 16-bit PCM WAV.
 QString toneWav(const QString& folder, const QString& fileName, double seconds = 1.0,
                 int frequency = 440, int sampleRate = 48000);
+// VP9 in WebM with an alpha channel (yuva420p), encoded from an ffmpeg
+// filter graph that yields RGBA pictures, such as
+// "color=c=red@0.5:s=320x180:d=1:r=25,format=rgba".
+QString alphaVp9Video(const QString& folder, const QString& fileName, const QString& filterGraph);
 // A PNG of one colour.
 QString solidPng(const QString& folder, const QString& fileName, int width, int height,
                  const QString& colour);
