@@ -15,11 +15,10 @@ TSAN_DIR ?= build-tsan
 # memory error. The screen colour pick runs there too: a selector deleted
 # in the middle of a pick must leave no filter or timer that reaches it.
 # The GIF fuzz test feeds malformed GIFs to our MLT module, built
-# instrumented as the test's dependency. Export File pressed at random with
-# a capture in the player, while the exports render, runs there as well.
+# instrumented as the test's dependency.
 # They run side by side: the random undo test alone takes most of the time.
 ASAN_TESTS ?= tst_critical tst_commandsstress tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_qmlfilter \
-	tst_screenselector tst_settingsmenu tst_gifdecfuzz tst_exportstress
+	tst_screenselector tst_settingsmenu tst_gifdecfuzz
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -61,14 +60,18 @@ test-asan: asan-configure
 	    ctest --output-on-failure -j $(JOBS) -R '^($(shell echo $(ASAN_ENTRIES) | tr ' ' '|'))$$'
 
 # The long runs, outside CI: 20 000 steps of random undo, 2 000 random
-# player switches, 2 000 random exports with a capture in the player and
-# ten times the mutated projects of `make test`, in the
-# sanitizer build (tests labelled "soak" in the Soak configuration).
-SOAK_TESTS ?= tst_commandsfidelity tst_playerswitch tst_projectfuzz tst_exportstress
+# player switches and ten times the mutated projects of `make test`, in the
+# sanitizer build (tests labelled "soak" in the Soak configuration); then
+# 2 000 random exports with a capture in the player, in the plain build
+# (the exports' melt does not run with the sanitizer's engine modules).
+SOAK_TESTS ?= tst_commandsfidelity tst_playerswitch tst_projectfuzz
 soak: asan-configure
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target $(SOAK_TESTS) mlt_tree orvanta_qml_timeline
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy \
 	    ctest --output-on-failure -j $(JOBS) -C Soak -L soak
+	@$(MAKE) --no-print-directory configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tst_exportstress
+	@cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -C Soak -R '^soak_exportstress$$'
 
 # The player switch stress under ThreadSanitizer, run by hand: data races of
 # the engine's own code and of the uninstrumented libraries are suppressed
