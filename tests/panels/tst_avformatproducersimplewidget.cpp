@@ -230,6 +230,11 @@ private slots:
         const mlt_producer shown = clip->get_producer();
         AvformatProducerSimpleWidget panel;
         panel.setProducer(clip);
+        // The engine's avformat module reopens a file in two steps and does
+        // not check the second: a file removed between them crashes it. The
+        // player is stopped first so that no reopen is under way as the file
+        // goes; every later reopen finds it gone from the first step.
+        engine().stop();
         QVERIFY(QFile::remove(path));
         QSignalSpy changed(&panel, &AvformatProducerSimpleWidget::producerChanged);
         QSignalSpy message(&panel, &AvformatProducerSimpleWidget::showStatusMessage);

@@ -942,6 +942,9 @@ private slots:
         QScopedPointer<Mlt::Producer> clip(clipOf(gone));
         QVERIFY(clip->is_valid());
         controller().setProducer(new Mlt::Producer(*clip));
+        // No reopen may be under way as the file goes: the engine's avformat
+        // module does not check the second of its two opens.
+        controller().stop();
         QVERIFY(QFile::remove(gone));
 
         AvformatProducerWidget panel;
