@@ -18,6 +18,7 @@
 #include "benchprocess.h"
 #include "benchsupport.h"
 #include "mltcontroller.h"
+#include "treepaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -379,8 +380,8 @@ void BM_WindowOpen(benchmark::State& state)
     QTemporaryDir caches;
     auto openOnce = [&](ProcessRun* run) {
         QTemporaryDir home;
-        *run = runProcess(ORVANTA_PROGRAM, {g_windowProject},
-                          programEnvironment(home.path(), caches.path()));
+        *run = runProcess(OrvantaTest::inBuildTree(ORVANTA_PROGRAM),
+                          {g_windowProject}, programEnvironment(home.path(), caches.path()));
         return run->finished && run->exitCode == 0 && showedProject(home.path());
     };
     ProcessRun run;
@@ -449,11 +450,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (!BenchSupport::useHome(home))
         return 1;
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    if (qEnvironmentVariableIsEmpty("MLT_DATA"))
-        qputenv("MLT_DATA", ORVANTA_MLT_DATA);
-    if (qEnvironmentVariableIsEmpty("MLT_REPOSITORY"))
-        qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
+    BenchSupport::useBuildTreeEngine();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName("quorlane");
     QCoreApplication::setApplicationName("Orvanta Pro");

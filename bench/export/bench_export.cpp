@@ -203,8 +203,7 @@ int main(int argc, char** argv)
     if (!BenchSupport::useHome(home))
         return 1;
     BenchSupport::useOffscreenDisplay();
-    qputenv("MLT_DATA", ORVANTA_MLT_DATA);
-    qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
+    BenchSupport::useBuildTreeEngine();
     // The document chooses its own video mode.
     qunsetenv("MLT_PROFILE");
     QApplication app(argc, argv);

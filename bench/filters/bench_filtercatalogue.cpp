@@ -34,6 +34,7 @@
 #include "benchsupport.h"
 #include "filtercontroller.h"
 #include "ovlanvoe.h"
+#include "treepaths.h"
 
 #include <lanvoe.h>
 #include <mltcontroller.h>
@@ -102,7 +103,7 @@ double median(std::vector<double> values)
 
 QString programDir()
 {
-    return QFileInfo(QStringLiteral(ORVANTA_PROGRAM)).absolutePath();
+    return QFileInfo(OrvantaTest::inBuildTree(ORVANTA_PROGRAM)).absolutePath();
 }
 
 // The folders the built program reads its catalogue from.
@@ -299,7 +300,8 @@ bool startProgram(bool catalogue, Start* start, QString* failure)
 {
     QTemporaryDir home;
     const BenchSupport::ProcessRun run = BenchSupport::runProcess(
-        QStringLiteral(ORVANTA_PROGRAM), {}, programEnvironment(home.path(), catalogue),
+        OrvantaTest::inBuildTree(ORVANTA_PROGRAM), {},
+        programEnvironment(home.path(), catalogue),
         kProgramTimeoutMs);
     if (!run.finished || run.exitCode != 0) {
         *failure = QStringLiteral("the program did not show its window");

@@ -176,9 +176,7 @@ int main(int argc, char** argv)
     if (!BenchSupport::useHome(home))
         return 1;
     BenchSupport::useOffscreenDisplay();
-    qputenv("MLT_DATA", ORVANTA_MLT_DATA);
-    qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    BenchSupport::useBuildTreeEngine();
     // MLT's Qt module needs the application object before its first image.
     QGuiApplication app(argc, argv);
     BenchSupport::nameApplication();

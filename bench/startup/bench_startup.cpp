@@ -9,6 +9,7 @@
 // time covers start-up, the window's construction and a clean shutdown.
 
 #include "benchsupport.h"
+#include "treepaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ bool runProgram(const QStringList& arguments, bool quitAfterShown)
     process.setProcessEnvironment(env);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(ORVANTA_PROGRAM, arguments);
+    process.start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), arguments);
     return process.waitForStarted(10000) && process.waitForFinished(60000)
            && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

@@ -1,4 +1,5 @@
 #include "benchsupport.h"
+#include "treepaths.h"
 
 #include <abstractappender.h>
 #include <logger.h>
@@ -140,9 +141,11 @@ bool usePrivateXDisplay()
 void useBuildTreeEngine()
 {
     if (qEnvironmentVariableIsEmpty("MLT_DATA"))
-        qputenv("MLT_DATA", ORVANTA_BENCH_MLT_DATA);
+        qputenv("MLT_DATA",
+                QFile::encodeName(OrvantaTest::inBuildTree(ORVANTA_BENCH_MLT_DATA)));
     if (qEnvironmentVariableIsEmpty("MLT_REPOSITORY"))
-        qputenv("MLT_REPOSITORY", ORVANTA_BENCH_MLT_REPOSITORY);
+        qputenv("MLT_REPOSITORY", QFile::encodeName(OrvantaTest::inBuildTree(
+                                      QStringLiteral(ORVANTA_BENCH_MLT_REPOSITORY))));
     qputenv("SDL_AUDIODRIVER", "dummy");
 }
 

@@ -151,8 +151,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (!BenchSupport::useHome(home))
         return 1;
-    qputenv("MLT_DATA", ORVANTA_MLT_DATA);
-    qputenv("MLT_REPOSITORY", ORVANTA_MLT_REPOSITORY);
+    BenchSupport::useBuildTreeEngine();
     // The document chooses its own video mode.
     qunsetenv("MLT_PROFILE");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -21,6 +21,7 @@
 #include "multitrackmodel.h"
 #include "timelinedock.h"
 #include "timelinedockhost.h"
+#include "treepaths.h"
 
 #include <database.h>
 #include <mltcontroller.h>
@@ -267,7 +268,8 @@ int main(int argc, char** argv)
 
         view.dock.reset(new TimelineDock);
         view.dock->setHost(&view.host);
-        view.dock->setQmlSource(QUrl::fromLocalFile(QStringLiteral(ORVANTA_TIMELINE_QML)));
+        view.dock->setQmlSource(
+            QUrl::fromLocalFile(OrvantaTest::inBuildTree(ORVANTA_TIMELINE_QML)));
         view.dock->resize(1600, 420);
         view.dock->show();
         QElapsedTimer wait;
@@ -275,7 +277,8 @@ int main(int argc, char** argv)
         while (!view.dock->rootObject() && wait.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (!view.dock->rootObject()) {
-            std::fprintf(stderr, "the timeline document did not load from %s\n", ORVANTA_TIMELINE_QML);
+            std::fprintf(stderr, "the timeline document did not load from %s\n",
+                         qPrintable(OrvantaTest::inBuildTree(ORVANTA_TIMELINE_QML)));
             for (const QQmlError& error : view.dock->quickView()->errors())
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
             status = 1;

@@ -1,5 +1,6 @@
 #include "crashhandler.h"
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,18 @@
 using CrashManager::CrashHandler;
 
 namespace {
+
+// The stand-in reporter, which records how it was started, and the child
+// that crashes, both built beside the test.
+QString recorder()
+{
+    return OrvantaTest::inBuildTree(ORVANTA_REPORTER_RECORDER);
+}
+
+QString crashChild()
+{
+    return OrvantaTest::inBuildTree(ORVANTA_CRASH_CHILD);
+}
 
 const char* const kRecordVariable = "ORVANTA_TEST_REPORTER_RECORD";
 const QString kDumpName = QStringLiteral(
@@ -98,12 +111,12 @@ private slots:
         QFETCH(QByteArray, id);
         QFETCH(QString, dumpPath);
 
-        QVERIFY(CrashHandler::instance()->setReporter(ORVANTA_REPORTER_RECORDER));
+        QVERIFY(CrashHandler::instance()->setReporter(recorder()));
         const QString record = newRecord();
         QVERIFY(CrashManager::DumpCallback(folder.constData(), id.constData(), nullptr, true));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
         QCOMPARE(readRecord(record),
-                 QStringList({ORVANTA_REPORTER_RECORDER, dumpPath,
+                 QStringList({recorder(), dumpPath,
                               logPathUnder(qEnvironmentVariable("XDG_DATA_HOME"))}));
     }
 
@@ -192,7 +205,7 @@ private slots:
 
     void writeMinidumpWritesAndReports()
     {
-        QVERIFY(CrashHandler::instance()->setReporter(ORVANTA_REPORTER_RECORDER));
+        QVERIFY(CrashHandler::instance()->setReporter(recorder()));
         const QString record = newRecord();
         const QStringList before = QDir(m_dumps).entryList(QDir::Files);
         QTest::ignoreMessage(QtDebugMsg, "BreakpadQt: writeMinidump() successed.");
@@ -210,7 +223,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
         QCOMPARE(readRecord(record),
-                 QStringList({ORVANTA_REPORTER_RECORDER, m_dumps + '/' + added.first(),
+                 QStringList({recorder(), m_dumps + '/' + added.first(),
                               logPathUnder(qEnvironmentVariable("XDG_DATA_HOME"))}));
     }
 
@@ -247,7 +260,7 @@ private slots:
         env.insert("XDG_DATA_HOME", dataHome);
         env.insert(kRecordVariable, record);
         child.setProcessEnvironment(env);
-        child.start(ORVANTA_CRASH_CHILD, {how, dumps, ORVANTA_REPORTER_RECORDER});
+        child.start(crashChild(), {how, dumps, recorder()});
         QVERIFY(child.waitForFinished(30000));
         QVERIFY2(child.exitStatus() == QProcess::CrashExit,
                  qPrintable(QString("exit code %1: %2")
@@ -270,9 +283,9 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
         QCOMPARE(readRecord(record),
-                 QStringList({ORVANTA_REPORTER_RECORDER, dumpPath, logPathUnder(dataHome)}));
+                 QStringList({recorder(), dumpPath, logPathUnder(dataHome)}));
         QVERIFY(child.readAllStandardOutput().contains(
-            QFile::encodeName("CrashReporter: " ORVANTA_REPORTER_RECORDER "Dmppath: " + dumpPath)));
+            QFile::encodeName("CrashReporter: " + recorder() + "Dmppath: " + dumpPath)));
     }
 
     void reporterThatCannotStart()
@@ -284,7 +297,7 @@ private slots:
         env.insert("XDG_DATA_HOME", work.filePath("data"));
         child.setProcessEnvironment(env);
         const QString missing = work.filePath("no-such-reporter");
-        child.start(ORVANTA_CRASH_CHILD, {"missing-reporter", work.path(), missing});
+        child.start(crashChild(), {"missing-reporter", work.path(), missing});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);

@@ -1,5 +1,6 @@
 #include "crashhandler.h"
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(handler->reporter(), QCoreApplication::applicationDirPath() + "/CrashReporter");
 
         // The longest dump path reaches the reporter whole.
-        QVERIFY(handler->setReporter(ORVANTA_REPORTER_RECORDER));
+        QVERIFY(handler->setReporter(OrvantaTest::inBuildTree(ORVANTA_REPORTER_RECORDER)));
         const QString record = m_work.filePath("record.txt");
         qputenv("ORVANTA_TEST_REPORTER_RECORD", QFile::encodeName(record));
         QTest::ignoreMessage(QtDebugMsg, "BreakpadQt: writeMinidump() successed.");

@@ -14,6 +14,7 @@
 #include "quickitems.h"
 #include "testsupport.h"
 #include "timelinefixture.h"
+#include "treepaths.h"
 
 #include "filtercontroller.h"
 #include "filtersdock.h"
@@ -56,7 +57,7 @@ const int kV1 = 1;
 
 QString qmlDir()
 {
-    return QStringLiteral(ORVANTA_QML_DIR);
+    return OrvantaTest::inBuildTree(ORVANTA_QML_DIR);
 }
 
 // Warnings and worse since the capture was last cleared, as text; empty

@@ -3,6 +3,7 @@
 #include "qmlkeyframesmetadata.h"
 #include "qmlkeyframesparameter.h"
 #include "qmlmetadata.h"
+#include "treepaths.h"
 
 #include <Mlt.h>
 
@@ -209,7 +210,7 @@ private:
     Document load(const QString& path, QString* errors = nullptr);
     QList<Document> loadAll();
 
-    QDir m_sources{QStringLiteral(ORVANTA_FILTER_DOCUMENTS_DIR)};
+    QDir m_sources{OrvantaTest::inSourceTree(ORVANTA_FILTER_DOCUMENTS_DIR)};
     QQmlEngine m_engine;
     Mlt::Repository* m_repository = nullptr;
     QSet<QString> m_filters;
@@ -493,7 +494,7 @@ void TestFilterDocuments::frei0rTemplate()
 
 void TestFilterDocuments::frei0rCategories()
 {
-    QFile file(QStringLiteral(ORVANTA_FREI0R_CATEGORIES_FILE));
+    QFile file(OrvantaTest::inSourceTree(ORVANTA_FREI0R_CATEGORIES_FILE));
     QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
     QHash<QString, QString> categories;
     int lineNumber = 0;
@@ -541,7 +542,7 @@ void TestFilterDocuments::frei0rCategories()
 void TestFilterDocuments::installedCopies()
 {
     // The program reads the copies in its application tree.
-    const QDir installed(QStringLiteral(ORVANTA_INSTALLED_DOCUMENTS_DIR));
+    const QDir installed(OrvantaTest::inBuildTree(ORVANTA_INSTALLED_DOCUMENTS_DIR));
     auto sameContent = [](const QString& a, const QString& b) {
         QFile first(a);
         QFile second(b);
@@ -552,9 +553,9 @@ void TestFilterDocuments::installedCopies()
         QVERIFY2(sameContent(m_sources.filePath(path), installed.filePath(path)),
                  qPrintable(installed.filePath(path) + " is not a copy of the source"));
     }
-    QVERIFY2(sameContent(QStringLiteral(ORVANTA_FREI0R_CATEGORIES_FILE),
-                         QStringLiteral(ORVANTA_INSTALLED_FREI0R_CATEGORIES_FILE)),
-             ORVANTA_INSTALLED_FREI0R_CATEGORIES_FILE);
+    QVERIFY2(sameContent(OrvantaTest::inSourceTree(ORVANTA_FREI0R_CATEGORIES_FILE),
+                         OrvantaTest::inBuildTree(ORVANTA_INSTALLED_FREI0R_CATEGORIES_FILE)),
+             qPrintable(OrvantaTest::inBuildTree(ORVANTA_INSTALLED_FREI0R_CATEGORIES_FILE)));
 }
 
 ORVANTA_TEST_GUI_MAIN(TestFilterDocuments)

@@ -11,6 +11,7 @@
 #include "filterinfo.h"
 #include "multitrackmodel.h"
 #include "qmlfilter.h"
+#include "treepaths.h"
 
 #include <mltcontroller.h>
 #include <qmlkeyframesmetadata.h>
@@ -38,7 +39,7 @@ const int kA1 = 2;
 
 const QString qmlDir()
 {
-    return QStringLiteral(ORVANTA_QML_DIR);
+    return OrvantaTest::inBuildTree(ORVANTA_QML_DIR);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "qmlfilter.h"
 #include "qmlmetadata.h"
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <Mlt.h>
 
@@ -50,7 +51,10 @@ class TestFiltersDock : public QObject
     Q_OBJECT
 
 private:
-    static QDir fixtureDir() { return QDir(QStringLiteral(ORVANTA_FILTERSDOCK_QML_DIR)); }
+    static QDir fixtureDir()
+    {
+        return QDir(OrvantaTest::inSourceTree(ORVANTA_FILTERSDOCK_QML_DIR));
+    }
 
     FiltersDock* makeDock(bool video = true, const QDir& qmlDir = fixtureDir())
     {

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <Mlt.h>
 
@@ -96,7 +97,7 @@ private slots:
     void initTestCase()
     {
         QString error;
-        m_table = readTable(QStringLiteral(ORVANTA_TEST_PRESET_TABLE), &error);
+        m_table = readTable(OrvantaTest::inSourceTree(ORVANTA_TEST_PRESET_TABLE), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!m_table.isEmpty());
         QVERIFY(Mlt::Factory::init());
@@ -213,7 +214,7 @@ private slots:
         const QStringList arguments{"-DMLT_SYSTEM_DATA=" + system,
                                     "-DMLT_SYSTEM_MODULES=" + dir.filePath("modules"),
                                     "-DOVERLAY=" + overlay, "-DROOT=" + root, "-P",
-                                    QStringLiteral(ORVANTA_TEST_MLT_TREE_SCRIPT)};
+                                    OrvantaTest::inSourceTree(ORVANTA_TEST_MLT_TREE_SCRIPT)};
         QByteArray output;
         QVERIFY2(runCmake(arguments, &output), output.constData());
 

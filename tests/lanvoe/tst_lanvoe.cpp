@@ -4,6 +4,7 @@
 #include "qmlapplication.h"
 #include "qmlview.h"
 #include "tamselsettings.h"
+#include "treepaths.h"
 
 #include <QCursor>
 #include <QDir>
@@ -134,7 +135,7 @@ void TestLanvoe::qmlDirStartsAtRunningExecutable()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The test support library starts a child function by this variable.
     env.insert("ORVANTA_TEST_CHILD", "printQmlDir");
-    const QString libraries = QStringLiteral(LANVOE_TEST_LIBRARY_DIR);
+    const QString libraries = OrvantaTest::inBuildTree(LANVOE_TEST_LIBRARY_DIR);
     const QString oldPath = env.value("LD_LIBRARY_PATH");
     env.insert("LD_LIBRARY_PATH", oldPath.isEmpty() ? libraries : libraries + ':' + oldPath);
     process.setProcessEnvironment(env);

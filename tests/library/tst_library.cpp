@@ -3,6 +3,7 @@
 #include "qmlkeyframesmetadata.h"
 #include "qmlkeyframesparameter.h"
 #include "qmlmetadata.h"
+#include "treepaths.h"
 
 #include <Mlt.h>
 
@@ -37,7 +38,7 @@
 
 namespace {
 
-const QDir kLibrary(QStringLiteral(ORVANTA_LIBRARY_DIR));
+const QDir kLibrary(OrvantaTest::inBuildTree(ORVANTA_LIBRARY_DIR));
 
 // Every template and preview lasts five seconds at 25 frames a second.
 const int kClipFrames = 125;
@@ -276,7 +277,8 @@ QString stickerImages()
 QList<QPair<QString, QColor>> backgroundTable()
 {
     QList<QPair<QString, QColor>> rows;
-    const QString table = QString::fromUtf8(readFile(QStringLiteral(ORVANTA_BACKGROUNDS_TABLE)));
+    const QString table =
+        QString::fromUtf8(readFile(OrvantaTest::inSourceTree(ORVANTA_BACKGROUNDS_TABLE)));
     for (const QString& line : table.split(QLatin1Char('\n'))) {
         if (!line.startsWith(QLatin1String("background ")))
             continue;
@@ -383,15 +385,16 @@ void TestLibrary::initTestCase()
     loadCatalogue();
     QVERIFY(m_catalogue.size() > 40);
 
-    const QString script = QString::fromUtf8(readFile(QStringLiteral(ORVANTA_TRANSLATE_SCRIPT)));
-    QVERIFY2(!script.isEmpty(), ORVANTA_TRANSLATE_SCRIPT);
+    const QString script =
+        QString::fromUtf8(readFile(OrvantaTest::inBuildTree(ORVANTA_TRANSLATE_SCRIPT)));
+    QVERIFY2(!script.isEmpty(), qPrintable(OrvantaTest::inBuildTree(ORVANTA_TRANSLATE_SCRIPT)));
     const QJSValue result = m_script.evaluate(script, QStringLiteral("translateTool.js"));
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
 }
 
 void TestLibrary::loadCatalogue()
 {
-    const QDir documents(QStringLiteral(ORVANTA_FILTER_DOCUMENTS_DIR));
+    const QDir documents(OrvantaTest::inSourceTree(ORVANTA_FILTER_DOCUMENTS_DIR));
     for (const QString& folder : documents.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (folder == QLatin1String("frei0r"))
             continue;

@@ -1,6 +1,7 @@
 #include "programhome.h"
 
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -113,7 +114,7 @@ bool ProgramHome::runToEnd(const QStringList& arguments, const QMap<QString, QSt
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(m_output);
     const QDeadlineTimer deadline(m_runLimit * 1000);
-    process.start(ORVANTA_PROGRAM, arguments);
+    process.start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), arguments);
     if (!process.waitForStarted(int(deadline.remainingTime()))) {
         m_failure =
             QStringLiteral("%1: the program did not start: %2").arg(run, process.errorString());
@@ -155,7 +156,7 @@ std::unique_ptr<QProcess> ProgramHome::start(const QStringList& arguments,
     m_output = m_dir.filePath(QStringLiteral("run%1.txt").arg(m_runs));
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardOutputFile(m_output);
-    process->start(ORVANTA_PROGRAM, arguments);
+    process->start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), arguments);
     if (!process->waitForStarted(m_runLimit * 1000)) {
         m_failure = QStringLiteral("%1: the program did not start: %2")
                         .arg(describeRun(arguments, extra), process->errorString());

@@ -4,6 +4,7 @@
 #include "edlexport.h"
 #include "logcapture.h"
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <Mlt.h>
 
@@ -169,7 +170,7 @@ private:
         return writeText(path, text) ? path : QString();
     }
 
-    static QString edlScript() { return QStringLiteral(ORVANTA_EDL_SCRIPT); }
+    static QString edlScript() { return OrvantaTest::inBuildTree(ORVANTA_EDL_SCRIPT); }
 
 private slots:
     void initTestCase()
@@ -379,7 +380,7 @@ private slots:
         QFETCH(QString, channels);
         QFETCH(QString, edl);
         EdlExport exporter;
-        QVERIFY2(exporter.loadScript(edlScript()), ORVANTA_EDL_SCRIPT);
+        QVERIFY2(exporter.loadScript(edlScript()), qPrintable(edlScript()));
         EdlExport::Options options;
         options.useBaseNameForReelName = reelFromFile;
         options.useBaseNameForClipComment = commentFromFile;

@@ -10,6 +10,7 @@
 #include "tamselsettings.h"
 #include "testsupport.h"
 #include "textviewerdialog.h"
+#include "treepaths.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -190,7 +191,8 @@ private slots:
     void chineseTranslationGivesItsOwnAddresses()
     {
         QTranslator chinese;
-        QVERIFY(chinese.load(QStringLiteral("ov_zh_CN"), QStringLiteral(ORVANTA_TRANSLATIONS)));
+        QVERIFY(chinese.load(QStringLiteral("ov_zh_CN"),
+                             OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
         QCoreApplication::installTranslator(&chinese);
         const QUrl home = opened("actionHomePage");
         const QUrl guide = opened("actionTutorial");

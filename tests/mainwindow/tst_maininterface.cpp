@@ -16,6 +16,7 @@
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "timelineinvariant.h"
+#include "treepaths.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -386,8 +387,9 @@ private slots:
         const QString green =
             OrvantaTest::Media::solidPng(folder + "/image/shapes", "green.png", 200, 100, "#00ff00");
         BaseDockWidget::setResourcesPath(resources.path());
-        void* handle = StickerDockWidget::createFileHandle(
-            &host(), QStringLiteral(ORVANTA_STICKER_ANIMATIONS "/%1.mlt").arg(animation), green);
+        const QString document =
+            OrvantaTest::inSourceTree(QStringLiteral(ORVANTA_STICKER_ANIMATIONS "/%1.mlt").arg(animation));
+        void* handle = StickerDockWidget::createFileHandle(&host(), document, green);
         BaseDockWidget::setResourcesPath(QString());
         QVERIFY(handle);
         auto producer = static_cast<Mlt::Producer*>(handle);

@@ -17,6 +17,7 @@
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "timelineinvariant.h"
+#include "treepaths.h"
 #include "util.h"
 #include "windowfixture.h"
 
@@ -521,7 +522,7 @@ private slots:
             QSKIP("MLT has no gifdec producer here");
         const QString before = m_fixture->project();
         EdlExport edl;
-        QVERIFY(edl.loadScript(QStringLiteral(ORVANTA_EDL_SCRIPT)));
+        QVERIFY(edl.loadScript(OrvantaTest::inBuildTree(ORVANTA_EDL_SCRIPT)));
         QString text;
         QVERIFY(edl.convert(Mlt::Controller::singleton()->XML(model().tractor()),
                             EdlExport::Options(), &text));

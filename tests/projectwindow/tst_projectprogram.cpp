@@ -1,5 +1,6 @@
 #include "filenamecodec.h"
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -47,7 +48,7 @@ public:
         process.setProcessEnvironment(environment(extra));
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(ORVANTA_PROGRAM, arguments);
+        process.start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), arguments);
         if (!process.waitForStarted(10000))
             return false;
         if (!process.waitForFinished(60000)) {
@@ -291,7 +292,7 @@ private slots:
         process.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer clock;
         clock.start();
-        process.start(ORVANTA_PROGRAM, {project});
+        process.start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), {project});
         QVERIFY(process.waitForStarted(10000));
         const bool ended = process.waitForFinished(30000);
         if (!ended) {
@@ -335,7 +336,7 @@ private slots:
                 {{"ORVANTA_TEST_ACTIONS", "add-video-track"}, {"ORVANTA_TEST_AUTOSAVE_MS", "300"}}));
             process.setStandardOutputFile(QProcess::nullDevice());
             process.setStandardErrorFile(QProcess::nullDevice());
-            process.start(ORVANTA_PROGRAM, {project});
+            process.start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), {project});
             QVERIFY(process.waitForStarted(10000));
             QTRY_VERIFY_WITH_TIMEOUT(trackCount(readAll(copy)) == 6, 40000);
             process.kill(); // SIGKILL: nothing of the program runs any more

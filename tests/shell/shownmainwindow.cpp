@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "timelinedock.h"
+#include "treepaths.h"
 
 #include <QUrl>
 #include <QtTest/QtTest>
@@ -14,7 +15,8 @@ MainWindow* startShownMainWindow()
     MainWindow* window = &MainWindow::singleton();
     window->setAutosaveInterval(3600 * 1000);
     // Thumbnails and waveforms read the media too.
-    window->timelineDock()->setQmlSource(QUrl::fromLocalFile(QStringLiteral(ORVANTA_TIMELINE_QML)));
+    window->timelineDock()->setQmlSource(
+        QUrl::fromLocalFile(OrvantaTest::inBuildTree(ORVANTA_TIMELINE_QML)));
     window->timelineDock()->load(true);
     window->resize(1200, 800);
     window->show();

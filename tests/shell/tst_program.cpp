@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ public:
         if (!quitAfterShown.isEmpty())
             env.insert("ORVANTA_QUIT_AFTER_SHOWN", quitAfterShown);
         process.setProcessEnvironment(env);
-        process.start(ORVANTA_PROGRAM, arguments);
+        process.start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), arguments);
         Run result;
         if (!process.waitForStarted(10000))
             return result;

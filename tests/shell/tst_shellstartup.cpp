@@ -3,6 +3,7 @@
 #include "ovsplashscreen.h"
 #include "startup.h"
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <Mlt.h>
 
@@ -285,7 +286,7 @@ private slots:
         qputenv("ORVANTA_HARNESS_PARTIAL", QFile::encodeName(dir.filePath("args.partial")));
         const QStringList arguments {"--fullscreen", "/media/with space/clip.mp4",
                                      QString::fromUtf8("--python-file=ü.py"), ""};
-        QVERIFY(restartProgram(ORVANTA_RESTART_HARNESS, arguments));
+        QVERIFY(restartProgram(OrvantaTest::inBuildTree(ORVANTA_RESTART_HARNESS), arguments));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));

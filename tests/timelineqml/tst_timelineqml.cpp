@@ -16,6 +16,7 @@
 #include "timelinedock.h"
 #include "timelinefixture.h"
 #include "timelineinvariant.h"
+#include "treepaths.h"
 
 #include <QDir>
 #include <QImage>
@@ -253,7 +254,7 @@ private slots:
         QVERIFY(m_dock);
         // The build's copy of the document: what the program loads from
         // its QML folder.
-        m_dock->setQmlSource(QUrl::fromLocalFile(QStringLiteral(ORVANTA_TIMELINE_QML)));
+        m_dock->setQmlSource(QUrl::fromLocalFile(OrvantaTest::inBuildTree(ORVANTA_TIMELINE_QML)));
         m_window->resize(1400, 900);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));

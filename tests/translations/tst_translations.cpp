@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,9 +97,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ts = dir.filePath("ov_zh_CN.ts");
-        QVERIFY(QFile::copy(ORVANTA_SOURCE_DIR "/translations/ov_zh_CN.ts", ts));
+        QVERIFY(QFile::copy(OrvantaTest::inSourceTree(QStringLiteral("translations/ov_zh_CN.ts")),
+                            ts));
         QProcess lupdate;
-        lupdate.setWorkingDirectory(ORVANTA_SOURCE_DIR);
+        lupdate.setWorkingDirectory(OrvantaTest::sourceTree());
         lupdate.start(ORVANTA_LUPDATE,
                       {"-silent", "-recursive", "src", "Kettrin", "Drovane", "Lanvoe", "Pallisk",
                        "-extensions", "cpp,h,ui,qml,js", "-locations", "none", "-no-obsolete",
@@ -124,7 +126,8 @@ private slots:
     {
         QString error;
         const QList<Message> messages =
-            readMessages(ORVANTA_SOURCE_DIR "/translations/ov_zh_CN.ts", &error);
+            readMessages(OrvantaTest::inSourceTree(QStringLiteral("translations/ov_zh_CN.ts")),
+                         &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QStringList wrong;
         for (const Message& message : messages) {
@@ -144,13 +147,13 @@ private slots:
     void compiledFilesLoad()
     {
         QTranslator chinese;
-        QVERIFY(chinese.load("ov_zh_CN", ORVANTA_TRANSLATIONS_DIR));
+        QVERIFY(chinese.load("ov_zh_CN", OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS_DIR)));
         QCOMPARE(chinese.translate("MainWindow", "&File"), QString("文件(&F)"));
         QCOMPARE(chinese.translate("MainWindow", "Settings"), QString("设置"));
         QCOMPARE(chinese.translate("AspectRatioSettingsDialog", "9:16(Portrait)"),
                  QString("9:16（竖屏）"));
         QTranslator english;
-        QVERIFY(english.load("ov_en", ORVANTA_TRANSLATIONS_DIR));
+        QVERIFY(english.load("ov_en", OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS_DIR)));
         QCOMPARE(english.translate("ProducerSummaryWidget", "%n frame(s)", nullptr, 1),
                  QString("%n frame"));
         QCOMPARE(english.translate("ProducerSummaryWidget", "%n frame(s)", nullptr, 2),
