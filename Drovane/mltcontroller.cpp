@@ -93,6 +93,69 @@ void Controller::destroy()
     s_singleton = nullptr;
 }
 
+namespace {
+
+// A picture that scales to fewer rows or columns than this in the video mode
+// is one MLT's own scaler cannot show.
+const int kFewestScaledPixels = 8;
+const char* const kFitFilterProperty = "orvanta:fit_picture";
+
+double pictureSide(Mlt::Producer& producer, const char* side)
+{
+    const QByteArray media = QByteArray("meta.media.") + side;
+    if (producer.property_exists(media.constData()))
+        return producer.get_double(media.constData());
+    return producer.get_double(side);
+}
+
+} // namespace
+
+void Controller::fitExtremePicture(Mlt::Producer& producer, Mlt::Profile& profile)
+{
+    // MLT 7's scaler gives a blank or a whole-frame picture when a source
+    // scales to a few rows or columns of the video mode (an 8191x16 picture
+    // in 1080p). The export shows such a source over the timeline's
+    // background with its shape kept; here the engine's affine filter lays
+    // it over black the same way. As a loader filter it is never listed,
+    // copied to another clip nor saved.
+    const double width = pictureSide(producer, "width");
+    const double height = pictureSide(producer, "height");
+    if (width <= 0 || height <= 0 || profile.width() <= 0 || profile.height() <= 0)
+        return;
+    double sampleAspect = producer.get_double("aspect_ratio");
+    if (sampleAspect <= 0)
+        sampleAspect = 1.0;
+    const double pictureAspect = width * sampleAspect / height;
+    const double frameAspect = profile.dar();
+    const double scaledRows = pictureAspect > frameAspect
+        ? profile.height() * frameAspect / pictureAspect
+        : profile.height();
+    const double scaledColumns = pictureAspect > frameAspect
+        ? profile.width()
+        : profile.width() * pictureAspect / frameAspect;
+    if (scaledRows >= kFewestScaledPixels && scaledColumns >= kFewestScaledPixels)
+        return;
+    for (int i = 0; i < producer.filter_count(); ++i) {
+        QScopedPointer<Mlt::Filter> filter(producer.filter(i));
+        if (filter && filter->get_int(kFitFilterProperty))
+            return;
+    }
+    Mlt::Filter fit(profile, "affine");
+    if (!fit.is_valid()) {
+        LOG_WARNING() << "the engine's affine filter is missing: a picture of" << width << "x"
+                      << height << "shows distorted";
+        return;
+    }
+    fit.set("_loader", 1);
+    fit.set(kFitFilterProperty, 1);
+    fit.set("transition.rect", "0 0 100% 100%");
+    fit.set("transition.fill", 1);
+    fit.set("transition.distort", 0);
+    fit.set("transition.halign", "center");
+    fit.set("transition.valign", "middle");
+    producer.attach(fit);
+}
+
 void Controller::setFactory(DisplayFactory factory)
 {
     factorySlot() = std::move(factory);
@@ -121,12 +184,14 @@ Controller::~Controller()
     // MLT's factory stays up: other objects may still hold MLT services.
 }
 
-int Controller::setProducer(Mlt::Producer* producer, bool)
+int Controller::setProducer(Mlt::Producer* producer, bool isMulti)
 {
     if (producer != m_producer.data())
         close();
     if (producer && producer->is_valid()) {
         m_producer.reset(producer);
+        if (!isMulti)
+            fitExtremePicture(*producer, *m_profile);
         return 0;
     }
     if (producer == m_producer.data())

@@ -186,6 +186,10 @@ public:
     // the data file of a stabiliser, else the resource.
     static QString hashPath(Mlt::Properties& properties);
     static void copyFilters(Mlt::Producer& from, Mlt::Producer& to);
+    // A source whose picture scales to a few rows or columns of the video
+    // mode gets a hidden filter that fits it over black, as the export shows
+    // it; the engine's own scaler cannot.
+    static void fitExtremePicture(Mlt::Producer& producer, Mlt::Profile& profile);
 
     // Frame images. A null or invalid frame gives a red image of the asked
     // size; a size of 0 keeps the frame's own.

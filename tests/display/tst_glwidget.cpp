@@ -177,6 +177,26 @@ struct Probe
 };
 using Probes = QVector<Probe>;
 
+// What differs from the probes in a picture drawn in the given rectangle of
+// the display: the colour found at each probe's place (or within its spread
+// of rows) against the one expected.
+QStringList probeProblems(const QImage& image, const QRect& picture, const Probes& probes)
+{
+    QStringList problems;
+    for (const Probe& probe : probes) {
+        const int x = picture.x() + int(picture.width() * probe.at.x());
+        const int y = picture.y() + int(picture.height() * probe.at.y());
+        bool found = false;
+        for (int row = y - probe.spread; row <= y + probe.spread && !found; ++row)
+            found = near(image.pixel(x, row), probe.colour, 40);
+        if (!found) {
+            problems << QStringLiteral("at (%1, %2): %3, expected %4")
+                            .arg(x).arg(y).arg(describe(image.pixel(x, y)), describe(probe.colour.rgb()));
+        }
+    }
+    return problems;
+}
+
 // A display whose OpenGL uploads happen on the GUI thread and whose drags
 // are recorded instead of run.
 class TestDisplay : public Mlt::GLWidget
@@ -422,6 +442,8 @@ private slots:
     void letterboxedBars();
     void sourceOnBlack_data();
     void sourceOnBlack();
+    void extremePictureKeepsItsShape_data();
+    void extremePictureKeepsItsShape();
     void shiftDragSeeks_data();
     void shiftDragSeeks();
     void dragOfCurrentClip();
@@ -810,25 +832,83 @@ void TestGLWidget::sourceOnBlack()
     QCOMPARE(display->setProducer(new Mlt::Producer(*display->producer())), 0);
     display->seek(0);
 
-    const QRect picture = display->rect();
     QStringList problems;
     auto check = [&](const QImage& image) {
-        problems.clear();
-        for (const Probe& probe : probes) {
-            const int x = picture.x() + int(picture.width() * probe.at.x());
-            const int y = picture.y() + int(picture.height() * probe.at.y());
-            bool found = false;
-            for (int row = y - probe.spread; row <= y + probe.spread && !found; ++row)
-                found = near(image.pixel(x, row), probe.colour, 40);
-            if (!found) {
-                problems << QStringLiteral("at (%1, %2): %3, expected %4")
-                                .arg(x).arg(y).arg(describe(image.pixel(x, y)), describe(probe.colour.rgb()));
-            }
+        problems = probeProblems(image, display->rect(), probes);
+        return problems.isEmpty();
+    };
+    QImage image;
+    QVERIFY2(waitForPicture(display, check, &image), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+// A picture that scales to a few rows of the video mode keeps its shape in
+// the player, as in the export: a thin white line across the middle, black
+// above and below (MLT's scaler alone gives a blank or a whole white frame).
+void TestGLWidget::extremePictureKeepsItsShape_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("threaded");
+
+    QTest::newRow("8191x16") << QSize(8191, 16) << true;
+    QTest::newRow("8191x16 unthreaded") << QSize(8191, 16) << false;
+    QTest::newRow("4000x8") << QSize(4000, 8) << true;
+}
+
+void TestGLWidget::extremePictureKeepsItsShape()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, threaded);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = OrvantaTest::Media::solidPng(folder.path(), QStringLiteral("line.png"),
+                                                      size.width(), size.height(), "white");
+    QVERIFY(!path.isEmpty());
+
+    TestDisplay* display = installTestDisplay(threaded);
+    display->setProfile(QStringLiteral("atsc_1080p_25"));
+    display->resize(960, 540);
+    QVERIFY(showAndInitialise(display));
+    QCOMPARE(display->open(path), 0);
+    QCOMPARE(display->setProducer(new Mlt::Producer(*display->producer())), 0);
+    display->seek(0);
+
+    const Probes black {{{0.5, 0.1}, Qt::black},
+                        {{0.5, 0.25}, Qt::black},
+                        {{0.5, 0.46}, Qt::black},
+                        {{0.5, 0.54}, Qt::black},
+                        {{0.5, 0.9}, Qt::black}};
+    QStringList problems;
+    auto check = [&](const QImage& image) {
+        const QRect picture = display->rect();
+        problems = probeProblems(image, picture, black);
+        // The line is two rows of the display or less, so scaling may leave
+        // it grey: it must stand out from the black around it.
+        const int middle = picture.y() + picture.height() / 2;
+        for (const double across : {0.25, 0.5, 0.75}) {
+            const int x = picture.x() + int(picture.width() * across);
+            int brightest = 0;
+            for (int row = middle - 3; row <= middle + 3; ++row)
+                brightest = qMax(brightest, qGray(image.pixel(x, row)));
+            if (brightest < 100)
+                problems << QStringLiteral("no line at x %1: brightest grey %2").arg(x).arg(brightest);
         }
         return problems.isEmpty();
     };
     QImage image;
     QVERIFY2(waitForPicture(display, check, &image), qPrintable(problems.join(QStringLiteral("; "))));
+
+    // The fitting filter is the player's own: nothing a person sees in the
+    // filter list, nothing that is saved.
+    QScopedPointer<Mlt::Producer> shown(new Mlt::Producer(*display->producer()));
+    bool hidden = false;
+    for (int i = 0; i < shown->filter_count(); ++i) {
+        QScopedPointer<Mlt::Filter> filter(shown->filter(i));
+        if (QByteArray(filter->get("mlt_service")) == "affine")
+            hidden = filter->get_int("_loader") == 1;
+    }
+    QVERIFY(hidden);
+    QVERIFY(!display->XML(shown.data()).contains(QLatin1String("affine")));
 }
 
 void TestGLWidget::shiftDragSeeks_data()
