@@ -212,8 +212,9 @@ QString RecordDialog::recordingXml(Mlt::Producer* producer, const QString& targe
 
 bool RecordDialog::createAudioProducer()
 {
-    Mlt::Profile profile(kProfile);
-    if (!profile.is_valid())
+    m_producer.reset();
+    m_profile.reset(new Mlt::Profile(kProfile));
+    if (!m_profile->is_valid())
         return false;
     const QString device = m_audioInputComboBox->currentData().isValid()
                                ? m_audioInputComboBox->currentData().toString()
@@ -222,7 +223,7 @@ bool RecordDialog::createAudioProducer()
     LOG_DEBUG() << resource;
     // A device that has just been released may refuse for a moment.
     for (int attempt = 0; attempt < 11; ++attempt) {
-        m_producer.reset(new Mlt::Producer(profile, resource.constData()));
+        m_producer.reset(new Mlt::Producer(*m_profile, resource.constData()));
         if (m_producer->is_valid())
             return true;
     }

@@ -80,6 +80,9 @@ private:
     QLabel* m_maskLabel;
     QLabel* m_errorLabel;
 
+    // The input keeps a pointer to the profile it was opened with: the
+    // profile is declared first so that it goes after the input.
+    QScopedPointer<Mlt::Profile> m_profile;
     QScopedPointer<Mlt::Producer> m_producer;
     EncodeJob* m_job = nullptr;
     QString m_target;

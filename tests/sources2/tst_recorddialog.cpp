@@ -13,6 +13,7 @@
 
 #include "abstractjob.h"
 #include "mainwindow.h"
+#include "meltjob.h"
 #include "recorddialog.h"
 #include "scripteddialogservice.h"
 
@@ -168,6 +169,42 @@ private slots:
         Mlt::Producer invalid;
         QVERIFY(RecordDialog::recordingXml(nullptr, m_dir.filePath("a.wav")).isEmpty());
         QVERIFY(RecordDialog::recordingXml(&invalid, m_dir.filePath("a.wav")).isEmpty());
+    }
+
+    // The input is read at 24 frames a second, and the document says so:
+    // the input's times are written against the profile it was opened
+    // with, which lives as long as the input (a profile freed under it gave
+    // the time writer garbage, and the process died of a buffer overflow).
+    void documentTimesUseTheInputsRate()
+    {
+        ScriptedDialogService dialogs;
+        RecordDialog dialog;
+        chooseNullInput(dialog);
+        dialogs.answerNextFileDialog({m_dir.filePath("clock.wav")});
+        press(dialog, "startRecordButton");
+        auto* job = qobject_cast<MeltJob*>(dialog.job());
+        QVERIFY(job);
+        QFile file(job->xmlPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QVERIFY(document.setContent(&file));
+        const QDomElement producer =
+            document.documentElement().firstChildElement(QStringLiteral("producer"));
+        QVERIFY(!producer.isNull());
+        int length = 0;
+        for (QDomElement property = producer.firstChildElement(QStringLiteral("property"));
+             !property.isNull(); property = property.nextSiblingElement(QStringLiteral("property"))) {
+            if (property.attribute(QStringLiteral("name")) == QLatin1String("length"))
+                length = property.text().toInt();
+        }
+        QVERIFY(length > 0);
+        // "hours:minutes:seconds.milliseconds"
+        const QStringList parts = producer.attribute(QStringLiteral("out")).split(QLatin1Char(':'));
+        QCOMPARE(parts.size(), 3);
+        const double out = parts.at(0).toDouble() * 3600 + parts.at(1).toDouble() * 60 + parts.at(2).toDouble();
+        QVERIFY2(qAbs(out - (length - 1) / 24.0) < 0.05,
+                 qPrintable(producer.attribute(QStringLiteral("out"))));
+        press(dialog, "stopRecordButton");
     }
 
     void countdownThenRecording()
