@@ -17,6 +17,7 @@
 #include "player.h"
 #include "scripteddialogservice.h"
 #include "shownmainwindow.h"
+#include "randomwalk.h"
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "trackchangewatch.h"
@@ -33,7 +34,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -59,13 +59,6 @@ public:
     }
 };
 
-int environmentNumber(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok ? value : fallback;
-}
-
 bool ended(const QString& status)
 {
     return status == QLatin1String("done") || status == QLatin1String("failed")
@@ -87,7 +80,7 @@ private:
     MainWindow* m_window = nullptr;
     QStringList m_clips;
     QStringList m_projects;
-    QRandomGenerator m_random;
+    OrvantaTest::RandomWalk m_walk;
     TrackChangeWatch m_watch;
     // The test's X display, as the screen capture form names it; empty
     // where MLT cannot capture it, and the stand-in is used alone.
@@ -101,7 +94,7 @@ private:
     QAction* action(const char* name) { return m_window->findChild<QAction*>(QLatin1String(name)); }
     QTabBar* tabBar() { return m_window->player()->findChild<QTabBar*>(); }
 
-    int below(int bound) { return bound > 0 ? int(m_random.bounded(bound)) : 0; }
+    int below(int bound) { return m_walk.below(bound); }
 
     // Lets the engine's threads and the renders run for a moment, as the
     // time between two clicks does.
@@ -198,13 +191,6 @@ private:
 
     void openProject() { m_window->open(m_projects.at(below(m_projects.size()))); }
 
-    // Rejects a modal dialog that asks for a person, as the person who
-    // closes it would.
-    void closeModalDialogs()
-    {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    }
 
 private slots:
     void initTestCase()
@@ -300,55 +286,20 @@ private slots:
 
     void randomSteps()
     {
-        const int steps = environmentNumber("ORVANTA_STRESS_STEPS", 2000);
-        const int seed = environmentNumber("ORVANTA_STRESS_SEED", 1);
-        m_random.seed(quint32(seed));
-        qInfo("%d steps from seed %d", steps, seed);
-
-        QTimer modalWatch;
-        connect(&modalWatch, &QTimer::timeout, this, &TestExportStress::closeModalDialogs);
-        modalWatch.start(50);
-
-        using Step = void (TestExportStress::*)();
-        struct Choice
-        {
-            const char* name;
-            Step step;
-            int weight;
+        const QVector<OrvantaTest::RandomWalk::Step> steps {
+            {"capture", [this] { openCapture(); }, 4},
+            {"export", [this] { exportFile(); }, 4},
+            {"project tab", [this] { switchToProject(); }, 4},
+            {"source tab", [this] { switchToSource(); }, 2},
+            {"open clip", [this] { openClip(); }, 4},
+            {"open project", [this] { openProject(); }, 1},
+            {"close project", [this] { closeProject(); }, 1},
         };
-        const Choice choices[] = {
-            {"capture", &TestExportStress::openCapture, 4},
-            {"export", &TestExportStress::exportFile, 4},
-            {"project tab", &TestExportStress::switchToProject, 4},
-            {"source tab", &TestExportStress::switchToSource, 2},
-            {"open clip", &TestExportStress::openClip, 4},
-            {"open project", &TestExportStress::openProject, 1},
-            {"close project", &TestExportStress::closeProject, 1},
-        };
-        int total = 0;
-        for (const Choice& choice : choices)
-            total += choice.weight;
-
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < steps; ++i) {
-            int pick = below(total);
-            const Choice* chosen = choices;
-            while (pick >= chosen->weight) {
-                pick -= chosen->weight;
-                ++chosen;
-            }
-            if (qEnvironmentVariableIsSet("ORVANTA_STRESS_TRACE"))
-                qInfo("step %d at %lld ms: %s", i, clock.elapsed(), chosen->name);
-            m_watch.watch(model().tractor());
-            (this->*chosen->step)();
-            breathe();
-        }
+        m_walk.run(steps, 2000, [this] { m_watch.watch(model().tractor()); }, [this] { breathe(); });
         const int endedDuringTheWalk = endedJobs();
         qInfo("%d captures opened, %d exports queued, %d of them ended during the walk", m_captures,
               m_exports, endedDuringTheWalk);
         m_watch.watch(nullptr);
-        modalWatch.stop();
 
         // The renders still queued are not waited for.
         queue().cleanup();

@@ -5,6 +5,7 @@
 #include "player.h"
 #include "scripteddialogservice.h"
 #include "shownmainwindow.h"
+#include "randomwalk.h"
 #include "testsupport.h"
 #include "timelinedock.h"
 #include "trackchangewatch.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -51,13 +51,6 @@ public:
     }
 };
 
-int environmentNumber(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok ? value : fallback;
-}
-
 } // namespace
 
 class TestPlayerSwitch : public QObject
@@ -72,14 +65,14 @@ private:
     // copied back when a step has deleted one.
     QStringList m_clips;
     QStringList m_projects;
-    QRandomGenerator m_random;
+    OrvantaTest::RandomWalk m_walk;
     TrackChangeWatch m_watch;
 
     Mlt::Controller& engine() { return *Mlt::Controller::singleton(); }
     MultitrackModel& model() { return m_window->timelineDock()->model(); }
     QAction* action(const char* name) { return m_window->findChild<QAction*>(QLatin1String(name)); }
 
-    int below(int bound) { return bound > 0 ? int(m_random.bounded(bound)) : 0; }
+    int below(int bound) { return m_walk.below(bound); }
 
     // Lets the engine's threads run for a moment, as the time between two
     // clicks does.
@@ -160,13 +153,6 @@ private:
         QFile::remove(victim);
     }
 
-    // Rejects a modal dialog that asks for a person (the missing-files
-    // dialog), as the person who closes it would.
-    void closeModalDialogs()
-    {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    }
 
 private slots:
     void initTestCase()
@@ -238,52 +224,18 @@ private slots:
 
     void randomSwitches()
     {
-        const int steps = environmentNumber("ORVANTA_STRESS_STEPS", 2000);
-        const int seed = environmentNumber("ORVANTA_STRESS_SEED", 1);
-        m_random.seed(quint32(seed));
-        qInfo("%d steps from seed %d", steps, seed);
-
-        QTimer modalWatch;
-        connect(&modalWatch, &QTimer::timeout, this, &TestPlayerSwitch::closeModalDialogs);
-        modalWatch.start(50);
-
-        using Step = void (TestPlayerSwitch::*)();
-        struct Choice
-        {
-            const char* name;
-            Step step;
-            int weight;
+        const QVector<OrvantaTest::RandomWalk::Step> steps {
+            {"play clip", [this] { playClip(); }, 6},
+            {"timeline", [this] { switchToTimeline(); }, 6},
+            {"source", [this] { switchToSource(); }, 2},
+            {"seek", [this] { seek(); }, 5},
+            {"play/pause", [this] { togglePlay(); }, 3},
+            {"append", [this] { appendToTimeline(); }, 3},
+            {"open project", [this] { openProject(); }, 2},
+            {"close project", [this] { closeProject(); }, 2},
+            {"delete media", [this] { deleteMedia(); }, 1},
         };
-        const Choice choices[] = {
-            {"play clip", &TestPlayerSwitch::playClip, 6},
-            {"timeline", &TestPlayerSwitch::switchToTimeline, 6},
-            {"source", &TestPlayerSwitch::switchToSource, 2},
-            {"seek", &TestPlayerSwitch::seek, 5},
-            {"play/pause", &TestPlayerSwitch::togglePlay, 3},
-            {"append", &TestPlayerSwitch::appendToTimeline, 3},
-            {"open project", &TestPlayerSwitch::openProject, 2},
-            {"close project", &TestPlayerSwitch::closeProject, 2},
-            {"delete media", &TestPlayerSwitch::deleteMedia, 1},
-        };
-        int total = 0;
-        for (const Choice& choice : choices)
-            total += choice.weight;
-
-        for (int i = 0; i < steps; ++i) {
-            int pick = below(total);
-            const Choice* chosen = choices;
-            while (pick >= chosen->weight) {
-                pick -= chosen->weight;
-                ++chosen;
-            }
-            // Kept short and printed only on request: a crash report names
-            // the step through the log's last lines.
-            if (qEnvironmentVariableIsSet("ORVANTA_STRESS_TRACE"))
-                qInfo("step %d: %s", i, chosen->name);
-            m_watch.watch(model().tractor());
-            (this->*chosen->step)();
-            breathe();
-        }
+        m_walk.run(steps, 2000, [this] { m_watch.watch(model().tractor()); }, [this] { breathe(); });
         restoreMedia();
         m_watch.watch(nullptr);
         action("actionClose")->trigger();
