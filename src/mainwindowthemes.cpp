@@ -53,6 +53,13 @@ QPalette MainWindow::darkPalette()
     palette.setBrush(QPalette::All, QPalette::Link, QColor(highlight.lighter(150).rgb()));
     palette.setBrush(QPalette::All, QPalette::LinkVisited, highlight);
     palette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(82, 82, 82));
+    // A disabled entry reads dimmer than an enabled one: grey text, and no
+    // light etching under it (on this dark ground the etching drew disabled
+    // menu entries brighter than enabled ones).
+    const QColor disabledText(128, 128, 128);
+    palette.setBrush(QPalette::Disabled, QPalette::WindowText, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::Text, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::Light, palette.color(QPalette::Window));
     return palette;
 }
 

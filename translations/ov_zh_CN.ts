@@ -2833,10 +2833,6 @@ Do you want to change video mode now?</source>
         <translation>更改轨道混合模式</translation>
     </message>
     <message>
-        <source>ClipsSelectCommand</source>
-        <translation>选择片段</translation>
-    </message>
-    <message>
         <source>Change track compositing</source>
         <translation>更改轨道合成</translation>
     </message>
@@ -2847,18 +2843,6 @@ Do you want to change video mode now?</source>
     <message>
         <source>Adjust fade out</source>
         <translation>调整淡出</translation>
-    </message>
-    <message>
-        <source>FilterAttachCommand</source>
-        <translation>附加滤镜</translation>
-    </message>
-    <message>
-        <source>FilterCommand</source>
-        <translation>更改滤镜</translation>
-    </message>
-    <message>
-        <source>FilterMoveCommand</source>
-        <translation>移动滤镜</translation>
     </message>
     <message>
         <source>Toggle track hidden</source>
@@ -2875,18 +2859,6 @@ Do you want to change video mode now?</source>
     <message>
         <source>Insert video track</source>
         <translation>插入视频轨道</translation>
-    </message>
-    <message>
-        <source>KeyFrameInsertCommand</source>
-        <translation>插入关键帧</translation>
-    </message>
-    <message>
-        <source>KeyFrameRemoveCommand</source>
-        <translation>删除关键帧</translation>
-    </message>
-    <message>
-        <source>KeyFrameUpdateCommand</source>
-        <translation>更新关键帧</translation>
     </message>
     <message>
         <source>Lift from track</source>
@@ -3043,6 +3015,38 @@ Do you want to change video mode now?</source>
     <message>
         <source>%1 claims a picture of %2 x %3 pixels, more than can be opened.</source>
         <translation>%1 声称图片为 %2 x %3 像素，超出可打开的大小。</translation>
+    </message>
+    <message>
+        <source>Select Clips</source>
+        <translation>选择片段</translation>
+    </message>
+    <message>
+        <source>Add Filter</source>
+        <translation>添加滤镜</translation>
+    </message>
+    <message>
+        <source>Remove Filter</source>
+        <translation>移除滤镜</translation>
+    </message>
+    <message>
+        <source>Change Filter</source>
+        <translation>更改滤镜</translation>
+    </message>
+    <message>
+        <source>Move Filter</source>
+        <translation>移动滤镜</translation>
+    </message>
+    <message>
+        <source>Add Keyframe</source>
+        <translation>添加关键帧</translation>
+    </message>
+    <message>
+        <source>Remove Keyframe</source>
+        <translation>移除关键帧</translation>
+    </message>
+    <message>
+        <source>Change Keyframe</source>
+        <translation>更改关键帧</translation>
     </message>
 </context>
 <context>

@@ -20,7 +20,7 @@ ClipsSelectCommand::ClipsSelectCommand(MultitrackModel& model, const QList<int>&
     , m_oldIsMultitrack(oldIsMultitrack)
     , m_skipFirstRedo(skipFirstRedo)
 {
-    setText(QObject::tr("ClipsSelectCommand"));
+    setText(QObject::tr("Select Clips"));
 }
 
 void ClipsSelectCommand::redo_impl()

@@ -22,7 +22,7 @@ FilterAttachCommand::FilterAttachCommand(MultitrackModel& model, QmlMetadata* me
     , m_skipFirstRedo(skipFirstRedo)
     , m_listRow(secondIndex)
 {
-    setText(QObject::tr("FilterAttachCommand"));
+    setText(attach ? QObject::tr("Add Filter") : QObject::tr("Remove Filter"));
     AttachedFiltersModel* list = attachedModel();
     Mlt::Producer* producer = list ? list->producer() : nullptr;
     if (!producer || !producer->is_valid())

@@ -77,7 +77,7 @@ FilterCommand::FilterCommand(MultitrackModel& model, AttachedFiltersModel& attac
     , m_to(values.to)
     , m_skipFirstRedo(skipFirstRedo)
 {
-    setText(QObject::tr("FilterCommand"));
+    setText(QObject::tr("Change Filter"));
     locate();
 }
 

@@ -22,7 +22,7 @@ FilterMoveCommand::FilterMoveCommand(MultitrackModel& model, int fromRow, int to
     , m_toRow(toRow)
     , m_skipFirstRedo(skipFirstRedo)
 {
-    setText(QObject::tr("FilterMoveCommand"));
+    setText(QObject::tr("Move Filter"));
     AttachedFiltersModel* list = attachedModel();
     Mlt::Producer* producer = list ? list->producer() : nullptr;
     if (!producer || !producer->is_valid())

@@ -12,7 +12,7 @@ KeyFrameInsertCommand::KeyFrameInsertCommand(MultitrackModel& model, Mlt::Filter
     , m_from(from)
     , m_to(to)
 {
-    setText(QObject::tr("KeyFrameInsertCommand"));
+    setText(QObject::tr("Add Keyframe"));
 }
 
 bool KeyFrameInsertCommand::mergeWith(const QUndoCommand* other)

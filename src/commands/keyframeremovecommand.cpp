@@ -10,7 +10,7 @@ KeyFrameRemoveCommand::KeyFrameRemoveCommand(MultitrackModel& model, Mlt::Filter
     : KeyFrameCommand(model, filter, skipFirstRedo, parent)
     , m_keyframes(keyframes)
 {
-    setText(QObject::tr("KeyFrameRemoveCommand"));
+    setText(QObject::tr("Remove Keyframe"));
 }
 
 bool KeyFrameRemoveCommand::mergeWith(const QUndoCommand* other)

@@ -13,7 +13,7 @@ KeyFrameUpdateCommand::KeyFrameUpdateCommand(MultitrackModel& model, Mlt::Filter
     , m_from(from)
     , m_to(to)
 {
-    setText(QObject::tr("KeyFrameUpdateCommand"));
+    setText(QObject::tr("Change Keyframe"));
 }
 
 bool KeyFrameUpdateCommand::mergeWith(const QUndoCommand* other)

@@ -109,11 +109,15 @@ private slots:
                                                          true, true);
         auto* move = new Timeline::FilterMoveCommand(*m_model, 0, 1, true);
         QCOMPARE(property->id(), 8);
-        QCOMPARE(property->text(), QStringLiteral("FilterCommand"));
+        QCOMPARE(property->text(), QStringLiteral("Change Filter"));
         QCOMPARE(attach->id(), -1);
-        QCOMPARE(attach->text(), QStringLiteral("FilterAttachCommand"));
+        QCOMPARE(attach->text(), QStringLiteral("Add Filter"));
         QCOMPARE(move->id(), -1);
-        QCOMPARE(move->text(), QStringLiteral("FilterMoveCommand"));
+        QCOMPARE(move->text(), QStringLiteral("Move Filter"));
+        auto* detach = new Timeline::FilterAttachCommand(*m_model, m_bench->entry("crop"), 0, 0,
+                                                         false, true);
+        QCOMPARE(detach->text(), QStringLiteral("Remove Filter"));
+        delete detach;
         delete property;
         delete attach;
         delete move;

@@ -105,11 +105,11 @@ private slots:
         KeyFrameRemoveCommand remove(*m_model, panelFilter(), {}, true);
         KeyFrameUpdateCommand update(*m_model, panelFilter(), 0, "level", "1", "2", true);
         QCOMPARE(insert.id(), 9);
-        QCOMPARE(insert.text(), QStringLiteral("KeyFrameInsertCommand"));
+        QCOMPARE(insert.text(), QStringLiteral("Add Keyframe"));
         QCOMPARE(remove.id(), 10);
-        QCOMPARE(remove.text(), QStringLiteral("KeyFrameRemoveCommand"));
+        QCOMPARE(remove.text(), QStringLiteral("Remove Keyframe"));
         QCOMPARE(update.id(), 11);
-        QCOMPARE(update.text(), QStringLiteral("KeyFrameUpdateCommand"));
+        QCOMPARE(update.text(), QStringLiteral("Change Keyframe"));
         // Each keeps its own reference to the panel's filter.
         QVERIFY(insert.filter() != panelFilter());
         QCOMPARE(insert.filter()->get_filter(), panelFilter()->get_filter());

@@ -194,7 +194,7 @@ void TestTransitionCommands::idsAndTexts()
         {new Timeline::UpdateClipCommand(m_host, m, kA1, 0, 0), {-1, "Change clip properties"}},
         {new Timeline::MoveInsertClipCommand(m, kA1, kA1, 0, 150), {-1, "Move clip"}},
         {new Timeline::ClipsSelectCommand(m, {}, 0, false, {}, 0, false, true),
-         {-1, "ClipsSelectCommand"}},
+         {-1, "Select Clips"}},
     };
     for (const auto& entry : commands) {
         QCOMPARE(entry.first->id(), entry.second.first);

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(changedSpy.count(), 1);
         QCOMPARE(list.getMetadata(row), m_bench->entry(added));
         QCOMPARE(m_stack->count(), 1);
-        QCOMPARE(m_stack->undoText(), QStringLiteral("FilterAttachCommand"));
+        QCOMPARE(m_stack->undoText(), QStringLiteral("Add Filter"));
         const QString after = CommandTest::projectXml(*m_model);
         for (int round = 0; round < 2; ++round) {
             m_stack->undo();
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(removed.count(), 1);
         QCOMPARE(clipFilterIds(*m_model, kV1, 0), QStringList({"audioGainVolume", "crop"}));
         QCOMPARE(mltMap(list), QList<int>({1, 0}));
-        QCOMPARE(m_stack->undoText(), QStringLiteral("FilterAttachCommand"));
+        QCOMPARE(m_stack->undoText(), QStringLiteral("Remove Filter"));
 
         LogCapture::instance()->clear();
         list.remove(2);
@@ -388,7 +388,7 @@ private slots:
             QCOMPARE(rowsMoved.at(0).at(4).toInt(), destination);
             QCOMPARE(filterMoved.at(0).at(0).toInt(), from == -1 ? 2 : from);
             QCOMPARE(filterMoved.at(0).at(1).toInt(), to);
-            QCOMPARE(m_stack->undoText(), QStringLiteral("FilterMoveCommand"));
+            QCOMPARE(m_stack->undoText(), QStringLiteral("Move Filter"));
             m_stack->undo();
             QCOMPARE(clipFilterIds(*m_model, kV1, 2), initial);
             QCOMPARE(mltMap(list), QList<int>({0, 1, 2}));

@@ -359,14 +359,11 @@ private slots:
         };
         const Row everywhere[] = {
             {"Window", QPalette::Window, QColor(53, 53, 53)},
-            {"WindowText", QPalette::WindowText, QColor(235, 235, 235)},
             {"Base", QPalette::Base, QColor(82, 82, 82)},
             {"AlternateBase", QPalette::AlternateBase, QColor(40, 40, 40)},
             {"HighlightedText", QPalette::HighlightedText, Qt::white},
             {"ToolTipBase", QPalette::ToolTipBase, QColor(203, 203, 203)},
             {"ToolTipText", QPalette::ToolTipText, Qt::black},
-            // Readable on Base: not the docks' caption grey rgb(99, 100, 101).
-            {"Text", QPalette::Text, QColor(235, 235, 235)},
             {"BrightText", QPalette::BrightText, Qt::red},
             {"Button", QPalette::Button, QColor(82, 82, 82)},
             {"Link", QPalette::Link, QColor(255, 122, 91)},
@@ -376,6 +373,16 @@ private slots:
             for (int group : all) {
                 QTest::addRow("%s %d", row.name, group) << group << int(row.role) << row.colour;
             }
+        }
+        // Readable on Base (not the docks' caption grey rgb(99, 100, 101)),
+        // and dimmer where disabled.
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
+            const char* name = role == QPalette::Text ? "Text" : "WindowText";
+            const QColor light(235, 235, 235);
+            const QColor dim(128, 128, 128);
+            QTest::addRow("%s active", name) << int(QPalette::Active) << int(role) << light;
+            QTest::addRow("%s inactive", name) << int(QPalette::Inactive) << int(role) << light;
+            QTest::addRow("%s disabled", name) << int(QPalette::Disabled) << int(role) << dim;
         }
         QTest::newRow("active highlight") << int(QPalette::Active) << int(QPalette::Highlight)
                                           << QColor(192, 72, 44);
@@ -401,6 +408,34 @@ private slots:
                                                             QPalette::ColorRole(role));
         QCOMPARE(actual, colour);
         QCOMPARE(actual.alpha(), 255);
+    }
+
+    // In the dark theme a disabled menu entry is drawn dimmer than an
+    // enabled one, as a person reads it: Undo with nothing to undo must not
+    // look ready.
+    void disabledEntriesLookDisabled()
+    {
+        MainWindow::changeTheme(QStringLiteral("dark"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Enabled entry"));
+        menu.addAction(QStringLiteral("Disabled entry"))->setEnabled(false);
+        menu.popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage picture = menu.grab().toImage();
+        auto brightest = [&](QAction* action) {
+            const QRect area = menu.actionGeometry(action);
+            int most = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    most = qMax(most, qGray(picture.pixel(x, y)));
+            }
+            return most;
+        };
+        const int enabled = brightest(menu.actions().at(0));
+        const int disabled = brightest(menu.actions().at(1));
+        menu.close();
+        QVERIFY2(disabled + 60 < enabled,
+                 qPrintable(QStringLiteral("disabled %1, enabled %2").arg(disabled).arg(enabled)));
     }
 
     // Each name and what it applies; a name the program does not know,
