@@ -3684,12 +3684,12 @@ Do you want to replace it?</source>
 <context>
     <name>VideoModeSettingsDialog</name>
     <message>
-        <source>Dialog</source>
-        <translation>视频模式</translation>
-    </message>
-    <message>
         <source>Video Mode:</source>
         <translation>视频模式：</translation>
+    </message>
+    <message>
+        <source>Video Mode</source>
+        <translation>视频模式</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include "startup.h"
 #include "tamselsettings.h"
 #include "testsupport.h"
+#include "treepaths.h"
 #include "timelinedock.h"
 #include "videomodes.h"
 #include "videomodesettingsdialog.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -687,6 +689,36 @@ private slots:
         QCOMPARE(settings().playerProfile(), storedBefore);
         QCOMPARE(describe(liveProfile()), live);
         QCOMPARE(window().exitCode(), 0);
+    }
+
+    // The dialog the menu entry opens is titled as the entry names it, in
+    // the language of the run.
+    void videoModeDialogTitle_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << QString() << QString("Video Mode");
+        QTest::newRow("Chinese") << QString("ov_zh_CN") << QString::fromUtf8("视频模式");
+    }
+
+    void videoModeDialogTitle()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(language, OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        QString shown;
+        dialogs().answerNextDialog([&shown](QDialog& dialog) {
+            shown = dialog.windowTitle();
+            dialog.reject();
+        });
+        action("actionVideoMode")->trigger();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(dialogs().dialogs(), QStringList {"VideoModeSettingsDialog"});
+        QCOMPARE(shown, title);
     }
 
     // Yes stores the mode, closes the project and every window with the
