@@ -1138,10 +1138,6 @@ Do you want to replace it?</source>
 <context>
     <name>GDIgrabWidget</name>
     <message>
-        <source>Screen</source>
-        <translation>屏幕</translation>
-    </message>
-    <message>
         <source>The horizontal coordinate from the left edge when using a fixed capture region.</source>
         <translation>使用固定捕获区域时距左边缘的水平坐标。</translation>
     </message>
@@ -1204,6 +1200,11 @@ Do you want to replace it?</source>
     <message>
         <source>Apply</source>
         <translation>应用</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <comment>the screen being captured</comment>
+        <translation>屏幕</translation>
     </message>
 </context>
 <context>
@@ -3512,10 +3513,6 @@ Do you want to replace it?</source>
         <translation>正片叠底</translation>
     </message>
     <message>
-        <source>Screen</source>
-        <translation>滤色</translation>
-    </message>
-    <message>
         <source>Overlay</source>
         <translation>叠加</translation>
     </message>
@@ -3562,6 +3559,11 @@ Do you want to replace it?</source>
     <message>
         <source>HSL Luminosity</source>
         <translation>HSL 明度</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <comment>blend mode</comment>
+        <translation>滤色</translation>
     </message>
 </context>
 <context>
@@ -3756,10 +3758,6 @@ Do you want to replace it?</source>
 <context>
     <name>X11grabWidget</name>
     <message>
-        <source>Screen</source>
-        <translation>滤色</translation>
-    </message>
-    <message>
         <source>An X11 display name of the form hostname:displaynumber.screennumber
 Most users do not need to change this.</source>
         <translation>X11 显示名称，格式为 主机名:显示编号.屏幕编号
@@ -3826,20 +3824,6 @@ Most users do not need to change this.</source>
         <translation>绘制鼠标指针</translation>
     </message>
     <message>
-        <source>Capture Tamsel</source>
-        <translation>捕获 Tamsel</translation>
-    </message>
-    <message>
-        <source>Use this when you are going to capture Tamsel itself.
-It makes the capture run in the background, but
-you will not be able to simultaneously send
-the screen capture to SDI/HDMI in this mode.</source>
-        <translation>要捕获 Tamsel 本身时请使用此项。
-它使捕获在后台运行，但
-在此模式下您无法同时将
-屏幕捕获发送到 SDI/HDMI。</translation>
-    </message>
-    <message>
         <source>Audio Input</source>
         <translation>音频输入</translation>
     </message>
@@ -3854,6 +3838,25 @@ the screen capture to SDI/HDMI in this mode.</source>
     <message>
         <source>Failed to open </source>
         <translation>无法打开 </translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <comment>the screen being captured</comment>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>Capture Orvanta</source>
+        <translation>捕获 Orvanta</translation>
+    </message>
+    <message>
+        <source>Use this when you are going to capture Orvanta itself.
+It makes the capture run in the background, but
+you will not be able to simultaneously send
+the screen capture to SDI/HDMI in this mode.</source>
+        <translation>在要捕获 Orvanta 本身时使用此项。
+它使捕获在后台运行，但
+在此模式下无法同时将
+屏幕捕获发送到 SDI/HDMI。</translation>
     </message>
 </context>
 <context>

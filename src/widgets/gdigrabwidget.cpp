@@ -26,7 +26,7 @@ GDIgrabWidget::GDIgrabWidget(QWidget* parent)
     // The preset row names its folder after the form when it is made.
     setObjectName(QStringLiteral("GDIgrabWidget"));
     auto layout = new QVBoxLayout(this);
-    auto title = AbstractProducerWidget::titleLabel(tr("Screen"), QStringLiteral("label_9"), this);
+    auto title = AbstractProducerWidget::titleLabel(tr("Screen", "the screen being captured"), QStringLiteral("label_9"), this);
     Util::setColorsToHighlight(title, QPalette::Window);
     layout->addWidget(title);
     m_preset = new ServicePresetWidget(this);

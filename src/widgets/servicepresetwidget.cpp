@@ -6,7 +6,9 @@
 #include <Mlt.h>
 #include <logger.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -16,6 +18,19 @@ QString presetsFolder()
 {
     const QString data = QStandardPaths::standardLocations(QStandardPaths::DataLocation).value(0);
     return QDir(data).filePath(QStringLiteral("presets"));
+}
+
+// The file name of a form's defaults set, and the text translated to show it.
+const char* const kDefaults = QT_TRANSLATE_NOOP("ServicePresetWidget", "(defaults)");
+
+// Lists the files under their names, the defaults set under its name in the
+// current language.
+void addFiles(QComboBox* combo, const QStringList& files)
+{
+    for (const QString& file : files) {
+        const bool defaults = file == QLatin1String(kDefaults);
+        combo->addItem(defaults ? ServicePresetWidget::tr(kDefaults) : file, file);
+    }
 }
 
 } // namespace
@@ -43,7 +58,7 @@ void ServicePresetWidget::loadPresets()
     const QDir presets(presetsFolder());
     if (!presets.exists())
         return;
-    ui->presetCombo->addItems(presets.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    addFiles(ui->presetCombo, presets.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
     const QString folder = formFolder();
     if (folder.isEmpty())
         return;
@@ -51,9 +66,9 @@ void ServicePresetWidget::loadPresets()
     if (!form.exists() || !form.isReadable())
         return;
     // Choosing the empty entry loads nothing: it is where a form starts.
-    ui->presetCombo->addItem(QString());
-    ui->presetCombo->addItems(
-        form.entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase));
+    ui->presetCombo->addItem(QString(), QString());
+    addFiles(ui->presetCombo,
+             form.entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase));
 }
 
 void ServicePresetWidget::saveDefaultPreset(Mlt::Properties& properties)
@@ -63,9 +78,17 @@ void ServicePresetWidget::saveDefaultPreset(Mlt::Properties& properties)
         LOG_WARNING() << "no preset folder for" << m_widgetName;
         return;
     }
-    const QString path = QDir(folder).filePath(tr("(defaults)"));
+    const QDir dir(folder);
+    const QString path = dir.filePath(QLatin1String(kDefaults));
     if (properties.save(path.toUtf8().constData()))
         LOG_WARNING() << "cannot write the preset" << path;
+    // Earlier versions named the file in the language of the run, and a run
+    // in another language then listed two defaults sets. The set is written
+    // anew on every start, so the old file holds nothing of the user's.
+    const QString translated = tr(kDefaults);
+    if (translated != QLatin1String(kDefaults) && nameProblem(translated).isEmpty()
+        && QFileInfo(dir.filePath(translated)).isFile())
+        QFile::remove(dir.filePath(translated));
 }
 
 void ServicePresetWidget::savePreset(Mlt::Properties* properties)
@@ -101,12 +124,12 @@ void ServicePresetWidget::savePreset(Mlt::Properties* properties)
         LOG_WARNING() << "cannot write the preset" << path;
     loadPresets();
     // Only made current: the form already shows what was saved.
-    ui->presetCombo->setCurrentIndex(ui->presetCombo->findText(name));
+    ui->presetCombo->setCurrentIndex(ui->presetCombo->findData(name));
 }
 
 void ServicePresetWidget::on_presetCombo_activated(int index)
 {
-    const QString name = ui->presetCombo->itemText(index);
+    const QString name = ui->presetCombo->itemData(index).toString();
     // The empty entry stands for no preset. Loading it would give an empty
     // set, which resets a form's controls to their minimum and, where the
     // form edits a clip, writes those into the clip.
@@ -130,7 +153,7 @@ void ServicePresetWidget::on_savePresetButton_clicked()
 void ServicePresetWidget::on_deletePresetButton_clicked()
 {
     const int index = ui->presetCombo->currentIndex();
-    const QString name = ui->presetCombo->itemText(index);
+    const QString name = ui->presetCombo->itemData(index).toString();
     // The empty entry is no preset: there is nothing to delete.
     if (index < 0 || name.isEmpty())
         return;
@@ -138,7 +161,7 @@ void ServicePresetWidget::on_deletePresetButton_clicked()
     request.parent = this;
     request.icon = QMessageBox::NoIcon;
     request.title = tr("Delete Preset");
-    request.text = tr("Are you sure you want to delete %1?").arg(name);
+    request.text = tr("Are you sure you want to delete %1?").arg(ui->presetCombo->itemText(index));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;
     request.escapeButton = QMessageBox::No;

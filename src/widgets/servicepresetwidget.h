@@ -34,9 +34,13 @@ public:
 
     // Fills the list from the folders: the plain files directly in
     // <data>/presets, then an empty entry and the form's own sets, each
-    // group by name ignoring case.
+    // group by name ignoring case. The defaults set is listed by its name
+    // in the current language; each entry keeps its file name as its data.
     void loadPresets();
-    // Writes the form's "(defaults)" set, making the folders as needed.
+    // Writes the form's "(defaults)" set, making the folders as needed. Its
+    // file is named "(defaults)" in every language, so that a run in another
+    // language finds the same file; a file earlier versions wrote under the
+    // current language's name for it goes.
     void saveDefaultPreset(Mlt::Properties& properties);
     // Asks for a name and writes the set under it, then lists it as the
     // current entry without loading it. The caller keeps the set.

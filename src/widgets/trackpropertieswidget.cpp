@@ -46,7 +46,7 @@ TrackPropertiesWidget::TrackPropertiesWidget(Mlt::Producer& track, QWidget* pare
         ui->blendModeCombo->addItem(tr("Add"), QStringLiteral("add"));
         ui->blendModeCombo->addItem(tr("Saturate"), QStringLiteral("saturate"));
         ui->blendModeCombo->addItem(tr("Multiply"), QStringLiteral("multiply"));
-        ui->blendModeCombo->addItem(tr("Screen"), QStringLiteral("screen"));
+        ui->blendModeCombo->addItem(tr("Screen", "blend mode"), QStringLiteral("screen"));
         ui->blendModeCombo->addItem(tr("Overlay"), QStringLiteral("overlay"));
         ui->blendModeCombo->addItem(tr("Darken"), QStringLiteral("darken"));
         ui->blendModeCombo->addItem(tr("Dodge"), QStringLiteral("colordodge"));

@@ -47,7 +47,7 @@ X11grabWidget::X11grabWidget(QWidget* parent)
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 12);
     layout->setSpacing(10);
-    layout->addWidget(CaptureFormStyle::title(tr("Screen"), this));
+    layout->addWidget(CaptureFormStyle::title(tr("Screen", "the screen being captured"), this));
     m_preset = new ServicePresetWidget(this);
     m_preset->setObjectName(QStringLiteral("preset"));
     layout->addWidget(m_preset);
@@ -103,9 +103,9 @@ X11grabWidget::X11grabWidget(QWidget* parent)
     m_drawMouse->setObjectName(QStringLiteral("drawMouseCheckBox"));
     m_drawMouse->setChecked(true);
     layout->addWidget(m_drawMouse);
-    m_background = new QCheckBox(tr("Capture Tamsel"), this);
+    m_background = new QCheckBox(tr("Capture Orvanta"), this);
     m_background->setObjectName(QStringLiteral("backgroundCheckBox"));
-    m_background->setToolTip(tr("Use this when you are going to capture Tamsel itself.\n"
+    m_background->setToolTip(tr("Use this when you are going to capture Orvanta itself.\n"
                                 "It makes the capture run in the background, but\n"
                                 "you will not be able to simultaneously send\n"
                                 "the screen capture to SDI/HDMI in this mode."));

@@ -5,6 +5,7 @@
 
 #include "layoutcheck.h"
 #include "testsupport.h"
+#include "treepaths.h"
 
 #include "alsawidget.h"
 #include "captureaudioinput.h"
@@ -25,12 +26,14 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -455,6 +458,81 @@ private slots:
         QCOMPARE(preset->get_int("width"), 800);
         QCOMPARE(preset->get_int("audio_ix"), audio);
         QCOMPARE(preset->get_int("follow_mouse"), position - 1);
+    }
+
+    // The screen form's title names the screen, not the blend mode of the
+    // same English word, and its background switch names the program.
+    void screenFormTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("English") << QString() << "Screen" << "Capture Orvanta";
+        QTest::newRow("Chinese") << QStringLiteral("ov_zh_CN") << QString::fromUtf8("屏幕")
+                                 << QString::fromUtf8("捕获 Orvanta");
+    }
+    void screenFormTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, background);
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(language, OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        X11grabWidget form;
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(child<QLabel>(form, "titleLabel")->text(), title);
+        QCOMPARE(child<QCheckBox>(form, "backgroundCheckBox")->text(), background);
+    }
+
+    // The defaults set is listed once, in the language of the run, also
+    // after a run in the other language, and choosing it loads it.
+    void defaultsListedOnce_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("defaults");
+        const QString chinese = QStringLiteral("ov_zh_CN");
+        QTest::newRow("English after Chinese") << chinese << QString() << "(defaults)";
+        QTest::newRow("Chinese after English")
+            << QString() << chinese << QString::fromUtf8("（默认）");
+        QTest::newRow("Chinese after Chinese")
+            << chinese << chinese << QString::fromUtf8("（默认）");
+    }
+    void defaultsListedOnce()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, language);
+        QFETCH(QString, defaults);
+        const QString data =
+            QStandardPaths::standardLocations(QStandardPaths::DataLocation).value(0);
+        QVERIFY(QDir(QDir(data).filePath(QStringLiteral("presets/X11grabWidget")))
+                    .removeRecursively());
+        // Each run makes the form once in its language, as a start does.
+        const QStringList runs {earlier, language};
+        for (int i = 0; i < runs.size(); ++i) {
+            QTranslator translator;
+            if (!runs.at(i).isEmpty()) {
+                QVERIFY(translator.load(runs.at(i),
+                                        OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+                QCoreApplication::installTranslator(&translator);
+            }
+            X11grabWidget form;
+            QCoreApplication::removeTranslator(&translator);
+            if (i == 0)
+                continue;
+            auto combo = child<QComboBox>(*child<ServicePresetWidget>(form, "preset"),
+                                          "presetCombo");
+            QStringList listed;
+            for (int entry = 0; entry < combo->count(); ++entry)
+                listed << combo->itemText(entry);
+            QCOMPARE(listed, (QStringList {QString(), defaults}));
+            child<QLineEdit>(form, "lineEdit")->setText(QStringLiteral(":7.0"));
+            choose(combo, 1);
+            QCOMPARE(child<QLineEdit>(form, "lineEdit")->text(), QStringLiteral(":0.0"));
+        }
     }
 
     // A display that cannot be opened gives the error producer, named
