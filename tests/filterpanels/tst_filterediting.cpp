@@ -349,6 +349,54 @@ private slots:
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 
+    // A filter added with a quick-filter key shows the filters page of its
+    // kind with the filter's panel.
+    void quickFilterShowsItsPage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("id");
+
+        QTest::newRow("Alt+T text") << int(Qt::Key_T) << false << "dynamicText";
+        QTest::newRow("Alt+I video fade in") << int(Qt::Key_I) << false << "fadeInBrightness";
+        QTest::newRow("Alt+Shift+O audio fade out") << int(Qt::Key_O) << true << "fadeOutVolume";
+        QTest::newRow("Alt+V volume") << int(Qt::Key_V) << false << "audioGainVolume";
+    }
+
+    void quickFilterShowsItsPage()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(QString, id);
+
+        reset();
+        QVERIFY(clearClipFilters());
+        dock().setSelection(QList<int>(), kV1);
+        dock().setSelection({0}, kV1);
+        AttachedFiltersModel& attached = *window().filterController()->attachedModel();
+        QTRY_VERIFY(attached.isProducerSelected());
+        // The other kind's page shown before.
+        QmlMetadata* entry = window().filterController()->metadataForUniqueId(id.toLatin1().constData());
+        QVERIFY(entry);
+        const bool audio = entry->isAudio();
+        QVERIFY(QMetaObject::invokeMethod(&window(), audio ? "onShowPropertiesVideoFilterDock"
+                                                           : "onShowPropertiesAudioFilterDock"));
+        m_fixture->press(key, shift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+        QTRY_COMPARE(attached.rowCount(), 1);
+
+        FiltersDock& shown = audio ? *window().audioFiltersDock() : *window().videoFiltersDock();
+        FiltersDock& hidden = audio ? *window().videoFiltersDock() : *window().audioFiltersDock();
+        QTRY_VERIFY(shown.isVisible());
+        QVERIFY(!hidden.isVisible());
+        QTRY_VERIFY(isCurrent(id.toLatin1().constData()));
+        QTRY_VERIFY(panelOf(shown));
+        auto* panelFilter = qobject_cast<QmlFilter*>(shown.currentFilter());
+        QVERIFY(panelFilter && panelFilter->metadata());
+        QCOMPARE(panelFilter->metadata()->uniqueId(), id);
+        verifyAttachedList(attached);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
     // The size-and-position filter draws its rectangle over the player;
     // dragging its middle moves the rectangle, as one undo step.
     void sizeAndPositionHandlesOnThePlayer()
