@@ -592,10 +592,12 @@ void MainWindow::setupFilters()
             &FilterController::addVolumeFilter);
     connect(m_timelineDock, &TimelineDock::addText, m_filterController,
             &FilterController::addTextFilter);
-    for (auto signal : {&TimelineDock::filterAdded, &TimelineDock::showFilterDock}) {
-        connect(m_timelineDock, signal, this, &MainWindow::onShowPropertiesVideoFilterDock);
-        connect(m_timelineDock, signal, this, &MainWindow::onShowPropertiesAudioFilterDock);
-    }
+    // A filter added on the timeline shows the page of its kind: the filter
+    // controller turns to it as it attaches the filter.
+    connect(m_timelineDock, &TimelineDock::showFilterDock, this,
+            &MainWindow::onShowPropertiesVideoFilterDock);
+    connect(m_timelineDock, &TimelineDock::showFilterDock, this,
+            &MainWindow::onShowPropertiesAudioFilterDock);
     connect(m_timelineDock, &TimelineDock::positionChangedForKeyFrame, m_videoFiltersDock,
             &FiltersDock::setCurrentClipFrameFromTimeline);
     connect(m_timelineDock, &TimelineDock::positionChangedForKeyFrame, m_audioFiltersDock,

@@ -723,8 +723,16 @@ void FilterController::refreshNoAnimation(Mlt::Filter* filter,
 
 void FilterController::addById(const char* id)
 {
-    if (QmlMetadata* metadata = metadataForUniqueId(id))
-        m_attached.add(metadata);
+    QmlMetadata* metadata = metadataForUniqueId(id);
+    if (!metadata)
+        return;
+    // The new filter's panel is on the page of its kind, as for a filter
+    // added from the catalogue.
+    if (metadata->isAudio())
+        emit showAudioFilterPanel();
+    else
+        emit showVideoFilterPanel();
+    m_attached.add(metadata);
 }
 
 void FilterController::addFilter(int row)

@@ -15,6 +15,9 @@
 namespace {
 
 const char* const kMultitrackItemProperty = "_orvanta:multitrack-item";
+// The selected clip's in and out points in its media.
+const char* const kClipInProperty = "_orvanta:filter_in";
+const char* const kClipOutProperty = "_orvanta:filter_out";
 
 bool isGpu(const QmlMetadata* metadata)
 {
@@ -24,6 +27,37 @@ bool isGpu(const QmlMetadata* metadata)
 bool isAudio(const QmlMetadata* metadata)
 {
     return metadata && metadata->isAudio();
+}
+
+// A new fade covers one second at its end of the clip, or the whole clip
+// when that is shorter, as the timeline's fade handles make one: MLT runs a
+// filter whose in and out points are both 0 over the whole clip, so a fade
+// left at the catalogue's defaults would hold the picture or sound at full
+// level and show a length of no frames. The clip's points are those the
+// timeline put on the producer when it was selected.
+void fitNewFade(Mlt::Filter& filter, const QString& id, Mlt::Producer& clip, double fps)
+{
+    const bool fadeIn
+        = id == QLatin1String("fadeInBrightness") || id == QLatin1String("fadeInVolume");
+    const bool fadeOut
+        = id == QLatin1String("fadeOutBrightness") || id == QLatin1String("fadeOutVolume");
+    if (!fadeIn && !fadeOut)
+        return;
+    const int first = clip.property_exists(kClipInProperty) ? clip.get_int(kClipInProperty)
+                                                              : clip.get_in();
+    const int last = clip.property_exists(kClipOutProperty) ? clip.get_int(kClipOutProperty)
+                                                              : clip.get_out();
+    const int length = qMin(qMax(1, qRound(fps)), qMax(1, last - first + 1));
+    if (fadeIn)
+        filter.set_in_and_out(first, first + length - 1);
+    else
+        filter.set_in_and_out(last - length + 1, last);
+    // The brightness ramp spans the fade; its keyframes count from the
+    // filter's in point.
+    if (id.endsWith(QLatin1String("Brightness"))) {
+        const QString ramp = fadeIn ? QStringLiteral("0=0; %1=1") : QStringLiteral("0=1; %1=0");
+        filter.set("level", ramp.arg(length - 1).toLatin1().constData());
+    }
 }
 
 // Whether a new row of kind added belongs before an existing row of kind
@@ -433,6 +467,8 @@ void AttachedFiltersModel::add(QmlMetadata* metadata, bool bFromUndo)
     std::unique_ptr<Mlt::Filter> filter(createFilter(metadata));
     if (!filter)
         return;
+    fitNewFade(*filter, metadata->objectName(), *m_producer,
+               Mlt::Controller::singleton()->profile().fps());
 
     const int row = kindPosition(metadata);
     int mltPos;

@@ -2467,7 +2467,10 @@ int MultitrackModel::attachTextToProducer(Mlt::Producer& target, Mlt::Producer& 
 
 void MultitrackModel::AttachedfilterChanged(int trackIndex, int clipIndex)
 {
-    emitClipDataChanged(trackIndex, clipIndex, QVector<int>() << HasFilterRole << NameRole);
+    // A fade attached or removed in the filters changes the fade the clip
+    // draws.
+    emitClipDataChanged(trackIndex, clipIndex,
+                        QVector<int>() << HasFilterRole << NameRole << FadeInRole << FadeOutRole);
 }
 
 namespace {

@@ -224,6 +224,179 @@ private slots:
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 
+    // A new fade, from a quick-filter key on the selected clip or from the
+    // filters dock's catalogue, covers one second at its end of the clip, or
+    // the whole clip when that is shorter: the panel shows that length, the
+    // clip draws it and a render of the project fades. One undo step.
+    void newFadeLastsASecond_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("id");
+        // The quick-filter key with Alt (and Shift for sound); 0: the
+        // catalogue of the dock of the filter's kind.
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        // The fade's frames; -1: one second of the video mode.
+        QTest::addColumn<int>("length");
+
+        QTest::newRow("Alt+I, 100 frames") << "A:0-99" << "fadeInBrightness" << int(Qt::Key_I)
+                                           << false << -1;
+        QTest::newRow("Alt+O, 100 frames") << "A:0-99" << "fadeOutBrightness" << int(Qt::Key_O)
+                                           << false << -1;
+        QTest::newRow("Alt+I, 10 frames") << "A:0-9" << "fadeInBrightness" << int(Qt::Key_I)
+                                          << false << 10;
+        QTest::newRow("Alt+O, frames 40-59") << "A:40-59" << "fadeOutBrightness" << int(Qt::Key_O)
+                                             << false << 20;
+        QTest::newRow("Alt+Shift+I, 100 frames") << "A:0-99" << "fadeInVolume" << int(Qt::Key_I)
+                                                 << true << -1;
+        QTest::newRow("Alt+Shift+O, frames 30-39") << "A:30-39" << "fadeOutVolume" << int(Qt::Key_O)
+                                                   << true << 10;
+        QTest::newRow("catalogue, video in, frames 40-99") << "A:40-99" << "fadeInBrightness" << 0
+                                                           << false << -1;
+        QTest::newRow("catalogue, video out, 10 frames") << "A:0-9" << "fadeOutBrightness" << 0
+                                                         << false << 10;
+        QTest::newRow("catalogue, audio in, 100 frames") << "A:0-99" << "fadeInVolume" << 0
+                                                         << false << -1;
+    }
+
+    void newFadeLastsASecond()
+    {
+        QFETCH(QString, clip);
+        QFETCH(QString, id);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, length);
+
+        const double fps = Mlt::Controller::singleton()->profile().fps();
+        QVERIFY(fps >= 20);
+        if (length < 0)
+            length = qRound(fps);
+        const QStringList points = clip.section(QLatin1Char(':'), 1).split(QLatin1Char('-'));
+        const int first = points.value(0).toInt();
+        const int last = points.value(1).toInt();
+        const int clipLength = last - first + 1;
+        const bool audio = id.endsWith(QLatin1String("Volume"));
+        const bool fadeIn = id.startsWith(QLatin1String("fadeIn"));
+        const int in = fadeIn ? first : last - length + 1;
+        const int out = fadeIn ? first + length - 1 : last;
+
+        reset(clip);
+        QVERIFY(clearClipFilters());
+        dock().setSelection(QList<int>(), kV1);
+        dock().setSelection({0}, kV1);
+        FilterController& controller = *window().filterController();
+        AttachedFiltersModel& attached = *controller.attachedModel();
+        QTRY_VERIFY(attached.isProducerSelected());
+        QCOMPARE(attached.rowCount(), 0);
+        const QString before = m_fixture->project();
+
+        FiltersDock& filters = audio ? *window().audioFiltersDock() : *window().videoFiltersDock();
+        if (key) {
+            m_fixture->press(key, shift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(&window(), audio ? "onShowPropertiesAudioFilterDock"
+                                                               : "onShowPropertiesVideoFilterDock"));
+            QTRY_VERIFY(filters.isVisible());
+            QVERIFY(addFromCatalogue(filters, id.toLatin1().constData()));
+        }
+        QTRY_COMPARE(attached.rowCount(), 1);
+        QCOMPARE(attached.getMetadata(0)->uniqueId(), id);
+        QCOMPARE(window().undoStack()->count(), 1);
+
+        std::unique_ptr<Mlt::Filter> fade(attached.getFilter(0));
+        QCOMPARE(fade->get_in(), in);
+        QCOMPARE(fade->get_out(), out);
+        QCOMPARE(fade->get_length(), out - in + 1);
+        const QModelIndex item = model().index(0, 0, model().index(kV1, 0));
+        QCOMPARE(model().data(item, fadeIn ? MultitrackModel::FadeInRole : MultitrackModel::FadeOutRole)
+                     .toInt(),
+                 out - in + 1);
+        QTRY_VERIFY(isCurrent(id.toLatin1().constData()));
+        QVERIFY(QMetaObject::invokeMethod(&window(), audio ? "onShowPropertiesAudioFilterDock"
+                                                           : "onShowPropertiesVideoFilterDock"));
+        QTRY_VERIFY(panelOf(filters) && findItem(panelOf(filters), QStringLiteral("fadeDuration")));
+        QTRY_COMPARE(findItem(panelOf(filters), QStringLiteral("fadeDuration"))
+                         ->property("duration")
+                         .toInt(),
+                     out - in + 1);
+
+        if (!audio) {
+            // The clip's end the fade reaches is black, its other end is not.
+            const QString saved = m_fixture->folder() + QStringLiteral("/fade.ovp");
+            window().saveXML(saved);
+            const int darkFrame = fadeIn ? 0 : clipLength - 1;
+            const int brightFrame = fadeIn ? clipLength - 1 : 0;
+            QByteArray log;
+            const QImage dark = renderFrame(saved, m_fixture->folder() + "/dark.png", darkFrame, &log);
+            QVERIFY2(!dark.isNull(), log.right(2000).constData());
+            const QImage bright
+                = renderFrame(saved, m_fixture->folder() + "/bright.png", brightFrame, &log);
+            QVERIFY2(!bright.isNull(), log.right(2000).constData());
+            QVERIFY2(meanLuma(bright) > 40.0, qPrintable(QString::number(meanLuma(bright))));
+            QVERIFY2(meanLuma(dark) < 0.1 * meanLuma(bright),
+                     qPrintable(QStringLiteral("dark %1, bright %2")
+                                    .arg(meanLuma(dark))
+                                    .arg(meanLuma(bright))));
+        }
+
+        verifyAttachedList(attached);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+        const QString after = m_fixture->project();
+        window().undoStack()->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        window().undoStack()->redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
+    // A filter added with a quick-filter key shows the filters page of its
+    // kind with the filter's panel.
+    void quickFilterShowsItsPage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("id");
+
+        QTest::newRow("Alt+T text") << int(Qt::Key_T) << false << "dynamicText";
+        QTest::newRow("Alt+I video fade in") << int(Qt::Key_I) << false << "fadeInBrightness";
+        QTest::newRow("Alt+Shift+O audio fade out") << int(Qt::Key_O) << true << "fadeOutVolume";
+        QTest::newRow("Alt+V volume") << int(Qt::Key_V) << false << "audioGainVolume";
+    }
+
+    void quickFilterShowsItsPage()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(QString, id);
+
+        reset();
+        QVERIFY(clearClipFilters());
+        dock().setSelection(QList<int>(), kV1);
+        dock().setSelection({0}, kV1);
+        AttachedFiltersModel& attached = *window().filterController()->attachedModel();
+        QTRY_VERIFY(attached.isProducerSelected());
+        // The other kind's page shown before.
+        QmlMetadata* entry = window().filterController()->metadataForUniqueId(id.toLatin1().constData());
+        QVERIFY(entry);
+        const bool audio = entry->isAudio();
+        QVERIFY(QMetaObject::invokeMethod(&window(), audio ? "onShowPropertiesVideoFilterDock"
+                                                           : "onShowPropertiesAudioFilterDock"));
+        m_fixture->press(key, shift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+        QTRY_COMPARE(attached.rowCount(), 1);
+
+        FiltersDock& shown = audio ? *window().audioFiltersDock() : *window().videoFiltersDock();
+        FiltersDock& hidden = audio ? *window().videoFiltersDock() : *window().audioFiltersDock();
+        QTRY_VERIFY(shown.isVisible());
+        QVERIFY(!hidden.isVisible());
+        QTRY_VERIFY(isCurrent(id.toLatin1().constData()));
+        QTRY_VERIFY(panelOf(shown));
+        auto* panelFilter = qobject_cast<QmlFilter*>(shown.currentFilter());
+        QVERIFY(panelFilter && panelFilter->metadata());
+        QCOMPARE(panelFilter->metadata()->uniqueId(), id);
+        verifyAttachedList(attached);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
     // The size-and-position filter draws its rectangle over the player;
     // dragging its middle moves the rectangle, as one undo step.
     void sizeAndPositionHandlesOnThePlayer()
@@ -407,18 +580,7 @@ private slots:
         QFETCH(QString, current);
 
         reset();
-        // A clip without filters of its own (tests before may leave some).
-        {
-            std::unique_ptr<Mlt::Producer> clip = clipProducer(model(), kV1, 0);
-            QVERIFY(clip);
-            Mlt::EngineCriticalSection::enter();
-            for (int index = clip->filter_count() - 1; index >= 0; --index) {
-                std::unique_ptr<Mlt::Filter> filter(clip->filter(index));
-                if (!filter->get_int("_loader"))
-                    clip->detach(*filter);
-            }
-            Mlt::EngineCriticalSection::leave();
-        }
+        QVERIFY(clearClipFilters());
         dock().setSelection(QList<int>(), kV1);
         dock().setSelection({0}, kV1);
         FilterController& controller = *window().filterController();
@@ -512,9 +674,9 @@ private:
     MultitrackModel& model() { return m_fixture->model(); }
     TimelineDock& dock() { return *window().timelineDock(); }
 
-    // A timeline of one colour clip on V1, nothing to undo, the timeline
-    // in the player.
-    void reset()
+    // A timeline of one colour clip on V1 (its entry as TimelineFixture
+    // writes it), nothing to undo, the timeline in the player.
+    void reset(const QString& clip = QStringLiteral("A:0-99"))
     {
         QUndoStack* stack = window().undoStack();
         while (stack->canUndo())
@@ -522,13 +684,33 @@ private:
         stack->clear();
         Mlt::EngineCriticalSection::enter();
         bool built = true;
-        const char* const rows[] = {"_1", "A:0-99", "_1", "_1"};
+        const QString rows[] = {QStringLiteral("_1"), clip, QStringLiteral("_1"),
+                                QStringLiteral("_1")};
         for (int row = 0; row < 4; ++row)
-            built = TimelineFixture::setEntries(model(), row, QString::fromLatin1(rows[row])) && built;
+            built = TimelineFixture::setEntries(model(), row, rows[row]) && built;
         model().adjustBackgroundDuration();
         Mlt::EngineCriticalSection::leave();
         QVERIFY(built);
-        showTimelineAt(10);
+        // Frame 10, or the clip's last when it is shorter.
+        const QStringList points = clip.section(QLatin1Char(':'), 1).split(QLatin1Char('-'));
+        showTimelineAt(qMin(10, points.value(1).toInt() - points.value(0).toInt()));
+    }
+
+    // Leaves V1's clip without filters of its own (tests before may leave
+    // some).
+    bool clearClipFilters()
+    {
+        std::unique_ptr<Mlt::Producer> clip = clipProducer(model(), kV1, 0);
+        if (!clip)
+            return false;
+        Mlt::EngineCriticalSection::enter();
+        for (int index = clip->filter_count() - 1; index >= 0; --index) {
+            std::unique_ptr<Mlt::Filter> filter(clip->filter(index));
+            if (!filter->get_int("_loader"))
+                clip->detach(*filter);
+        }
+        Mlt::EngineCriticalSection::leave();
+        return true;
     }
 
     void showTimelineAt(int frame)

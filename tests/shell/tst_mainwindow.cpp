@@ -1,5 +1,6 @@
 #include "containerdock.h"
 #include "encodedock.h"
+#include "filtercontroller.h"
 #include "filtersdock.h"
 #include "glwidget.h"
 #include "jobqueue.h"
@@ -374,11 +375,16 @@ private slots:
                  QString(ContainerDock::buttonSytleSheetNormal));
     }
 
-    // A filter added on the timeline leaves the audio filter page shown.
-    void filterAddedShowsTheAudioPage()
+    // A filter added on the timeline shows the page of its kind, which the
+    // filter controller names; the timeline's own notice turns no page.
+    void filterAddedShowsThePageOfItsKind()
     {
         ContainerDock* right = m_window->propertiesContainer();
+        emit m_window->filterController()->showVideoFilterPanel();
+        QVERIFY(m_window->videoFiltersDock()->isVisibleTo(right));
         emit m_window->timelineDock()->filterAdded();
+        QVERIFY(m_window->videoFiltersDock()->isVisibleTo(right));
+        emit m_window->filterController()->showAudioFilterPanel();
         QVERIFY(m_window->audioFiltersDock()->isVisibleTo(right));
         QVERIFY(!m_window->videoFiltersDock()->isVisibleTo(right));
         QCOMPARE(right->buttons().at(2).button->styleSheet(),
