@@ -1109,6 +1109,58 @@ Do you want to replace it?</source>
         <source>Only one %1 filter is allowed.</source>
         <translation>只允许添加一个 %1 滤镜。</translation>
     </message>
+    <message>
+        <source>Basic Processing</source>
+        <translation>常用</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Basic Coloring Tool</source>
+        <translation>基础调色</translation>
+    </message>
+    <message>
+        <source>Denoise and Blur</source>
+        <translation>降噪和模糊</translation>
+    </message>
+    <message>
+        <source>Advanced Coloring Tool</source>
+        <translation>高级调色</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>光效</translation>
+    </message>
+    <message>
+        <source>Distort</source>
+        <translation>扭曲</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>艺术</translation>
+    </message>
+    <message>
+        <source>Effect 1</source>
+        <translation>特效1</translation>
+    </message>
+    <message>
+        <source>Effect 2</source>
+        <translation>特效2</translation>
+    </message>
+    <message>
+        <source>Black &amp; White</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其它</translation>
+    </message>
+    <message>
+        <source>%1 (frei0r)</source>
+        <translation>%1 (frei0r)</translation>
+    </message>
 </context>
 <context>
     <name>FilterPanel</name>

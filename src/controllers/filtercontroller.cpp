@@ -60,21 +60,21 @@ const char* const kThumbnailNames[][2] = {
     {"Reduce Noise", "降噪"},
 };
 
-// Category codes and their Chinese names; the leading character orders the
-// categories.
+// Category codes and the names shown for them. The leading character of a
+// code only orders the categories: it is not part of the name a person reads.
 const char* const kCategoryNames[][2] = {
-    {"1 Basic Processing", "1 常用"},
-    {"2 Text", "2 文字"},
-    {"3 Basic Coloring Tool", "3 基础调色"},
-    {"4 Denoise and Blur", "4 降噪和模糊"},
-    {"5 Advanced Coloring Tool", "5 高级调色"},
-    {"6 Light", "6 光效"},
-    {"7 Distort", "7 扭曲"},
-    {"8 Art", "8 艺术"},
-    {"9 Effect", "9 特效1"},
-    {"A Effect2", "A 特效2"},
-    {"B Black & White", "B 黑白"},
-    {"C Other", "C 其它"},
+    {"1 Basic Processing", QT_TRANSLATE_NOOP("FilterController", "Basic Processing")},
+    {"2 Text", QT_TRANSLATE_NOOP("FilterController", "Text")},
+    {"3 Basic Coloring Tool", QT_TRANSLATE_NOOP("FilterController", "Basic Coloring Tool")},
+    {"4 Denoise and Blur", QT_TRANSLATE_NOOP("FilterController", "Denoise and Blur")},
+    {"5 Advanced Coloring Tool", QT_TRANSLATE_NOOP("FilterController", "Advanced Coloring Tool")},
+    {"6 Light", QT_TRANSLATE_NOOP("FilterController", "Light")},
+    {"7 Distort", QT_TRANSLATE_NOOP("FilterController", "Distort")},
+    {"8 Art", QT_TRANSLATE_NOOP("FilterController", "Art")},
+    {"9 Effect", QT_TRANSLATE_NOOP("FilterController", "Effect 1")},
+    {"A Effect2", QT_TRANSLATE_NOOP("FilterController", "Effect 2")},
+    {"B Black & White", QT_TRANSLATE_NOOP("FilterController", "Black & White")},
+    {"C Other", QT_TRANSLATE_NOOP("FilterController", "Other")},
 };
 
 const QLatin1String kThumbnailFolder("qrc:///icons/filters/");
@@ -243,9 +243,10 @@ void FilterController::loadFilterMetadata()
     if (folders.cd(QStringLiteral("filters_pro"))) {
         const QStringList names
             = folders.entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Executable);
+        bool frei0r = false;
         for (const QString& name : names) {
             if (name == QLatin1String("frei0r")) {
-                loadFrei0rFilterMetadata();
+                frei0r = true;
                 continue;
             }
             QDir folder = folders;
@@ -266,6 +267,10 @@ void FilterController::loadFilterMetadata()
                 registerMetadata(meta, folder, true);
             }
         }
+        // After the documents: a plug-in named as one of them is told apart
+        // by its name.
+        if (frei0r)
+            loadFrei0rFilterMetadata();
     }
     m_loaded = true;
     emit filtersInfoLoaded();
@@ -381,6 +386,9 @@ void FilterController::loadFrei0rFilterMetadata()
     if (!repository)
         return;
     Frei0rMetadataCache cache(m_frei0rCacheFile);
+    QSet<QString> documentNames;
+    for (int row = 0; row < m_metadataModel.rowCount(); ++row)
+        documentNames.insert(m_metadataModel.get(row)->name());
     const QStringList templates = templateDir.entryList(
         {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
     for (const QString& templateFile : templates) {
@@ -422,7 +430,11 @@ void FilterController::loadFrei0rFilterMetadata()
                 if (categories.contains(base))
                     meta->setFilterType(categories.value(base));
                 meta->setType(QmlMetadata::Filter);
-                meta->setName(QString::fromUtf8(metadata->get("title")));
+                // A plug-in whose title is that of a document ("Brightness",
+                // "Glow") would show as a second entry of the same name and
+                // picture for another filter.
+                const QString title = QString::fromUtf8(metadata->get("title"));
+                meta->setName(documentNames.contains(title) ? tr("%1 (frei0r)").arg(title) : title);
                 meta->set_mlt_service(service);
                 meta->setObjectName(QString(service).replace(QLatin1Char('.'), QLatin1Char('_')));
                 meta->keyframes()->clearParameter();
@@ -471,11 +483,9 @@ QString FilterController::getFilterThumbnailPath(const QString& name, bool isAud
 
 QString FilterController::getFilterClassNameZH(const QString& code) const
 {
-    if (isChinese()) {
-        for (const auto& row : kCategoryNames) {
-            if (code == QLatin1String(row[0]))
-                return QString::fromUtf8(row[1]);
-        }
+    for (const auto& row : kCategoryNames) {
+        if (code == QLatin1String(row[0]))
+            return tr(row[1]);
     }
     return code;
 }

@@ -87,7 +87,8 @@ public:
     // own.
     void loadFilterParameter(QmlMetadata* meta);
     // One catalogue entry per installed frei0r plug-in, made from the
-    // template documents of the "frei0r" metadata folder.
+    // template documents of the "frei0r" metadata folder; a plug-in titled
+    // as an entry already listed is named apart from it.
     void loadFrei0rFilterMetadata();
     // Reads "name:category" lines; the first line of a name wins.
     static void readFilterTypeFromFile(const QString& path, QMap<QString, QString>& map);
@@ -100,7 +101,8 @@ public:
 
     // The thumbnail of a filter as a "qrc:" URL.
     QString getFilterThumbnailPath(const QString& name, bool isAudio) const;
-    // The category of a category code in the user's language.
+    // The name of a category code in the user's language, without the
+    // character that orders the categories; an unknown code as it is.
     QString getFilterClassNameZH(const QString& code) const;
     // The catalogue as the resource docks list it: kind 0 the video filters
     // (entries with a category), 1 the audio filters (entries without).

@@ -1,6 +1,7 @@
 #include "logcapture.h"
 #include "testsupport.h"
 #include "timelinefixture.h"
+#include "treepaths.h"
 
 #include "filtercontroller.h"
 #include "filterinfo.h"
@@ -19,6 +20,7 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -458,15 +460,17 @@ private slots:
         QVERIFY(QFile::exists(thumbnail.mid(3)));
     }
 
+    // A category shows by its name in the language of the run; the code's
+    // first character only orders the categories.
     void categoryNames_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Chinese") << "zh_CN" << "7 Distort" << "7 扭曲";
-        QTest::newRow("zh") << "zh" << "B Black & White" << "B 黑白";
-        QTest::newRow("English shows the code") << "en" << "7 Distort" << "7 Distort";
-        QTest::newRow("zh_TW shows the code") << "zh_TW" << "7 Distort" << "7 Distort";
+        QTest::newRow("Chinese") << "zh_CN" << "7 Distort" << "扭曲";
+        QTest::newRow("Chinese, letter code") << "zh_CN" << "B Black & White" << "黑白";
+        QTest::newRow("English") << "en" << "7 Distort" << "Distort";
+        QTest::newRow("English, letter code") << "en" << "A Effect2" << "Effect 2";
         QTest::newRow("unknown code") << "zh_CN" << "Z Unknown" << "Z Unknown";
         QTest::newRow("no code") << "zh_CN" << "" << "";
     }
@@ -477,9 +481,50 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, name);
         TamselSettings::singleton().setLanguage(language);
+        QTranslator translator;
+        installTranslation(translator, language);
         FilterController controller;
         withoutDocuments(controller);
         QCOMPARE(controller.getFilterClassNameZH(code), name);
+    }
+
+    // The program's own catalogue as the filters dock lists it: no two
+    // entries show the same name (the dock shows a name and a picture chosen
+    // by it), and no category name or tooltip shows its ordering code.
+    void programCatalogue_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Chinese") << "zh_CN";
+    }
+
+    void programCatalogue()
+    {
+        QFETCH(QString, language);
+        TamselSettings::singleton().setLanguage(language);
+        QTranslator translator;
+        installTranslation(translator, language);
+        FilterController controller;
+        controller.setQmlDir(QDir(OrvantaTest::inBuildTree(ORVANTA_QML_DIR)));
+        controller.setFrei0rCacheFile(m_root.filePath(QStringLiteral("cache/program-") + language
+                                                      + QStringLiteral(".json")));
+        controller.loadFilterMetadata();
+        const QList<FilterInfo> listed
+            = controller.getVideoFiltersInfo() + controller.getAudioFiltersInfo();
+        QVERIFY(listed.size() > 100);
+        QHash<QString, QString> shown;
+        const QRegularExpression code(QStringLiteral("^[0-9A-Z] "));
+        for (const FilterInfo& info : listed) {
+            const QString id = controller.getQmlMetadata(info.index)->uniqueId();
+            QVERIFY2(!shown.contains(info.name),
+                     qPrintable(info.name + QStringLiteral(": ") + shown.value(info.name)
+                                + QStringLiteral(" and ") + id));
+            shown.insert(info.name, id);
+            QVERIFY2(!code.match(info.category).hasMatch(), qPrintable(info.category));
+        }
+        // The Chinese run shows Chinese names.
+        QVERIFY(shown.contains(language == QLatin1String("zh_CN") ? QString::fromUtf8("亮度")
+                                                                  : QStringLiteral("Brightness")));
     }
 
     // The resource docks' lists: the video list holds the visible entries
@@ -519,7 +564,7 @@ private slots:
         QVERIFY(controller.getFiltersInfo(2).isEmpty());
         QVERIFY(controller.getFiltersInfo(-1).isEmpty());
         const FilterInfo blur = controller.getVideoFiltersInfo().at(1);
-        QCOMPARE(blur.category, QStringLiteral("4 Denoise and Blur"));
+        QCOMPARE(blur.category, QStringLiteral("Denoise and Blur"));
         QCOMPARE(blur.thumbnail, QStringLiteral(":///icons/filters/Blur.jpg"));
         QCOMPARE(controller.getQmlMetadata(blur.index)->objectName(), QStringLiteral("blur"));
         QCOMPARE(blur.previewFile, m_resources.filePath("template/filters/preview/blur.mlt"));
@@ -530,10 +575,23 @@ private slots:
         QCOMPARE(names(controller.getVideoFiltersInfo()),
                  QStringList({"GPU Only", "Blur", "Audio With Category"}));
         TamselSettings::singleton().setLanguage(QStringLiteral("zh_CN"));
-        QCOMPARE(controller.getVideoFiltersInfo().at(1).category, QStringLiteral("4 降噪和模糊"));
+        QTranslator translator;
+        installTranslation(translator, QStringLiteral("zh_CN"));
+        QCOMPARE(controller.getVideoFiltersInfo().at(1).category, QString::fromUtf8("降噪和模糊"));
     }
 
 private:
+    // The program's translation for a Chinese run, removed again when the
+    // translator goes.
+    void installTranslation(QTranslator& translator, const QString& language)
+    {
+        if (!language.startsWith(QLatin1String("zh")))
+            return;
+        QVERIFY(translator.load(QStringLiteral("ov_zh_CN"),
+                                OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+        QCoreApplication::installTranslator(&translator);
+    }
+
     // A controller that finds no filter documents: its catalogue is what
     // the test gives it.
     void withoutDocuments(FilterController& controller)
