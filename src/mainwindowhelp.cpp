@@ -34,9 +34,26 @@ const char kVideoConverterStoreChina[] = "https://www.orvanta.org/zh-cn/store/vi
 const char kScreenRecorderStore[] = "https://www.orvanta.org/store/screen-recorder/";
 const char kScreenRecorderStoreChina[] = "https://www.orvanta.org/zh-cn/store/screen-recorder/";
 
-void openAddress(const QString& address)
+// A desktop without a browser or mail program opens nothing and says
+// nothing; the person is told and given the address to copy.
+void openAddress(QWidget* parent, const QString& address)
 {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    const QUrl url(address, QUrl::TolerantMode);
+    if (QDesktopServices::openUrl(url))
+        return;
+    LOG_WARNING() << "the desktop did not open" << address;
+    MessageBoxRequest request;
+    request.parent = parent;
+    request.icon = QMessageBox::Warning;
+    request.selectableText = true;
+    request.text = url.scheme() == QLatin1String("mailto")
+                       ? MainWindow::tr("No mail program could be opened. Write to this "
+                                        "address:\n\n%1")
+                             .arg(url.path())
+                       : MainWindow::tr("The page could not be opened. Copy this address "
+                                        "into a web browser:\n\n%1")
+                             .arg(address);
+    DialogService::instance().message(request);
 }
 
 // The store page of the user's market.
@@ -75,48 +92,48 @@ void MainWindow::on_actionAbout_Wexo_triggered()
 
 void MainWindow::on_actionFAQ_triggered()
 {
-    openAddress(QString::fromLatin1(kFaqPage));
+    openAddress(this, QString::fromLatin1(kFaqPage));
 }
 
 void MainWindow::on_actionForum_triggered()
 {
-    openAddress(QString::fromLatin1(kForumPage));
+    openAddress(this, QString::fromLatin1(kForumPage));
 }
 
 void MainWindow::on_actionFacebook_triggered()
 {
-    openAddress(QString::fromLatin1(kSocialPage));
+    openAddress(this, QString::fromLatin1(kSocialPage));
 }
 
 void MainWindow::on_actionHomePage_triggered()
 {
     // A translation may point its readers to a home page in their language.
-    openAddress(tr("https://www.orvanta.org/"));
+    openAddress(this, tr("https://www.orvanta.org/"));
 }
 
 void MainWindow::on_actionTutorials_triggered()
 {
-    openAddress(QString::fromLatin1(kTutorialsSite));
+    openAddress(this, QString::fromLatin1(kTutorialsSite));
 }
 
 void MainWindow::on_actionTutorial_triggered()
 {
-    openAddress(tr("https://www.orvanta.org/guide/quick-start/"));
+    openAddress(this, tr("https://www.orvanta.org/guide/quick-start/"));
 }
 
 void MainWindow::on_actionStoreVideoConverter_triggered()
 {
-    openAddress(storePage(kVideoConverterStore, kVideoConverterStoreChina));
+    openAddress(this, storePage(kVideoConverterStore, kVideoConverterStoreChina));
 }
 
 void MainWindow::on_actionStoreScreenRecorder_triggered()
 {
-    openAddress(storePage(kScreenRecorderStore, kScreenRecorderStoreChina));
+    openAddress(this, storePage(kScreenRecorderStore, kScreenRecorderStoreChina));
 }
 
 void MainWindow::onEmail_triggered()
 {
-    openAddress(QString::fromLatin1(kFeedbackMail));
+    openAddress(this, QString::fromLatin1(kFeedbackMail));
 }
 
 void MainWindow::onHelpButtonTriggered()

@@ -2455,6 +2455,22 @@ Do you want to change video mode now?</source>
         <source>%1 is no Orvanta project: it opened as a clip in the source player. The project stays untitled; saving it writes the timeline to a new file.</source>
         <translation>%1 不是 Orvanta 项目：它已作为片段在源播放器中打开。项目仍未命名；保存时会把时间线写入新文件。</translation>
     </message>
+    <message>
+        <source>No mail program could be opened. Write to this address:
+
+%1</source>
+        <translation>无法打开邮件程序。请写信至此地址：
+
+%1</translation>
+    </message>
+    <message>
+        <source>The page could not be opened. Copy this address into a web browser:
+
+%1</source>
+        <translation>无法打开该页面。请将此地址复制到网页浏览器中：
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MeltJob</name>

@@ -22,6 +22,9 @@ struct MessageBoxRequest
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    // The text can be selected and copied, for an address the person has
+    // to take elsewhere.
+    bool selectableText = false;
 };
 
 // Every modal question, notice and file dialog of the program goes through

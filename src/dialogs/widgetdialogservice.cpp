@@ -9,7 +9,8 @@
 
 QMessageBox::StandardButton WidgetDialogService::message(const MessageBoxRequest& request)
 {
-    if (request.icon == QMessageBox::Warning || request.icon == QMessageBox::Critical) {
+    if ((request.icon == QMessageBox::Warning || request.icon == QMessageBox::Critical)
+        && !request.selectableText) {
         const QString title = request.title.isEmpty() ? QCoreApplication::applicationName()
                                                       : request.title;
         return request.icon == QMessageBox::Warning
@@ -26,6 +27,8 @@ QMessageBox::StandardButton WidgetDialogService::message(const MessageBoxRequest
         box.setIconPixmap(QPixmap(QStringLiteral(":/icons/orvanta-pro-logo-64.png")));
     if (!request.informativeText.isEmpty())
         box.setInformativeText(request.informativeText);
+    if (request.selectableText)
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setWindowModality(QmlApplication::dialogModality());
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);

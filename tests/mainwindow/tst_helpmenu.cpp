@@ -186,6 +186,63 @@ private slots:
         QCOMPARE(opened(name), QUrl(address));
     }
 
+    // A desktop without a browser or mail program opens nothing; each entry
+    // then tells the person and gives the address to copy, and says nothing
+    // when the desktop opened it.
+    void failedOpeningShowsTheAddress_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        const struct
+        {
+            const char* row;
+            const char* name;
+            const char* address;
+        } entries[] = {
+            {"quick start", "actionTutorial", "https://www.orvanta.org/guide/quick-start/"},
+            {"home page", "actionHomePage", "https://www.orvanta.org/"},
+            {"converter store", "actionStoreVideoConverter",
+             "https://www.orvanta.org/store/video-converter/"},
+            {"recorder store", "actionStoreScreenRecorder",
+             "https://www.orvanta.org/store/screen-recorder/"},
+            {"feedback", "actionEmail", "feedback@orvanta.org"},
+        };
+        for (const auto& entry : entries) {
+            QTest::addRow("%s fails", entry.row) << entry.name << entry.address << false;
+            QTest::addRow("%s opens", entry.row) << entry.name << entry.address << true;
+        }
+    }
+
+    void failedOpeningShowsTheAddress()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        const QStringList schemes = {"http", "https", "mailto"};
+        if (!opens) {
+            // QDesktopServices::openUrl() answers false when the handler it
+            // calls has no such slot (Qt logs a warning about it), as it
+            // does when the desktop has no program for the address.
+            for (const QString& scheme : schemes)
+                QDesktopServices::setUrlHandler(scheme, &m_urls, "refuse");
+        }
+        m_urls.urls.clear();
+        action(name)->trigger();
+        for (const QString& scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &m_urls, "open");
+        QCOMPARE(m_urls.urls.size(), opens ? 1 : 0);
+        if (opens) {
+            QVERIFY(dialogs().messages().isEmpty());
+            return;
+        }
+        QCOMPARE(dialogs().messages().size(), 1);
+        const MessageBoxRequest message = dialogs().messages().first();
+        QCOMPARE(message.parent, &window());
+        QVERIFY2(message.text.contains(address), qPrintable(message.text));
+        QVERIFY(message.selectableText);
+    }
+
     // The shipped Chinese translation sends its readers to pages in their
     // language; the pages nobody translates stay the same.
     void chineseTranslationGivesItsOwnAddresses()
