@@ -733,28 +733,25 @@ void FilterController::refreshNoAnimation(Mlt::Filter* filter,
 
 void FilterController::addById(const char* id)
 {
-    QmlMetadata* metadata = metadataForUniqueId(id);
+    add(metadataForUniqueId(id));
+}
+
+void FilterController::addFilter(int row)
+{
+    add(m_metadataModel.get(row == -1 ? 0 : row));
+}
+
+void FilterController::add(QmlMetadata* metadata)
+{
     if (!metadata)
         return;
-    // The new filter's panel is on the page of its kind, as for a filter
-    // added from the catalogue.
+    // The new filter's panel is on the page of its kind, whichever road
+    // added it.
     if (metadata->isAudio())
         emit showAudioFilterPanel();
     else
         emit showVideoFilterPanel();
     m_attached.add(metadata);
-}
-
-void FilterController::addFilter(int row)
-{
-    QmlMetadata* meta = m_metadataModel.get(row == -1 ? 0 : row);
-    if (!meta)
-        return;
-    if (meta->isAudio())
-        emit showAudioFilterPanel();
-    else
-        emit showVideoFilterPanel();
-    m_attached.add(meta);
 }
 
 void FilterController::addFilter(const QString& id)

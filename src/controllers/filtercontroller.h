@@ -189,6 +189,8 @@ private:
     // Replaces the panel's filter; the previous one is deleted.
     void replaceCurrentFilter(QmlFilter* filter);
     void addById(const char* id);
+    // Attaches a filter to the current clip and shows its page.
+    void add(QmlMetadata* metadata);
     // The current panel's filter when it is filter; null otherwise.
     QmlFilter* currentFilterFor(Mlt::Filter* filter) const;
     // Runs the change on the panel object of the filter: the one shown, or

@@ -27,6 +27,11 @@
 
 namespace {
 
+// How long a check waits for the engine's threads: under the sanitizer, on a
+// machine busy with other tests, a few frames can take many seconds, and
+// Qt's five-second default ran out once.
+const int kWaitMs = 20000;
+
 using Section = Mlt::EngineCriticalSection;
 
 Mlt::HeadlessDisplay& display()
@@ -680,7 +685,7 @@ void TestCritical::tractorLockLeavesDeferredWork()
     consumer.connect(tractor);
     tractor.set_speed(1.0);
     consumer.start();
-    QTRY_VERIFY(probeCounts().images > 10);
+    QTRY_VERIFY_WITH_TIMEOUT(probeCounts().images > 10, kWaitMs);
 
     // Under the lock the workers go on with the image work of frames pulled
     // before; the time the lock is held is that of three such calls.
@@ -726,7 +731,7 @@ void TestCritical::sectionHoldsOffPullsAndDeferredWork()
     consumer.connect(tractor);
     tractor.set_speed(1.0);
     consumer.start();
-    QTRY_VERIFY(probeCounts().images > 10 && probeCounts().audios > 10);
+    QTRY_VERIFY_WITH_TIMEOUT(probeCounts().images > 10 && probeCounts().audios > 10, kWaitMs);
 
     for (int round = 0; round < 3; ++round) {
         Mlt::set_cancelled(&consumer, 1);
@@ -751,7 +756,7 @@ void TestCritical::sectionHoldsOffPullsAndDeferredWork()
         QCOMPARE(audiosDuring, 0);
         // And it renders again afterwards.
         const int after = probeCounts().images;
-        QTRY_VERIFY(probeCounts().images > after + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(probeCounts().images > after + 2, kWaitMs);
     }
     QCOMPARE(probeCounts().violations.load(), 0);
     QVERIFY(!consumer.is_stopped());
@@ -792,9 +797,9 @@ void TestCritical::protectingRunningConsumerKeepsPlayback()
     // Let it render into its stride: paused on the frame sought, or ten
     // frames on in the direction it plays.
     if (qFuzzyIsNull(speed))
-        QTRY_COMPARE(consumer->position(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(consumer->position(), 5000, kWaitMs);
     else
-        QTRY_VERIFY((consumer->position() - 5000) * speed >= 10);
+        QTRY_VERIFY_WITH_TIMEOUT((consumer->position() - 5000) * speed >= 10, kWaitMs);
 
     const int before = consumer->position();
     inSection(consumer, [] {});
@@ -814,12 +819,12 @@ void TestCritical::protectingRunningConsumerKeepsPlayback()
     } else {
         // It goes on from the frame shown, not from where the producer had
         // run ahead to.
-        QTRY_VERIFY(consumer->position() != before);
+        QTRY_VERIFY_WITH_TIMEOUT(consumer->position() != before, kWaitMs);
         const int step = consumer->position() - before;
         QVERIFY2(step * speed > 0 && qAbs(step) < 12,
                  qPrintable(QString("from %1 to %2").arg(before).arg(consumer->position())));
         const int later = consumer->position();
-        QTRY_VERIFY(qAbs(consumer->position() - later) >= 10);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(consumer->position() - later) >= 10, kWaitMs);
     }
     // No edit restarts it.
     inSection(consumer, [] {});
@@ -839,7 +844,7 @@ void TestCritical::protectingRunningPlainConsumerRestartsOnce()
     consumer.connect(clip);
     clip.set_speed(1.0);
     QCOMPARE(consumer.start(), 0);
-    QTRY_VERIFY(consumer.position() >= 10);
+    QTRY_VERIFY_WITH_TIMEOUT(consumer.position() >= 10, kWaitMs);
     QVERIFY(!Section::isProtected(&consumer));
     LogCapture::instance()->clear();
 
@@ -848,7 +853,7 @@ void TestCritical::protectingRunningPlainConsumerRestartsOnce()
     QVERIFY(!consumer.is_stopped());
     QVERIFY(!LogCapture::instance()->messages().filter("restarting it once").isEmpty());
     const int after = consumer.position();
-    QTRY_VERIFY(consumer.position() >= after + 10);
+    QTRY_VERIFY_WITH_TIMEOUT(consumer.position() >= after + 10, kWaitMs);
 
     LogCapture::instance()->clear();
     inSection(&consumer, [] {});
@@ -869,7 +874,7 @@ void TestCritical::editingThreadMayRender()
     Mlt::Consumer* consumer = display().consumer();
     QVERIFY(Section::protect(consumer));
     display().play(1.0);
-    QTRY_VERIFY(consumer->position() > 2);
+    QTRY_VERIFY_WITH_TIMEOUT(consumer->position() > 2, kWaitMs);
 
     // Pulled through the protected consumer's own pull, so its image work
     // is guarded, and left unrendered.
@@ -951,12 +956,12 @@ void TestCritical::reconnectReleasesAfterThePull()
     std::thread render([&] {
         mlt_service_get_frame(MLT_CONSUMER_SERVICE(consumer.get_consumer()), &frame, 0);
     });
-    QTRY_VERIFY(held.inside);
+    QTRY_VERIFY_WITH_TIMEOUT(held.inside, kWaitMs);
     int error = -1;
     std::thread gui([&] { error = Section::connect(&consumer, second); });
     // The consumer plays the second producer from now on; the release of
     // the first waits for the section, which waits for the pull.
-    QTRY_VERIFY(Section::waitingEditors() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Section::waitingEditors() > 0, kWaitMs);
     const bool destroyedEarly = held.destroyed;
     held.go.release();
     render.join();
@@ -1055,7 +1060,7 @@ void TestCritical::stressRandomEdits()
         consumer->start();
     }
     QVERIFY(consumer && consumer->is_valid());
-    QTRY_VERIFY(probeCounts().images > 5);
+    QTRY_VERIFY_WITH_TIMEOUT(probeCounts().images > 5, kWaitMs);
 
     QElapsedTimer timer;
     timer.start();
@@ -1077,7 +1082,8 @@ void TestCritical::stressRandomEdits()
     QCOMPARE(fuzzer.tractor().get_speed(), 1.0);
     const int pulls = probeCounts().pulls;
     const int position = consumer->position();
-    QTRY_VERIFY(probeCounts().pulls > pulls + 5 && consumer->position() > position + 3);
+    QTRY_VERIFY_WITH_TIMEOUT(probeCounts().pulls > pulls + 5 && consumer->position() > position + 3,
+                             kWaitMs);
     consumer->stop();
 }
 
@@ -1109,7 +1115,7 @@ void TestCritical::everyFrameShownSurvivesPausesAndSeeks()
     }
     // The consumer is still in working order: it shows the frame sought.
     display().seek(1234);
-    QTRY_COMPARE(display().consumer()->position(), 1234);
+    QTRY_COMPARE_WITH_TIMEOUT(display().consumer()->position(), 1234, kWaitMs);
 }
 
 #if defined(ORVANTA_ASAN_BUILD)

@@ -238,6 +238,20 @@ TestDisplay* installTestDisplay(bool threaded)
     return static_cast<TestDisplay*>(Mlt::Controller::singleton());
 }
 
+// The file shown by itself in a 1080p player at half size, from its first
+// frame, as the window opens a source; null when it does not open.
+TestDisplay* showSource(const QString& path, bool threaded)
+{
+    TestDisplay* display = installTestDisplay(threaded);
+    display->setProfile(QStringLiteral("atsc_1080p_25"));
+    display->resize(960, 540);
+    if (!showAndInitialise(display) || display->open(path) != 0
+        || display->setProducer(new Mlt::Producer(*display->producer())) != 0)
+        return nullptr;
+    display->seek(0);
+    return display;
+}
+
 void sendMouseMove(QWidget* widget, const QPoint& position, Qt::MouseButtons buttons,
                    Qt::KeyboardModifiers modifiers)
 {
@@ -824,13 +838,8 @@ void TestGLWidget::sourceOnBlack()
     const QString path = OrvantaTest::Media::alphaVp9Video(folder.path(), QStringLiteral("alpha.webm"), source);
     QVERIFY(!path.isEmpty());
 
-    TestDisplay* display = installTestDisplay(threaded);
-    display->setProfile(QStringLiteral("atsc_1080p_25"));
-    display->resize(960, 540);
-    QVERIFY(showAndInitialise(display));
-    QCOMPARE(display->open(path), 0);
-    QCOMPARE(display->setProducer(new Mlt::Producer(*display->producer())), 0);
-    display->seek(0);
+    TestDisplay* display = showSource(path, threaded);
+    QVERIFY(display);
 
     QStringList problems;
     auto check = [&](const QImage& image) {
@@ -865,13 +874,8 @@ void TestGLWidget::extremePictureKeepsItsShape()
                                                       size.width(), size.height(), "white");
     QVERIFY(!path.isEmpty());
 
-    TestDisplay* display = installTestDisplay(threaded);
-    display->setProfile(QStringLiteral("atsc_1080p_25"));
-    display->resize(960, 540);
-    QVERIFY(showAndInitialise(display));
-    QCOMPARE(display->open(path), 0);
-    QCOMPARE(display->setProducer(new Mlt::Producer(*display->producer())), 0);
-    display->seek(0);
+    TestDisplay* display = showSource(path, threaded);
+    QVERIFY(display);
 
     const Probes black {{{0.5, 0.1}, Qt::black},
                         {{0.5, 0.25}, Qt::black},

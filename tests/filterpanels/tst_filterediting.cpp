@@ -216,12 +216,7 @@ private slots:
         std::unique_ptr<Mlt::Filter> brightness(attached.getFilter(row));
         QCOMPARE(brightness->get_out(), 9);
         QTRY_COMPARE(fade->property("duration").toInt(), 10);
-        const QString after = m_fixture->project();
-        window().undoStack()->undo();
-        VERIFY_SAME_PROJECT(m_fixture->project(), before);
-        window().undoStack()->redo();
-        VERIFY_SAME_PROJECT(m_fixture->project(), after);
-        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+        undoAndRedo(*window().undoStack(), before);
     }
 
     // A new fade, from a quick-filter key on the selected clip or from the
@@ -341,12 +336,7 @@ private slots:
 
         verifyAttachedList(attached);
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
-        const QString after = m_fixture->project();
-        window().undoStack()->undo();
-        VERIFY_SAME_PROJECT(m_fixture->project(), before);
-        window().undoStack()->redo();
-        VERIFY_SAME_PROJECT(m_fixture->project(), after);
-        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+        undoAndRedo(*window().undoStack(), before);
     }
 
     // A filter added with a quick-filter key shows the filters page of its
@@ -530,12 +520,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(shown->filter()->get(property.toUtf8().constData())), expected);
         QCOMPARE(stack.count(), steps + 1);
 
-        const QString after = m_fixture->project();
-        stack.undo();
-        VERIFY_SAME_PROJECT(m_fixture->project(), before);
-        stack.redo();
-        VERIFY_SAME_PROJECT(m_fixture->project(), after);
-        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+        undoAndRedo(stack, before);
     }
 
     // The dock's buttons and the undo history change the attached list;
@@ -670,6 +655,18 @@ private slots:
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 private:
+    // Undo of the last step gives back the project before it, redo the
+    // project after it, and the timeline then still agrees with MLT.
+    void undoAndRedo(QUndoStack& stack, const QString& before)
+    {
+        const QString after = m_fixture->project();
+        stack.undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        stack.redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
     MainWindow& window() { return m_fixture->window(); }
     MultitrackModel& model() { return m_fixture->model(); }
     TimelineDock& dock() { return *window().timelineDock(); }
