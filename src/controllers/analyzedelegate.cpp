@@ -2,17 +2,31 @@
 
 #include "attachedfiltersmodel.h"
 
+#include <mltcontroller.h>
+
 #include <logger.h>
 
 #include <Mlt.h>
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 namespace {
 
 const char* const kMarkProperty = "orvanta:analysis";
+// MLT leaves properties whose names start with "_" out of the documents it
+// writes, so the mark lives as long as the filter in memory.
+const char* const kFailedProperty = "_orvanta:analysisFailed";
+
+// The analyses that have not ended, by the filter they measure.
+QHash<mlt_filter, AnalyzeDelegate*>& running()
+{
+    static QHash<mlt_filter, AnalyzeDelegate*> delegates;
+    return delegates;
+}
 
 // The text of the element's property of that name (among its descendants),
 // or a null string.
@@ -33,12 +47,39 @@ AnalyzeDelegate::AnalyzeDelegate(Mlt::Filter* filter)
     : QObject(nullptr)
     , m_filter(filter ? new Mlt::Filter(*filter) : nullptr)
 {
+    if (m_filter && m_filter->is_valid())
+        running().insert(m_filter->get_filter(), this);
 }
 
 AnalyzeDelegate::~AnalyzeDelegate()
 {
     if (!m_resultFile.isEmpty())
         QFile::remove(m_resultFile);
+    // A task removed before it ended stored nothing either.
+    if (!m_done && !m_dataFile.isEmpty())
+        QFile::remove(m_dataFile);
+    if (m_filter && running().value(m_filter->get_filter()) == this)
+        running().remove(m_filter->get_filter());
+}
+
+AnalyzeDelegate* AnalyzeDelegate::runningFor(Mlt::Filter& filter)
+{
+    return filter.is_valid() ? running().value(filter.get_filter()) : nullptr;
+}
+
+bool AnalyzeDelegate::lastFailed(Mlt::Filter& filter)
+{
+    return filter.is_valid() && filter.get_int(kFailedProperty);
+}
+
+void AnalyzeDelegate::setLastFailed(Mlt::Filter& filter, bool failed)
+{
+    if (!filter.is_valid())
+        return;
+    if (failed)
+        filter.set(kFailedProperty, 1);
+    else
+        filter.clear(kFailedProperty);
 }
 
 void AnalyzeDelegate::setResultFolder(std::unique_ptr<QTemporaryDir> folder)
@@ -63,6 +104,14 @@ void AnalyzeDelegate::onAnalyzeFinished(AbstractTask*, bool isSuccess)
     m_done = true;
     const bool applied = isSuccess && applyResults();
     QFile::remove(m_resultFile);
+    // Measurements nobody will read: the filter keeps the file of the
+    // analysis before, if any.
+    if (!applied && !m_dataFile.isEmpty())
+        QFile::remove(m_dataFile);
+    if (m_filter && running().value(m_filter->get_filter()) == this)
+        running().remove(m_filter->get_filter());
+    if (m_filter)
+        setLastFailed(*m_filter, !applied);
     emit analyzed(applied);
     deleteLater();
 }
@@ -101,13 +150,29 @@ bool AnalyzeDelegate::applyResults()
         if (match.isNull())
             match = filter;
     }
-    const QString results =
-        match.isNull() ? QString() : propertyText(match, QStringLiteral("results"));
+    QString results = match.isNull() ? QString() : propertyText(match, QStringLiteral("results"));
+    // Results that name the data file name it by its full path: the
+    // renderer writes paths below the result document's folder relative
+    // to it.
+    if (!results.isEmpty() && !m_dataFile.isEmpty()) {
+        if (QFileInfo(results).fileName() != QFileInfo(m_dataFile).fileName()
+            || !QFileInfo::exists(m_dataFile)) {
+            LOG_WARNING() << "the analysis of" << service << "wrote no data file";
+            return false;
+        }
+        results = m_dataFile;
+    }
     if (results.isEmpty()) {
         LOG_WARNING() << "the analysis of" << service << "measured nothing";
         return false;
     }
     m_filter->set("results", results.toUtf8().constData());
+    // A filter that reads its measurements from a file loads them once; it
+    // is told to load the new ones.
+    if (m_filter->property_exists("reload"))
+        m_filter->set("reload", 1);
+    if (Mlt::Controller* engine = Mlt::Controller::singleton())
+        engine->refreshConsumer(false);
     if (m_attachedModel)
         emit m_attachedModel->changed();
     return true;

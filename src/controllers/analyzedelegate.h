@@ -46,8 +46,22 @@ public:
     // Told that the filter's results changed (may be null).
     void setAttachedModel(AttachedFiltersModel* model);
 
+    // A file of the filter's own that this analysis writes its measurements
+    // to (the stabiliser's motion data). It is removed when the analysis
+    // stores nothing; stored results name it.
+    void setDataFile(const QString& path) { m_dataFile = path; }
+
     // The name of the property that carries the filter's mark.
     static const char* markProperty();
+    // The analysis of the filter that has not ended yet, if any: the one
+    // started last.
+    static AnalyzeDelegate* runningFor(Mlt::Filter& filter);
+    // Whether the last analysis of the filter ended without storing
+    // results (failed or stopped). A mark on the filter that projects do
+    // not keep: a reopened project shows the results it holds.
+    static bool lastFailed(Mlt::Filter& filter);
+    // The filter's analysis starts: forgets the failure of the one before.
+    static void setLastFailed(Mlt::Filter& filter, bool failed);
 
 public slots:
     // The task's end: applies the results when the render went through,
@@ -68,6 +82,7 @@ private:
     std::unique_ptr<Mlt::Filter> m_filter;
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_resultFile;
+    QString m_dataFile;
     QString m_mark;
     QPointer<AttachedFiltersModel> m_attachedModel;
     bool m_done = false;

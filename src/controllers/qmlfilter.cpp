@@ -115,6 +115,34 @@ Mlt::Profile& engineProfile()
     return Mlt::Controller::singleton()->profile();
 }
 
+// The property element of that name directly inside a service element of
+// an MLT document; null when there is none.
+QDomElement childProperty(const QDomElement& service, const QString& name)
+{
+    for (QDomElement property = service.firstChildElement(QStringLiteral("property"));
+         !property.isNull(); property = property.nextSiblingElement(QStringLiteral("property"))) {
+        if (property.attribute(QStringLiteral("name")) == name)
+            return property;
+    }
+    return QDomElement();
+}
+
+void setPropertyText(QDomDocument& dom, QDomElement& property, const QString& text)
+{
+    while (property.hasChildNodes())
+        property.removeChild(property.firstChild());
+    property.appendChild(dom.createTextNode(text));
+}
+
+// Where filters keep what their analyses wrote to files of their own: in
+// the data folder, which outlives the temporary folder and every project
+// that names the files.
+QString analysisDataFolder()
+{
+    const QString data = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).value(0);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/analysis");
+}
+
 } // namespace
 
 QmlFilter::QmlFilter(Mlt::Filter* filter, QmlMetadata* metadata, QObject* parent)
@@ -124,6 +152,11 @@ QmlFilter::QmlFilter(Mlt::Filter* filter, QmlMetadata* metadata, QObject* parent
 {
     if (m_metadata)
         m_resourcePath = m_metadata->path().absolutePath() + QLatin1Char('/');
+    // A panel made while its filter is measured learns the end too.
+    if (m_filter) {
+        if (AnalyzeDelegate* analysis = AnalyzeDelegate::runningFor(*m_filter))
+            connect(analysis, &AnalyzeDelegate::analyzed, this, &QmlFilter::analysisStateChanged);
+    }
 }
 
 QmlFilter::~QmlFilter() = default;
@@ -537,6 +570,26 @@ void QmlFilter::setInAndOut(int in, int out)
     m_filter->set_in_and_out(in, out);
 }
 
+QString QmlFilter::analysisState() const
+{
+    if (!m_filter || !m_filter->is_valid())
+        return QStringLiteral("none");
+    if (AnalyzeDelegate::runningFor(*m_filter))
+        return QStringLiteral("running");
+    if (AnalyzeDelegate::lastFailed(*m_filter))
+        return QStringLiteral("failed");
+    const char* results = m_filter->get("results");
+    return results && *results ? QStringLiteral("done") : QStringLiteral("none");
+}
+
+void QmlFilter::analysisNotStarted()
+{
+    if (m_filter && m_filter->is_valid())
+        AnalyzeDelegate::setLastFailed(*m_filter, true);
+    emit analysisStateChanged();
+    emit analyzeFinished(false);
+}
+
 void QmlFilter::analyze(bool isAudio)
 {
     if (!m_filter || !m_filter->is_valid()) {
@@ -546,7 +599,7 @@ void QmlFilter::analyze(bool isAudio)
     auto serviceData = static_cast<mlt_service>(m_filter->get_data("service"));
     if (!serviceData) {
         LOG_WARNING() << "the filter to analyse is attached to nothing";
-        emit analyzeFinished(false);
+        analysisNotStarted();
         return;
     }
     Mlt::Service service(serviceData);
@@ -558,7 +611,7 @@ void QmlFilter::analyze(bool isAudio)
     auto folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid()) {
         LOG_WARNING() << "no folder for the analysis:" << folder->errorString();
-        emit analyzeFinished(false);
+        analysisNotStarted();
         return;
     }
     const QString resultFile = folder->filePath(QStringLiteral("analysis.mlt"));
@@ -574,7 +627,7 @@ void QmlFilter::analyze(bool isAudio)
     QDomDocument dom;
     if (xml.isEmpty() || !dom.setContent(xml)) {
         LOG_WARNING() << "the clip to analyse could not be written";
-        emit analyzeFinished(false);
+        analysisNotStarted();
         return;
     }
     QDomElement root = dom.documentElement();
@@ -584,12 +637,13 @@ void QmlFilter::analyze(bool isAudio)
         profile = child;
     if (profile.isNull()) {
         LOG_WARNING() << "the clip to analyse has no video mode";
-        emit analyzeFinished(false);
+        analysisNotStarted();
         return;
     }
     // The analysed filter runs enabled and measures afresh, whatever the
     // panel shows and whatever it measured before; the filter itself keeps
     // both until new results arrive.
+    QDomElement analysed;
     const QDomNodeList filters = dom.elementsByTagName(QStringLiteral("filter"));
     for (int i = 0; i < filters.size(); ++i) {
         QDomElement filter = filters.at(i).toElement();
@@ -607,6 +661,35 @@ void QmlFilter::analyze(bool isAudio)
             continue;
         for (QDomElement& property : stale)
             filter.removeChild(property);
+        analysed = filter;
+    }
+    if (analysed.isNull()) {
+        LOG_WARNING() << "the filter to analyse is not in its clip's document";
+        analysisNotStarted();
+        return;
+    }
+
+    // A filter that writes what it measured to a file of its own (the
+    // stabiliser) gets a new file for each analysis, so one that fails or
+    // is stopped leaves the file the results name as it was. It may hold
+    // back from measuring while the clip merely plays ("analyze" 0): here
+    // it measures.
+    QString dataFile;
+    QDomElement fileProperty = childProperty(analysed, QStringLiteral("filename"));
+    if (!fileProperty.isNull()) {
+        const QString folder = analysisDataFolder();
+        if (folder.isEmpty() || !QDir().mkpath(folder)) {
+            LOG_WARNING() << "no folder for the analysis data:" << folder;
+            analysisNotStarted();
+            return;
+        }
+        const QString suffix = QFileInfo(fileProperty.text()).suffix();
+        dataFile = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                         + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+        setPropertyText(dom, fileProperty, dataFile);
+        QDomElement analyzeProperty = childProperty(analysed, QStringLiteral("analyze"));
+        if (!analyzeProperty.isNull())
+            setPropertyText(dom, analyzeProperty, QStringLiteral("1"));
     }
 
     QDomElement consumer = dom.createElement(QStringLiteral("consumer"));
@@ -625,15 +708,19 @@ void QmlFilter::analyze(bool isAudio)
     delegate->setResultFolder(std::move(folder));
     delegate->setResultFile(resultFile);
     delegate->setFilterMark(mark);
+    delegate->setDataFile(dataFile);
     if (m_controller)
         delegate->setAttachedModel(m_controller->attachedModel());
     connect(task, &AbstractTask::finished, delegate, &AnalyzeDelegate::onAnalyzeFinished);
     // A task removed before it ended leaves nothing behind.
     connect(task, &QObject::destroyed, delegate, &QObject::deleteLater);
     connect(delegate, &AnalyzeDelegate::analyzed, this, &QmlFilter::analyzeFinished);
+    connect(delegate, &AnalyzeDelegate::analyzed, this, &QmlFilter::analysisStateChanged);
     const QString resource = QString::fromUtf8(service.get("resource"));
     task->setLabel(tr("Analyze %1").arg(QFileInfo(resource).fileName()));
+    AnalyzeDelegate::setLastFailed(*m_filter, false);
     EncodeTaskQueue::singleton().addTask(task);
+    emit analysisStateChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,11 @@ class QmlFilter : public QObject
     Q_PROPERTY(double mediaWidth READ mediaWidth)
     Q_PROPERTY(double mediaHeight READ mediaHeight)
     Q_PROPERTY(int keyframeNumber READ keyframeNumber NOTIFY keyframeNumberChanged)
+    // Where the filter's analysis stands: "none" (never measured), "running"
+    // (a task measures it), "done" (results in the filter) or "failed" (the
+    // last analysis failed or was stopped; results from before, if any,
+    // still apply).
+    Q_PROPERTY(QString analysisState READ analysisState NOTIFY analysisStateChanged)
 
 public:
     // One panel edit for the undo history. The commands that record it sit
@@ -149,6 +154,7 @@ public:
     // measured and analyzeFinished tells the panel. The results the filter
     // had stay until new ones arrive.
     Q_INVOKABLE void analyze(bool isAudio = false);
+    QString analysisState() const;
 
     // Keyframes.
     // Sets the value of key at a clip position as a keyframe (a new one is
@@ -227,6 +233,7 @@ signals:
     void presetsChanged();
     // The analysis has ended; isSuccess: new results are in the filter.
     void analyzeFinished(bool isSuccess);
+    void analysisStateChanged();
     void filterPropertyValueChanged();
     void cache_addedKeyFrame();
     void cache_removedKeyFrame();
@@ -282,6 +289,8 @@ private:
     template<typename Number>
     void setNumber(const QString& name, Number value);
     int currentRow() const;
+    // Ends an analysis that could not start: it stored nothing.
+    void analysisNotStarted();
 
     std::unique_ptr<Mlt::Filter> m_filter;
     QmlMetadata* m_metadata;

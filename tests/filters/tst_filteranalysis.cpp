@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -213,6 +214,75 @@ private slots:
         QCOMPARE(QString(filter->get("results")), QString("earlier"));
         QTRY_COMPARE(statusOf(row), QString("stopped"));
         QTRY_VERIFY(!QFileInfo::exists(folder));
+    }
+
+    // The stabiliser keeps what it measured in a file of its own: each
+    // analysis writes a new one in the data folder, which the results then
+    // name; one that is stopped removes its file and leaves the filter's
+    // results and file as they were.
+    void stabiliserDataFile_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("analysed") << 10 << false;
+        QTest::newRow("stopped") << 1000000 << true;
+    }
+
+    void stabiliserDataFile()
+    {
+        QFETCH(int, frames);
+        QFETCH(bool, stop);
+        const QString data =
+            QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).value(0)
+            + "/analysis";
+        QVERIFY(QDir().mkpath(data));
+        const QString earlier = data + "/earlier.trf";
+        QVERIFY(writeText(earlier, "motion of an earlier analysis"));
+        Mlt::Producer clip(profile(), "color:gray");
+        clip.set("length", frames);
+        clip.set_in_and_out(0, frames - 1);
+        Mlt::Filter filter(profile(), "vidstab");
+        QVERIFY(filter.is_valid());
+        // As the catalogue attaches it: measuring only in its analysis.
+        filter.set("analyze", 0);
+        filter.set("results", earlier.toUtf8().constData());
+        clip.attach(filter);
+        const QStringList before = QDir(data).entryList(QDir::Files);
+
+        QmlFilter panel(new Mlt::Filter(filter), nullptr);
+        QSignalSpy finished(&panel, &QmlFilter::analyzeFinished);
+        QSignalSpy state(&panel, &QmlFilter::analysisStateChanged);
+        panel.analyze();
+        QCOMPARE(panel.analysisState(), QString("running"));
+        int row = -1;
+        MeltTask* task = lastTask(&row);
+        QVERIFY(task);
+        if (stop) {
+            QVERIFY2(QTest::qWaitFor([row] { return statusOf(row).endsWith('%'); }, kTimeoutMs),
+                     qPrintable("no progress: " + statusOf(row)));
+            task->stop();
+        }
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(finished.first().at(0).toBool(), !stop);
+        QVERIFY(state.size() >= 2);
+        QCOMPARE(panel.analysisState(), stop ? QString("failed") : QString("done"));
+        // The filter still holds back while it merely plays.
+        QCOMPARE(filter.get_int("analyze"), 0);
+        const QString results = QString::fromUtf8(filter.get("results"));
+        QStringList after = QDir(data).entryList(QDir::Files);
+        if (stop) {
+            QCOMPARE(results, earlier);
+            QCOMPARE(after, before);
+        } else {
+            QVERIFY2(results != earlier && QFileInfo(results).absolutePath() == data,
+                     qPrintable(results));
+            QVERIFY(QFileInfo(results).size() > 0);
+            QCOMPARE(filter.get_int("reload"), 1);
+            after.removeOne(QFileInfo(results).fileName());
+            QCOMPARE(after, before);
+            QFile::remove(results);
+        }
+        QFile::remove(earlier);
     }
 
     void missingMediaFails()

@@ -387,12 +387,13 @@ void TestFilterDocuments::catalogue()
         "Size and Position", "Rotate", "Mirror", "Wave", "Text", "Sepia Tone", "Blur", "Crop",
         "Brightness", "Vignette", "Contrast", "White Balance", "Color Grading", "Saturation",
         "Invert Colors", "Glow", "Old Film-Grain", "Fade In Video", "Fade Out Video", "Opacity",
-        "Sharpen", "Reduce Noise", "Grayscale", "Chroma Key"};
+        "Sharpen", "Reduce Noise", "Grayscale", "Chroma Key", "Stabilize", "Stabilize (two-pass)"};
     for (const QString& name : video)
         QVERIFY2(videoNames.contains(name), qPrintable("no video filter named " + name));
     const QStringList audio = {"Gain / Volume", "Fade In Audio", "Fade Out Audio",
                                "Normalize (loudness)", "Compressor", "Limiter", "Equalizer",
-                               "Noise Gate", "High Pass", "Low Pass", "Mute"};
+                               "Noise Gate", "High Pass", "Low Pass", "Mute",
+                               "Loudness (two-pass)"};
     for (const QString& name : audio)
         QVERIFY2(audioNames.contains(name), qPrintable("no audio filter named " + name));
 }
