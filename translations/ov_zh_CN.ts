@@ -256,6 +256,45 @@ in temporal compression</source>
     </message>
 </context>
 <context>
+    <name>AnalysisRow</name>
+    <message>
+        <source>Analyzed: the filter uses what was measured.</source>
+        <translation>已分析：滤镜使用测得的结果。</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>分析</translation>
+    </message>
+    <message>
+        <source>Analyzing...</source>
+        <translation>正在分析...</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>分析</translation>
+    </message>
+    <message>
+        <source>Measure the whole clip; the progress shows in the tasks window</source>
+        <translation>测量整个片段；进度显示在任务窗口中</translation>
+    </message>
+    <message>
+        <source>Analyzing the clip; see the tasks window.</source>
+        <translation>正在分析片段；请查看任务窗口。</translation>
+    </message>
+    <message>
+        <source>The last analysis failed or was stopped; the results from before are used.</source>
+        <translation>上次分析失败或已停止；仍使用之前的结果。</translation>
+    </message>
+    <message>
+        <source>The analysis failed or was stopped. Analyze again.</source>
+        <translation>分析失败或已停止。请重新分析。</translation>
+    </message>
+    <message>
+        <source>Not analyzed: the filter changes nothing until the clip is analyzed.</source>
+        <translation>未分析：片段分析之前，滤镜不做任何改变。</translation>
+    </message>
+</context>
+<context>
     <name>AspectRatioSettingsDialog</name>
     <message>
         <source>Set the project aspect ratio</source>
@@ -4369,6 +4408,21 @@ the screen capture to SDI/HDMI in this mode.</source>
     </message>
 </context>
 <context>
+    <name>meta_audio_loudness_two_pass</name>
+    <message>
+        <source>Loudness (two-pass)</source>
+        <translation>响度（两遍）</translation>
+    </message>
+    <message>
+        <source>Target Loudness</source>
+        <translation>目标响度</translation>
+    </message>
+    <message>
+        <source>Loudness of the whole clip after the filter, in LUFS.</source>
+        <translation>经过滤镜后整个片段的响度，单位为 LUFS。</translation>
+    </message>
+</context>
+<context>
     <name>meta_audio_lowpass</name>
     <message>
         <source>Low Pass</source>
@@ -5113,6 +5167,53 @@ the screen capture to SDI/HDMI in this mode.</source>
     </message>
 </context>
 <context>
+    <name>meta_stabilize_two_pass</name>
+    <message>
+        <source>Stabilize (two-pass)</source>
+        <translation>稳定（两遍）</translation>
+    </message>
+    <message>
+        <source>Shakiness</source>
+        <translation>抖动程度</translation>
+    </message>
+    <message>
+        <source>How shaky the footage is; 1 is little, 10 is a lot. Used by the next analysis.</source>
+        <translation>素材的抖动程度；1 为轻微，10 为剧烈。用于下一次分析。</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>精确度</translation>
+    </message>
+    <message>
+        <source>Precision of the motion search; higher is slower. Used by the next analysis.</source>
+        <translation>运动搜索的精度；越高越慢。用于下一次分析。</translation>
+    </message>
+    <message>
+        <source>Smoothing</source>
+        <translation>平滑度</translation>
+    </message>
+    <message>
+        <source>Frames before and after each frame that the steadied camera path averages.</source>
+        <translation>稳定后的镜头路径对每帧前后取平均的帧数。</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Extra zoom in percent to hide the moving borders.</source>
+        <translation>用于隐藏移动边框的额外放大百分比。</translation>
+    </message>
+    <message>
+        <source>Black Borders</source>
+        <translation>黑边</translation>
+    </message>
+    <message>
+        <source>Fills the uncovered borders with black instead of the previous frame&apos;s pixels.</source>
+        <translation>用黑色而不是上一帧的像素填充露出的边框。</translation>
+    </message>
+</context>
+<context>
     <name>meta_text</name>
     <message>
         <source>Text</source>
@@ -5700,6 +5801,22 @@ the screen capture to SDI/HDMI in this mode.</source>
     <message>
         <source>Bottom</source>
         <translation>底部</translation>
+    </message>
+    <message>
+        <source>Analyzed: the clip plays at the target loudness.</source>
+        <translation>已分析：片段以目标响度播放。</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>分析</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Analyzed: the clip plays steadied. Analyze again after changing Shakiness or Accuracy.</source>
+        <translation>已分析：片段播放时已稳定。更改抖动程度或精确度后请重新分析。</translation>
     </message>
 </context>
 </TS>
