@@ -1558,14 +1558,14 @@ void MainWindow::setPauseAfterOpen(bool pause)
     m_player->setPauseAfterOpen(pause);
 }
 
-// The timeline dock takes no text or filter producers from the resource
-// docks yet.
-void MainWindow::onTextAddToTimeline(void*)
+void MainWindow::onTextAddToTimeline(void* producer)
 {
+    m_timelineDock->addTextToTimeline(static_cast<Mlt::Producer*>(producer));
 }
 
-void MainWindow::onFilterAddToTimeline(void*)
+void MainWindow::onFilterAddToTimeline(void* producer)
 {
+    m_timelineDock->addFilterToTimeline(static_cast<Mlt::Producer*>(producer));
 }
 
 void MainWindow::resetCurrentFilterForTimelineDock()
@@ -1770,6 +1770,9 @@ void MainWindow::onPlaylistClosed()
     setWindowModified(false);
     m_undoStack->clear();
     engine->resetURL();
+    // The closed project's copy goes; later changes are the untitled
+    // project's.
+    replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
     if (!multitrack())
         m_player->enableTab(Player::ProjectTab, false);
 }
@@ -1780,8 +1783,7 @@ void MainWindow::onAddAllToTimeline(Mlt::Playlist* playlist)
         m_player->pause();
     else
         m_player->stop();
-    // The timeline dock takes no playlist of clips yet.
-    Q_UNUSED(playlist)
+    m_timelineDock->appendFromPlaylist(playlist);
 }
 
 void MainWindow::removeVideo()

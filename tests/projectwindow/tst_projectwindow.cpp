@@ -605,6 +605,35 @@ private slots:
         QVERIFY(!QFile::exists(copy));
     }
 
+    // The window reset of the playlist side leaves the untitled project:
+    // the closed project's copy goes, and later changes are copied as the
+    // untitled project's.
+    void playlistClosedCopiesAsUntitled()
+    {
+        reset();
+        const QString path = m_dir.filePath("playlistclosed.ovp");
+        appendColour(1, "red", 5);
+        QCOMPARE(saveAs(path), path);
+        appendColour(1, "blue", 7);
+        autosaveNow();
+        const QString copy = autosavePath(path);
+        QVERIFY(QFile::exists(copy));
+        const QString untitledCopy = autosavePath(MainWindow::untitledFileName());
+        QFile::remove(untitledCopy);
+
+        QVERIFY(QMetaObject::invokeMethod(m_window, "onPlaylistClosed"));
+        QVERIFY(m_window->currentFile().isEmpty());
+        QVERIFY(!m_window->isWindowModified());
+        QCOMPARE(m_window->undoStack()->count(), 0);
+        QVERIFY2(!QFile::exists(copy), "the closed project's copy is left");
+
+        appendColour(1, "green", 3);
+        autosaveNow();
+        QVERIFY2(!QFile::exists(copy), "a change went into the closed project's copy");
+        QVERIFY(QFile::exists(untitledCopy));
+        QCOMPARE(summaryOfFile(untitledCopy), timeline());
+    }
+
     void recovery_data()
     {
         QTest::addColumn<bool>("recover");
