@@ -44,6 +44,7 @@
 #include "mltxmlchecker.h"
 #include "qmlapplication.h"
 #include "startup.h"
+#include "invalidprojectdialog.h"
 #include "unlinkedfilesdialog.h"
 #include "ovlanvoe.h"
 #include "pallisk.h"
@@ -1395,10 +1396,19 @@ void MainWindow::reportUnreadableProject(const QString& url, const MltXmlChecker
 {
     LOG_WARNING() << "cannot read the project" << url << checker.errorString() << "line"
                   << checker.errorLine();
+    showStatusMessage(tr("Failed to open ") + url);
+    if (InvalidProjectDialog::isAccessDenied(url)) {
+        // Not the file but the user's rights stand in the way: the notice
+        // says what to do about them. Nothing waits for it.
+        auto notice = new InvalidProjectDialog(this);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setFileName(url);
+        notice->show();
+        return;
+    }
     const QString reason = checker.errorLine() > 0
                                ? tr("line %1: %2").arg(checker.errorLine()).arg(checker.errorString())
                                : checker.errorString();
-    showStatusMessage(tr("Failed to open ") + url);
     showWarning(tr("Failed to open ") + QDir::toNativeSeparators(url), reason);
 }
 
