@@ -994,6 +994,10 @@ private slots:
         QVERIFY(text);
         QVERIFY2(text->toPlainText().contains(path), qPrintable(text->toPlainText()));
         QVERIFY(text->toPlainText().contains(QStringLiteral("no permission to read")));
+        // A picture for a person to look at, when asked for.
+        const QString pictures = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (!pictures.isEmpty())
+            notice->grab().save(QDir(pictures).filePath(QStringLiteral("invalidproject.png")));
         QCOMPARE(model().tractor(), tractor);
         QCOMPARE(timeline(), edited);
         QVERIFY(m_window->isWindowModified());
