@@ -9,6 +9,7 @@
 #include "ovsplashscreen.h"
 #include "player.h"
 #include "quitsignals.h"
+#include "securitybookmark.h"
 #include "startup.h"
 #include "testhooks.h"
 #include "timelinedock.h"
@@ -155,6 +156,9 @@ int main(int argc, char** argv)
         for (const char* step : {"lib", "mlt"})
             modules.cd(step);
         qputenv("MLT_REPOSITORY", modules.absolutePath().toUtf8());
+        // Access to the files opened in earlier runs comes back; the files
+        // gone since then leave the bookmark list.
+        resolve_security_bookmark();
 
         app.setProperty("system-style", app.style()->objectName());
         QFile styleSheet(":/src/qss/mainstylesheet.qss");

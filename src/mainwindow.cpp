@@ -44,6 +44,7 @@
 #include "mltxmlchecker.h"
 #include "qmlapplication.h"
 #include "startup.h"
+#include "invalidprojectdialog.h"
 #include "unlinkedfilesdialog.h"
 #include "ovlanvoe.h"
 #include "pallisk.h"
@@ -1395,10 +1396,19 @@ void MainWindow::reportUnreadableProject(const QString& url, const MltXmlChecker
 {
     LOG_WARNING() << "cannot read the project" << url << checker.errorString() << "line"
                   << checker.errorLine();
+    showStatusMessage(tr("Failed to open ") + url);
+    if (InvalidProjectDialog::isAccessDenied(url)) {
+        // Not the file but the user's rights stand in the way: the notice
+        // says what to do about them. Nothing waits for it.
+        auto notice = new InvalidProjectDialog(this);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setFileName(url);
+        notice->show();
+        return;
+    }
     const QString reason = checker.errorLine() > 0
                                ? tr("line %1: %2").arg(checker.errorLine()).arg(checker.errorString())
                                : checker.errorString();
-    showStatusMessage(tr("Failed to open ") + url);
     showWarning(tr("Failed to open ") + QDir::toNativeSeparators(url), reason);
 }
 
@@ -1558,14 +1568,14 @@ void MainWindow::setPauseAfterOpen(bool pause)
     m_player->setPauseAfterOpen(pause);
 }
 
-// The timeline dock takes no text or filter producers from the resource
-// docks yet.
-void MainWindow::onTextAddToTimeline(void*)
+void MainWindow::onTextAddToTimeline(void* producer)
 {
+    m_timelineDock->addTextToTimeline(static_cast<Mlt::Producer*>(producer));
 }
 
-void MainWindow::onFilterAddToTimeline(void*)
+void MainWindow::onFilterAddToTimeline(void* producer)
 {
+    m_timelineDock->addFilterToTimeline(static_cast<Mlt::Producer*>(producer));
 }
 
 void MainWindow::resetCurrentFilterForTimelineDock()
@@ -1770,6 +1780,9 @@ void MainWindow::onPlaylistClosed()
     setWindowModified(false);
     m_undoStack->clear();
     engine->resetURL();
+    // The closed project's copy goes; later changes are the untitled
+    // project's.
+    replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
     if (!multitrack())
         m_player->enableTab(Player::ProjectTab, false);
 }
@@ -1780,8 +1793,7 @@ void MainWindow::onAddAllToTimeline(Mlt::Playlist* playlist)
         m_player->pause();
     else
         m_player->stop();
-    // The timeline dock takes no playlist of clips yet.
-    Q_UNUSED(playlist)
+    m_timelineDock->appendFromPlaylist(playlist);
 }
 
 void MainWindow::removeVideo()

@@ -141,12 +141,13 @@ QMap<QString, QString> textFilterPresetRenameMap()
     };
 }
 
-void copyTextFilterPresetFile()
+void copyTextFilterPresetFile(const QString& localeName)
 {
     const QString source = QCoreApplication::applicationDirPath()
                            + "/../Resources/share/mlt/presets/filter/dynamicText";
     const QString data = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).value(0);
-    copyDirectoryFiles(source, data + "/presets/dynamicText", true, textFilterPresetRenameMap());
+    copyDirectoryFiles(source, data + "/presets/dynamicText", true, textFilterPresetRenameMap(),
+                       localeName);
 }
 
 bool copyDirectoryFiles(const QString& source, const QString& target, bool overwrite,

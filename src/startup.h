@@ -42,8 +42,9 @@ QSplashScreen* splashScreen();
 QMap<QString, QString> textFilterPresetRenameMap();
 
 // Copies the dynamic-text presets of the MLT data folder into the user's
-// data folder (presets/dynamicText), overwriting what is there.
-void copyTextFilterPresetFile();
+// data folder (presets/dynamicText), overwriting what is there; renamed as
+// copyDirectoryFiles does for the locale.
+void copyTextFilterPresetFile(const QString& localeName = QLocale::system().name());
 
 // Copies the folder's files and sub-folders into target. With overwrite,
 // an existing entry of the same name (and of its renamed name) is removed

@@ -1396,6 +1396,25 @@ with the framebuffer object extension.</source>
     </message>
 </context>
 <context>
+    <name>InvalidProjectDialog</name>
+    <message>
+        <source>Invalid Project File</source>
+        <translation>无效的项目文件</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>this project file</source>
+        <translation>此项目文件</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Orvanta cannot open %1 as a project: you have no permission to read the file.&lt;/p&gt;&lt;p&gt;Projects are read with your own rights. Ask the file&apos;s owner to let you read it, or have a copy of it made in a folder of yours and open the copy.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Orvanta 无法将 %1 作为项目打开：您没有读取该文件的权限。&lt;/p&gt;&lt;p&gt;项目以您自己的权限读取。请让文件的所有者允许您读取它，或者在您自己的文件夹中复制一份并打开副本。&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>IsingWidget</name>
     <message>
         <source>Ising Model</source>

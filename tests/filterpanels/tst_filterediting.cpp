@@ -21,6 +21,7 @@
 #include "multitrackmodel.h"
 #include "player.h"
 #include "qmlfilter.h"
+#include "startup.h"
 #include "timelinedock.h"
 
 #include <enginecriticalsection.h>
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -387,6 +389,49 @@ private slots:
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 
+    // The text filter's ready-made presets, copied as start-up copies them
+    // from the application tree on a Chinese system, are the choices of the
+    // text panel's preset box under their Chinese names; choosing one
+    // applies it as one undo step.
+    void textPresetsInThePresetBox()
+    {
+        copyTextFilterPresetFile(QStringLiteral("zh_CN"));
+        reset();
+        QVERIFY(clearClipFilters());
+        dock().setSelection(QList<int>(), kV1);
+        dock().setSelection({0}, kV1);
+        AttachedFiltersModel& attached = *window().filterController()->attachedModel();
+        QTRY_VERIFY(attached.isProducerSelected());
+        m_fixture->press(Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(attached.rowCount(), 1);
+        QTRY_VERIFY(isCurrent("dynamicText"));
+        FiltersDock& filters = *window().videoFiltersDock();
+        QQuickItem* combo = nullptr;
+        QTRY_VERIFY((combo = findItem(panelOf(filters), QStringLiteral("presetCombo"))));
+
+        QStringList choices;
+        QTRY_VERIFY((choices = choiceTexts(combo)).size() > 1);
+        QCOMPARE(choices.takeFirst(), QStringLiteral("(none)"));
+        std::sort(choices.begin(), choices.end());
+        QStringList expected = {QString::fromUtf8("底部字幕"), QString::fromUtf8("左上"),
+                                QString::fromUtf8("左下"), QString::fromUtf8("右上"),
+                                QString::fromUtf8("右下")};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(choices, expected);
+
+        const QString before = m_fixture->project();
+        const int steps = window().undoStack()->count();
+        const int lowerThird = choiceTexts(combo).indexOf(QString::fromUtf8("底部字幕"));
+        QVERIFY(QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, lowerThird)));
+        std::unique_ptr<Mlt::Filter> text(attached.getFilter(0));
+        QVERIFY(text);
+        QCOMPARE(QString::fromUtf8(text->get("geometry")), QStringLiteral("0% 72% 100% 14% 1"));
+        QCOMPARE(QString::fromUtf8(text->get("halign")), QStringLiteral("left"));
+        QCOMPARE(window().undoStack()->count(), steps + 1);
+        undoAndRedo(*window().undoStack(), before);
+        verifyAttachedList(attached);
+    }
+
     // The size-and-position filter draws its rectangle over the player;
     // dragging its middle moves the rectangle, as one undo step.
     void sizeAndPositionHandlesOnThePlayer()
@@ -719,6 +764,19 @@ private:
         for (int attempt = 0; attempt < 4 && !QTest::qWaitFor(shown, 3000); ++attempt)
             window().seekTimeline(frame);
         QCOMPARE(dock().position(), frame);
+    }
+
+    // The texts a combo box of a panel offers, in its order.
+    static QStringList choiceTexts(QQuickItem* combo)
+    {
+        QStringList texts;
+        QVariant value = combo->property("choices");
+        if (value.userType() == qMetaTypeId<QJSValue>())
+            value = value.value<QJSValue>().toVariant();
+        const QVariantList choices = value.toList();
+        for (const QVariant& choice : choices)
+            texts << choice.toMap().value(QStringLiteral("text")).toString();
+        return texts;
     }
 
     // Whether the panels show the filter of that catalogue id.

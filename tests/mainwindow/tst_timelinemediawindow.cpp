@@ -3,6 +3,7 @@
 // selecting a transition clip brings up.
 #include "commandtestutil.h"
 #include "mainwindow.h"
+#include "player.h"
 #include "multitrackmodel.h"
 #include "scripteddialogservice.h"
 #include "shownmainwindow.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -139,6 +141,82 @@ private slots:
         VERIFY_TIMELINE(model());
         VERIFY_UNDO_REDO(model(), stack(), before, windowProject());
         stack().undo();
+    }
+
+    // The window's slots that hand a playlist, a filter clip or a text clip
+    // to the timeline: each lands on the timeline the view shows as one
+    // undo step, and a whole playlist first pauses what plays.
+    void windowSlotsAddToTimeline_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("playlist") << "onAddAllToTimeline" << "Append to track";
+        QTest::newRow("filter clip") << "onFilterAddToTimeline" << "Add filter clip";
+        QTest::newRow("text clip") << "onTextAddToTimeline" << "Add text clip";
+    }
+
+    void windowSlotsAddToTimeline()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, step);
+        const int video = videoRow();
+        QVERIFY(video >= 0);
+        QVERIFY(TimelineFixture::setEntries(model(), video, QStringLiteral("B:0-9")));
+        stack().clear();
+        const bool whole = slot == QLatin1String("onAddAllToTimeline");
+        const bool filterClip = slot == QLatin1String("onFilterAddToTimeline");
+        // A filter clip goes to a filter track, which may come above: the
+        // video track is found again.
+        if (filterClip)
+            dock().addFilterTrack();
+        const int steps = stack().count();
+        const int current = videoRow();
+        dock().setCurrentTrack(current);
+        const int row = filterClip ? model().filterClipRow(current) : current;
+        QVERIFY(row >= 0);
+        const int length = model().trackPlaylist(row)->get_playtime();
+        const QString before = project();
+
+        Mlt::Profile& profile = Mlt::Controller::singleton()->profile();
+        Mlt::Producer red(profile, "color", "red");
+        red.set("length", 200);
+        Mlt::Playlist playlist(profile);
+        playlist.append(red, 0, 9);
+        playlist.blank(4);
+        playlist.append(red, 10, 19);
+        QSignalSpy paused(m_window->player(), &Player::paused);
+        if (whole) {
+            m_window->seekTimeline(0);
+            m_window->player()->play();
+            QVERIFY(QMetaObject::invokeMethod(m_window, "onAddAllToTimeline",
+                                              Q_ARG(Mlt::Playlist*, &playlist)));
+            QVERIFY2(!paused.isEmpty(), "the player was not paused");
+            // The first video track keeps no gaps: the two clips alone.
+            QCOMPARE(model().trackPlaylist(row)->get_playtime(), length + 20);
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(m_window, slot.toLatin1().constData(),
+                                              Q_ARG(void*, &red)));
+            QVERIFY(model().trackPlaylist(row)->get_playtime() > length);
+        }
+        QCOMPARE(stack().count(), steps + 1);
+        QCOMPARE(stack().text(steps), step);
+        VERIFY_TIMELINE(model());
+        VERIFY_UNDO_REDO(model(), stack(), before, windowProject());
+
+        // Nothing to add: nothing happens.
+        stack().undo();
+        if (whole)
+            QVERIFY(QMetaObject::invokeMethod(m_window, "onAddAllToTimeline",
+                                              Q_ARG(Mlt::Playlist*, nullptr)));
+        else
+            QVERIFY(QMetaObject::invokeMethod(m_window, slot.toLatin1().constData(),
+                                              Q_ARG(void*, nullptr)));
+        QCOMPARE(stack().index(), steps);
+        QCOMPARE(project(), before);
+        while (stack().canUndo())
+            stack().undo();
+        stack().clear();
+        QVERIFY(TimelineFixture::setEntries(model(), videoRow(), QString()));
     }
 
     // Selecting a transition clip shows its panel; a wipe chosen there is

@@ -20,6 +20,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,6 +37,10 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // The main window's projects: saving, closing, quitting, autosave and
 // recovery, and the opening road of project files, driven through the
@@ -136,6 +143,47 @@ bool writeAll(const QString& path, const QByteArray& data)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// While it lives, this thread is refused the files its user may not read,
+// also when the test runs as root: the override of file permissions is
+// taken out of the thread's effective capabilities (they are per thread on
+// Linux) and given back at the end.
+class PermissionsHonoured
+{
+public:
+    PermissionsHonoured()
+    {
+        m_saved = syscall(SYS_capget, &m_header, m_data) == 0;
+        if (!m_saved)
+            return;
+        __user_cap_data_struct reduced[2] = {m_data[0], m_data[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &m_header, reduced);
+    }
+    ~PermissionsHonoured()
+    {
+        if (m_saved)
+            syscall(SYS_capset, &m_header, m_data);
+    }
+    PermissionsHonoured(const PermissionsHonoured&) = delete;
+    PermissionsHonoured& operator=(const PermissionsHonoured&) = delete;
+
+private:
+    __user_cap_header_struct m_header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_data[2] {};
+    bool m_saved = false;
+};
+
+// The shown windows of that object name.
+QList<QWidget*> shownWindows(const QString& name)
+{
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            found << widget;
+    }
+    return found;
 }
 
 } // namespace
@@ -605,6 +653,35 @@ private slots:
         QVERIFY(!QFile::exists(copy));
     }
 
+    // The window reset of the playlist side leaves the untitled project:
+    // the closed project's copy goes, and later changes are copied as the
+    // untitled project's.
+    void playlistClosedCopiesAsUntitled()
+    {
+        reset();
+        const QString path = m_dir.filePath("playlistclosed.ovp");
+        appendColour(1, "red", 5);
+        QCOMPARE(saveAs(path), path);
+        appendColour(1, "blue", 7);
+        autosaveNow();
+        const QString copy = autosavePath(path);
+        QVERIFY(QFile::exists(copy));
+        const QString untitledCopy = autosavePath(MainWindow::untitledFileName());
+        QFile::remove(untitledCopy);
+
+        QVERIFY(QMetaObject::invokeMethod(m_window, "onPlaylistClosed"));
+        QVERIFY(m_window->currentFile().isEmpty());
+        QVERIFY(!m_window->isWindowModified());
+        QCOMPARE(m_window->undoStack()->count(), 0);
+        QVERIFY2(!QFile::exists(copy), "the closed project's copy is left");
+
+        appendColour(1, "green", 3);
+        autosaveNow();
+        QVERIFY2(!QFile::exists(copy), "a change went into the closed project's copy");
+        QVERIFY(QFile::exists(untitledCopy));
+        QCOMPARE(summaryOfFile(untitledCopy), timeline());
+    }
+
     void recovery_data()
     {
         QTest::addColumn<bool>("recover");
@@ -883,6 +960,54 @@ private slots:
         QCOMPARE(m_window->undoStack()->count(), undoSteps);
         QCOMPARE(m_window->undoStack()->index(), undoIndex);
         QCOMPARE(trackNames(), (QStringList {"V2", "V1", "A1", "A2"}));
+    }
+
+    // A project file this user may not read, chosen with File > Open: the
+    // notice says so in a window of its own, which OK closes, and the
+    // project open stays as it was.
+    void unreadableProjectShowsTheNotice()
+    {
+        reset();
+        appendColour(1, "red", 5);
+        const QStringList edited = timeline();
+        Mlt::Tractor* const tractor = model().tractor();
+        const QString path = m_dir.filePath("locked project.ovp");
+        QVERIFY(writeAll(path, "<?xml version=\"1.0\"?>\n<mlt/>\n"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        m_dialogs->clear();
+        {
+            PermissionsHonoured honoured;
+            QFile probe(path);
+            QVERIFY2(!probe.open(QIODevice::ReadOnly), "the test cannot take the read right away");
+            m_dialogs->answerNextFileDialog({path});
+            action("actionOpen")->trigger();
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        QCOMPARE(messageTexts(), QStringList());
+        const QList<QWidget*> notices = shownWindows(QStringLiteral("InvalidProjectDialog"));
+        QCOMPARE(notices.size(), 1);
+        QPointer<QWidget> notice = notices.first();
+        QCOMPARE(notice->windowTitle(), QStringLiteral("Invalid Project File"));
+        QVERIFY(notice->isWindow());
+        auto text = notice->findChild<QTextEdit*>(QStringLiteral("textEdit"));
+        QVERIFY(text);
+        QVERIFY2(text->toPlainText().contains(path), qPrintable(text->toPlainText()));
+        QVERIFY(text->toPlainText().contains(QStringLiteral("no permission to read")));
+        // A picture for a person to look at, when asked for.
+        const QString pictures = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (!pictures.isEmpty())
+            notice->grab().save(QDir(pictures).filePath(QStringLiteral("invalidproject.png")));
+        QCOMPARE(model().tractor(), tractor);
+        QCOMPARE(timeline(), edited);
+        QVERIFY(m_window->isWindowModified());
+
+        auto ok = notice->findChild<QPushButton*>(QStringLiteral("okButton"));
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY2(notice.isNull(), "OK left the notice open");
+        QCOMPARE(timeline(), edited);
     }
 
     // A project that uses GPU effects while GPU processing is off: No
