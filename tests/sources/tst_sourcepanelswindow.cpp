@@ -6,6 +6,8 @@
 #include "windowfixture.h"
 
 #include "colorbarswidget.h"
+#include "containerdock.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "toneproducerwidget.h"
@@ -14,6 +16,8 @@
 
 #include <QComboBox>
 #include <QDial>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -38,6 +42,7 @@ private:
 private slots:
     void initTestCase() { m_fixture.reset(new WindowFixture); }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { window().resize(1200, 800); }
 
     void formForService_data()
     {
@@ -67,6 +72,58 @@ private slots:
         QVERIFY(panel);
         QVERIFY(panel->heldProducer());
         QCOMPARE(panel->heldProducer()->get_service(), engine().producer()->get_service());
+    }
+
+    // Each form reads whole on the properties page at the window's default
+    // size (its form's 1020 x 675, held to the window's least size) and at
+    // 1280 x 720: no part behind a scroll bar, no text cut off.
+    void formsReadWhole_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QSize>("size");
+        const QList<QPair<const char*, QSize>> sizes = {{"default", QSize(1020, 675)},
+                                                         {"1280x720", QSize(1280, 720)}};
+        for (const auto& size : sizes) {
+            for (const char* service : {"color", "noise", "frei0r.ising0r", "frei0r.lissajous0r",
+                                        "frei0r.plasma", "frei0r.test_pat_B", "tone"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 at %2").arg(service, size.first)))
+                    << service << size.second;
+            }
+        }
+    }
+    void formsReadWhole()
+    {
+        QFETCH(QString, service);
+        QFETCH(QSize, size);
+        window().resize(size);
+        QTRY_VERIFY(window().size() == size.expandedTo(window().minimumSizeHint())
+                    || window().size() == size.expandedTo(window().minimumSize()));
+        auto producer = new Mlt::Producer(engine().profile(), service.toUtf8().constData(),
+                                          service == QLatin1String("color") ? "#ff0000" : nullptr);
+        QVERIFY(producer->is_valid());
+        window().open(producer);
+        QWidget* panel = window().producerWidget();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QScrollArea* area = nullptr;
+        for (QWidget* up = panel->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea*>(up);
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        const QString shown = QStringLiteral("page %1 x %2, form needs %3 x %4")
+                                  .arg(area->viewport()->width())
+                                  .arg(area->viewport()->height())
+                                  .arg(panel->minimumSizeHint().width())
+                                  .arg(panel->minimumSizeHint().height());
+        QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(shown));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(shown));
+        const QStringList faults = LayoutCheck::faults(panel);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        LayoutCheck::savePicture(window().propertiesContainer()->grab().toImage(),
+                                 QStringLiteral("form-%1-%2x%3")
+                                     .arg(service)
+                                     .arg(size.width())
+                                     .arg(size.height()));
     }
 
     // What the form edits is what the player shows.
