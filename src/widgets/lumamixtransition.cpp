@@ -238,8 +238,8 @@ void LumaMixTransition::setupForm()
     m_softnessSpinner->setRange(0, 100);
     m_softnessSpinner->setValue(20);
     m_softnessSpinner->setSuffix(QStringLiteral(" %"));
-    m_softnessSpinner->setFixedSize(72, 20);
     m_softnessSpinner->setFrame(false);
+    m_softnessSpinner->setFixedSize(QSize(72, 20).expandedTo(m_softnessSpinner->minimumSizeHint()));
     video->addWidget(m_softnessSpinner, 3, 2);
     video->setColumnStretch(1, 1);
     layout->addLayout(video);
@@ -277,8 +277,8 @@ void LumaMixTransition::setupForm()
     m_mixSpinner->setObjectName(QStringLiteral("mixSpinner"));
     m_mixSpinner->setRange(0, 100);
     m_mixSpinner->setSuffix(QStringLiteral(" %"));
-    m_mixSpinner->setFixedSize(72, 20);
     m_mixSpinner->setFrame(false);
+    m_mixSpinner->setFixedSize(QSize(72, 20).expandedTo(m_mixSpinner->minimumSizeHint()));
     audio->addWidget(m_mixSpinner, 1, 5);
     audio->setColumnStretch(3, 1);
     m_buttonGroup = new QButtonGroup(this);

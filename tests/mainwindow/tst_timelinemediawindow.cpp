@@ -2,11 +2,13 @@
 // timeline view: a file dropped on a track, and the transition panel that
 // selecting a transition clip brings up.
 #include "commandtestutil.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "multitrackmodel.h"
 #include "scripteddialogservice.h"
 #include "shownmainwindow.h"
 #include "testsupport.h"
+#include "treepaths.h"
 #include "timelinedock.h"
 #include "timelinefixture.h"
 #include "timelineinvariant.h"
@@ -26,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -193,13 +196,24 @@ private slots:
     void transitionPanelReadsWhole_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("default") << QSize(1020, 675);
-        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::addColumn<QString>("language");
+        QTest::newRow("default") << QSize(1020, 675) << "";
+        QTest::newRow("1280x720") << QSize(1280, 720) << "";
+        QTest::newRow("default in Chinese") << QSize(1020, 675) << "ov_zh_CN";
+        QTest::newRow("1280x720 in Chinese") << QSize(1280, 720) << "ov_zh_CN";
     }
 
     void transitionPanelReadsWhole()
     {
         QFETCH(QSize, size);
+        QFETCH(QString, language);
+        // The panel is made anew for each selection, in the language
+        // installed.
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(language, OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+            QCoreApplication::installTranslator(&translator);
+        }
         const QSize before = m_window->size();
         const int row = videoRow();
         QVERIFY(row >= 0);
@@ -209,6 +223,7 @@ private slots:
         QTRY_VERIFY(m_window->size() == size.expandedTo(m_window->minimumSizeHint())
                     || m_window->size() == size.expandedTo(m_window->minimumSize()));
         dock().setSelection({1}, row);
+        QCoreApplication::removeTranslator(&translator);
         QWidget* panel = m_window->producerWidget();
         QVERIFY(panel);
         QCOMPARE(panel->objectName(), QString("LumaMixTransition"));
@@ -235,7 +250,11 @@ private slots:
                                  .arg(shown.y())
                                  .arg(picture.width())
                                  .arg(picture.height());
-        shoot(panel, QStringLiteral("transition-%1x%2").arg(size.width()).arg(size.height()));
+        const QStringList faults = LayoutCheck::faults(panel);
+        shoot(panel, QStringLiteral("transition-%1x%2%3")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(language.isEmpty() ? "" : "-zh"));
         dock().setSelection();
         m_window->resize(before);
         QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(what));
@@ -243,6 +262,7 @@ private slots:
         QVERIFY2(preview->width() >= picture.width() && preview->height() >= picture.height(),
                  qPrintable(what));
         QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(what));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // A track head shows the track's panel, the timeline's background the
