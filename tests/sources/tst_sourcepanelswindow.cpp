@@ -3,6 +3,7 @@
 // the form reaches the producer the player shows.
 
 #include "testsupport.h"
+#include "treepaths.h"
 #include "windowfixture.h"
 
 #include "colorbarswidget.h"
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -81,13 +83,19 @@ private slots:
     {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
         const QList<QPair<const char*, QSize>> sizes = {{"default", QSize(1020, 675)},
                                                          {"1280x720", QSize(1280, 720)}};
-        for (const auto& size : sizes) {
-            for (const char* service : {"color", "noise", "frei0r.ising0r", "frei0r.lissajous0r",
-                                        "frei0r.plasma", "frei0r.test_pat_B", "tone"}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 at %2").arg(service, size.first)))
-                    << service << size.second;
+        for (const char* language : {"", "ov_zh_CN"}) {
+            for (const auto& size : sizes) {
+                for (const char* service :
+                     {"color", "noise", "frei0r.ising0r", "frei0r.lissajous0r", "frei0r.plasma",
+                      "frei0r.test_pat_B", "tone"}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1 at %2%3")
+                                                 .arg(service, size.first,
+                                                      *language ? " in Chinese" : "")))
+                        << service << size.second << language;
+                }
             }
         }
     }
@@ -95,6 +103,13 @@ private slots:
     {
         QFETCH(QString, service);
         QFETCH(QSize, size);
+        QFETCH(QString, language);
+        // The form is made anew for each source, in the language installed.
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(language, OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+            QCoreApplication::installTranslator(&translator);
+        }
         window().resize(size);
         QTRY_VERIFY(window().size() == size.expandedTo(window().minimumSizeHint())
                     || window().size() == size.expandedTo(window().minimumSize()));
@@ -102,6 +117,7 @@ private slots:
                                           service == QLatin1String("color") ? "#ff0000" : nullptr);
         QVERIFY(producer->is_valid());
         window().open(producer);
+        QCoreApplication::removeTranslator(&translator);
         QWidget* panel = window().producerWidget();
         QVERIFY(panel);
         QTRY_VERIFY(panel->isVisible());
@@ -120,10 +136,11 @@ private slots:
         const QStringList faults = LayoutCheck::faults(panel);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         LayoutCheck::savePicture(window().propertiesContainer()->grab().toImage(),
-                                 QStringLiteral("form-%1-%2x%3")
+                                 QStringLiteral("form-%1-%2x%3%4")
                                      .arg(service)
                                      .arg(size.width())
-                                     .arg(size.height()));
+                                     .arg(size.height())
+                                     .arg(language.isEmpty() ? "" : "-zh"));
     }
 
     // What the form edits is what the player shows.
