@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QVector>
 
 namespace {
 
@@ -263,6 +265,7 @@ void RecentDockWidget::on_actionRemove_triggered()
     if (!model->removeRow(m_currentItem->row()))
         return;
     m_currentItem = nullptr;
+    distinguishNames(model);
     if (model->rowCount() == 0)
         hideModelTitle(position);
     relayout();
@@ -321,7 +324,47 @@ int RecentDockWidget::setItemModelInfo(const QString& path)
                                                     BaseItemModel::fileRecord(path));
     item->setToolTip(toolTip);
     classModel(position)->insertRow(0, item);
+    distinguishNames(classModel(position));
     return position;
+}
+
+void RecentDockWidget::distinguishNames(QStandardItemModel* model) const
+{
+    if (!model)
+        return;
+    // Each opened file by its short name; where two share it ("speech" of a
+    // WAV and of an MP3), by the whole file name, and where that is shared
+    // too, with the folder it lies in. The samples keep their translated
+    // names.
+    struct Entry
+    {
+        QStandardItem* item;
+        QFileInfo file;
+    };
+    QVector<Entry> entries;
+    QHash<QString, int> shortNames;
+    QHash<QString, int> fileNames;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStandardItem* item = model->item(row);
+        const QString path = BaseItemModel::fileOfItem(item);
+        if (!item || isInsideResources(path))
+            continue;
+        const QFileInfo file(path);
+        entries.append({item, file});
+        ++shortNames[file.fileName().section(QLatin1Char('.'), 0, 0)];
+        ++fileNames[file.fileName()];
+    }
+    for (const Entry& entry : qAsConst(entries)) {
+        const QString fileName = entry.file.fileName();
+        QString text = fileName.section(QLatin1Char('.'), 0, 0);
+        if (shortNames.value(text) > 1) {
+            text = fileName;
+            if (fileNames.value(fileName) > 1)
+                text = entry.file.dir().dirName() + QLatin1Char('/') + fileName;
+        }
+        if (entry.item->text() != text)
+            entry.item->setText(text);
+    }
 }
 
 void RecentDockWidget::showModelTitle(int index)

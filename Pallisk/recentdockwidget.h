@@ -18,7 +18,9 @@ class QStandardItemModel;
 // The media files the user has opened, newest first, in four fixed classes
 // whose positions are the program's file types (MainInterface::getFileType):
 // backgrounds (0, also the sample backgrounds installed with the program),
-// videos (1), audio files (2) and images (3). A class without entries is
+// videos (1), audio files (2) and images (3); a file of none (a document of
+// the engine, such as another program's project) is not listed. Files of a
+// class that share a name show their extension, or their folder too. A class without entries is
 // hidden, section and class box entry alike. The opened files are kept in
 // the setting "recent" across restarts; the samples never are:
 //   <resources>/template/backgrounds/background_name_translation_info.json
@@ -71,6 +73,8 @@ private:
     // Makes the file's item at the top of its class; the class position, or
     // -1 when the program cannot open the file.
     int setItemModelInfo(const QString& path);
+    // Names the class's opened files so that no two read alike.
+    void distinguishNames(QStandardItemModel* model) const;
     void showModelTitle(int index);
     void hideModelTitle(int index);
     void addSampleResource();

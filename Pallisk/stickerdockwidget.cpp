@@ -22,7 +22,7 @@ namespace {
 
 const char* const kAnimationBoxStyleSheet =
     "QComboBox{background-color:rgb(82,82,82);color:rgb(185,185,185);"
-    "border:1px solid black;border-radius:3px;}"
+    "border:1px solid black;border-radius:3px;min-width:160px;}"
     "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:15px;"
     "border-left:1px solid rgb(82,82,82);border-top-right-radius:4px;"
     "border-bottom-right-radius:4px;}"
@@ -74,8 +74,13 @@ void StickerDockWidget::setupTopBarUi()
 {
     m_animationComboBox = new QComboBox(this);
     m_animationComboBox->setObjectName(QStringLiteral("animationComboBox"));
+    // The least width is the style sheet's: a minimum set on the widget
+    // gives way to the min-width of whatever style sheet polishes it last
+    // (the program's lets combo boxes shrink to 50 px, which cut the names
+    // off). Never narrower than its longest name either.
     m_animationComboBox->setStyleSheet(QString::fromLatin1(kAnimationBoxStyleSheet));
-    m_animationComboBox->setMinimumWidth(160);
+    m_animationComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_animationComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     QFont font = m_animationComboBox->font();
     font.setPointSize(14);
     m_animationComboBox->setFont(font);

@@ -180,8 +180,15 @@ static int get_image(mlt_frame frame, uint8_t **buffer, mlt_image_format *format
         num = profile->frame_rate_num;
         den = profile->frame_rate_den;
     }
-    const unsigned int index
-        = convert_pos_to_gif_frame(self, mlt_frame_original_position(frame), num, den);
+    mlt_position position = mlt_frame_original_position(frame);
+    /* A clip longer than one pass either holds the last frame or, with
+     * "loop" set, plays the animation again from its start. */
+    if (mlt_properties_get_int(MLT_PRODUCER_PROPERTIES(&self->parent), "loop") && position > 0) {
+        const mlt_position pass = pass_length(get_one_loop_duration(self), num, den);
+        if (pass > 0)
+            position %= pass;
+    }
+    const unsigned int index = convert_pos_to_gif_frame(self, position, num, den);
     const gif_result code = gif_decode_frame(&self->gif, index);
     if (code != VGIF_OK)
         gif_warning("gif_decode_frame", code);
@@ -202,7 +209,10 @@ static int get_frame(mlt_producer producer, mlt_frame_ptr frame, int index)
         mlt_properties_set_int(properties, "width", (int) self->gif.width);
         mlt_properties_set_int(properties, "height", (int) self->gif.height);
         mlt_properties_set_int(properties, "progressive", 1);
-        mlt_properties_set_double(properties, "aspect_ratio", 1.0);
+        /* GIF pixels are square unless the clip says otherwise. */
+        const double forced
+            = mlt_properties_get_double(MLT_PRODUCER_PROPERTIES(producer), "force_aspect_ratio");
+        mlt_properties_set_double(properties, "aspect_ratio", forced > 0.0 ? forced : 1.0);
         mlt_frame_push_service(*frame, self);
         mlt_frame_push_get_image(*frame, get_image);
         mlt_frame_set_position(*frame, mlt_producer_position(producer));

@@ -135,6 +135,13 @@ int MainInterface::getFileType(void* handle)
     Mlt::Producer* producer = producerOf(handle);
     if (!producer)
         return 0;
+    // A document of the engine (another program's project, read by MLT's
+    // XML loader whatever its name) is a timeline, not a medium: it has no
+    // streams to tell, and as a picture it would be a grey field.
+    const QByteArray service = producer->get("mlt_service");
+    if (producer->type() == mlt_service_tractor_type || producer->type() == mlt_service_playlist_type
+        || producer->type() == mlt_service_multitrack_type || service.startsWith("xml"))
+        return -1;
     const int audio = producer->get_int("audio_index");
     const int video = producer->get_int("video_index");
     if (video < 0)

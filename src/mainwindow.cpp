@@ -28,6 +28,7 @@
 #include "avformatproducersimplewidget.h"
 #include "colorbarswidget.h"
 #include "colorproducerwidget.h"
+#include "gifproducerwidget.h"
 #include "imageproducerwidget.h"
 #include "avfoundationproducerwidget.h"
 #include "decklinkproducerwidget.h"
@@ -2468,6 +2469,11 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
         connect(image, &ImageProducerWidget::showStatusMessage, this,
                 [this](const QString& message, int seconds) { showStatusMessage(message, seconds); });
         panel = image;
+    } else if (choice == ProducerPanelChoice::Gif) {
+        auto gif = new GifProducerWidget(this);
+        connect(gif, &GifProducerWidget::showStatusMessage, this,
+                [this](const QString& message, int seconds) { showStatusMessage(message, seconds); });
+        panel = gif;
     } else if (choice == ProducerPanelChoice::Avfoundation) {
         panel = new AvfoundationProducerWidget(this);
     } else if (choice == ProducerPanelChoice::Decklink) {
@@ -2511,7 +2517,7 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
     } else {
         panel = new ProducerSummaryWidget(panelClass, this);
     }
-    if (choice == ProducerPanelChoice::Image)
+    if (choice == ProducerPanelChoice::Image || choice == ProducerPanelChoice::Gif)
         connect(m_player, SIGNAL(outChanged(int)), panel, SLOT(setOutPoint(int)));
     if (auto form = dynamic_cast<AbstractProducerWidget*>(static_cast<QWidget*>(panel)))
         form->setProducer(producer);

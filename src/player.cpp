@@ -385,9 +385,13 @@ void Player::setupControlBar()
     m_scrubber->setFixedHeight(20);
     m_scrubber->setScale(0);
     m_durationLabel = new QLabel(rulerRow);
-    m_durationLabel->setFixedWidth(100);
+    m_durationLabel->setObjectName(QStringLiteral("durationLabel"));
     m_durationLabel->setToolTip(tr("Total Duration"));
     m_durationLabel->setText(kDurationMarkup.arg(QStringLiteral("00:00:00:00")));
+    // Room for a time code in the label's font, and more for a longer one
+    // (a timeline of a hundred hours and more), never less than its text.
+    m_durationLabel->setMinimumWidth(m_durationLabel->sizeHint().width());
+    m_durationLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     rulerLayout->addWidget(m_scrubber);
     rulerLayout->addWidget(m_durationLabel);
     grid->addWidget(rulerRow, 0, 0, 1, 21);
@@ -582,8 +586,12 @@ int Player::getPlayDuration() const
 
 void Player::setDurationText()
 {
-    m_durationLabel->setText(
-        kDurationMarkup.arg(covertFramesToTimeFormat(engine()->producer(), m_duration)));
+    // A live source (a capture) has no end: its length is only the
+    // engine's largest number of frames, which reads as thousands of hours.
+    Mlt::Producer* producer = engine()->producer();
+    const bool live = producer && producer->is_valid() && !m_isSeekable;
+    m_durationLabel->setText(kDurationMarkup.arg(
+        live ? QStringLiteral("--:--:--:--") : covertFramesToTimeFormat(producer, m_duration)));
 }
 
 void Player::resetSkipButtons()
@@ -757,8 +765,7 @@ void Player::onShowFrame(int position, double fps, int in, int out, int length, 
     Mlt::Producer* producer = engine()->producer();
     if (producer && producer->is_valid()) {
         producer->set("length", length);
-        m_durationLabel->setText(
-            kDurationMarkup.arg(QString::fromLatin1(producer->get_length_time(mlt_time_smpte_df))));
+        setDurationText();
     }
     m_scrubber->setScale(m_duration);
     if (position < m_duration) {

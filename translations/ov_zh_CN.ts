@@ -1310,6 +1310,45 @@ with the framebuffer object extension.</source>
     </message>
 </context>
 <context>
+    <name>GifProducerWidget</name>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>One pass</source>
+        <translation>单次播放时长</translation>
+    </message>
+    <message>
+        <source>Pixel aspect ratio</source>
+        <translation>像素宽高比</translation>
+    </message>
+    <message>
+        <source>Repeat the animation</source>
+        <translation>循环播放动画</translation>
+    </message>
+    <message>
+        <source>When the clip lasts longer than one pass, play the animation again instead of holding its last frame</source>
+        <translation>片段长于单次播放时，重新播放动画，而不是停在最后一帧</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Failed to open %1</source>
+        <translation>无法打开 %1</translation>
+    </message>
+</context>
+<context>
     <name>HelpTipDialog</name>
     <message>
         <source>Tips</source>

@@ -8,7 +8,6 @@
 #include <QDial>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -44,30 +43,43 @@ Frei0rGeneratorWidget::Frei0rGeneratorWidget(const QString& formName, const QStr
     m_preset->setObjectName(QStringLiteral("preset"));
     layout->addWidget(m_preset);
 
+    // One row per parameter (its name, a small dial and the number), in
+    // as many columns as the form asks for: the properties page of the
+    // window at its least size is about 400 x 300 pixels, which a grid of
+    // titled dials outgrew, hiding dials and the preset row's buttons
+    // behind scroll bars.
     auto grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
     for (int i = 0; i < parameters.size(); ++i) {
         const Parameter& parameter = parameters.at(i);
         const QString base = QString::fromLatin1(parameter.name);
-        auto group = new QGroupBox(parameter.title, this);
-        group->setObjectName(base + QStringLiteral("Group"));
-        auto groupLayout = new QVBoxLayout(group);
-        auto dial = new QDial(group);
+        auto label = new QLabel(parameter.title, this);
+        label->setObjectName(base + QStringLiteral("Label"));
+        auto dial = new QDial(this);
         dial->setObjectName(base + QStringLiteral("Dial"));
         dial->setRange(0, 100);
         dial->setNotchesVisible(true);
+        dial->setFixedSize(dial->minimumSizeHint().expandedTo(QSize(50, 50)));
         dial->setValue(parameter.initial);
-        auto spinner = new QDoubleSpinBox(group);
+        dial->setToolTip(parameter.title);
+        auto spinner = new QDoubleSpinBox(this);
         spinner->setObjectName(base + QStringLiteral("Spinner"));
         spinner->setRange(0.0, 1.0);
         spinner->setSingleStep(0.1);
         spinner->setDecimals(2);
         spinner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         spinner->setValue(parameter.initial / 100.0);
-        groupLayout->addWidget(dial, 0, Qt::AlignHCenter);
-        groupLayout->addWidget(spinner);
-        grid->addWidget(group, i / columns, i % columns);
+        label->setBuddy(spinner);
+        const int row = i / columns;
+        const int column = 3 * (i % columns);
+        grid->addWidget(label, row, column);
+        grid->addWidget(dial, row, column + 1);
+        grid->addWidget(spinner, row, column + 2);
         m_pairs.append({dial, spinner});
     }
+    // Spare width goes to the names, keeping dials beside their numbers.
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(3 * c, 1);
     layout->addLayout(grid);
     layout->addStretch();
 }

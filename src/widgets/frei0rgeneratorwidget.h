@@ -33,7 +33,7 @@ class Frei0rGeneratorWidget : public QWidget, public AbstractProducerWidget
 public:
     struct Parameter
     {
-        const char* name; // "speed1": speed1Dial, speed1Spinner, speed1Group
+        const char* name; // "speed1": speed1Label, speed1Dial, speed1Spinner
         QString title;
         int initial; // 0..100
     };
@@ -60,8 +60,8 @@ public slots:
     void on_preset_saveClicked();
 
 protected:
-    // service: the frei0r producer ("frei0r.plasma"); columns: groups per
-    // row.
+    // service: the frei0r producer ("frei0r.plasma"); columns: parameters
+    // per row.
     Frei0rGeneratorWidget(const QString& formName, const QString& title, const char* service,
                           const QList<Parameter>& parameters, int columns, QWidget* parent);
     ~Frei0rGeneratorWidget() override;

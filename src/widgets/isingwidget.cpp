@@ -5,7 +5,7 @@ IsingWidget::IsingWidget(QWidget* parent)
                             {{"temp", tr("Noise Temperature"), 0},
                              {"borderGrowth", tr("Border Growth"), 100},
                              {"spontGrowth", tr("Spontaneous Growth"), 100}},
-                            3, parent)
+                            1, parent)
 {
     finishSetup();
 }

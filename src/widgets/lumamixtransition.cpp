@@ -148,12 +148,15 @@ QFrame* makeLine(const QString& name, QWidget* parent)
     return line;
 }
 
+// The wipe's animation as the panel shows it (drawn at 160 x 120).
+const QSize kPreviewSize(120, 90);
+
 QGridLayout* makeGrid(const QString& name)
 {
     auto grid = new QGridLayout;
     grid->setObjectName(name);
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(16);
+    grid->setVerticalSpacing(10);
     grid->setContentsMargins(12, 0, 12, 0);
     return grid;
 }
@@ -187,7 +190,9 @@ void LumaMixTransition::setupForm()
     resize(390, 486);
     auto layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(16);
+    // Spaced so that the whole panel, preview included, fits the
+    // properties page of the window at its least size (about 400 x 316).
+    layout->setSpacing(10);
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_heading = makeLabel(QStringLiteral("label_2"), tr("Transition"), this);
@@ -233,8 +238,8 @@ void LumaMixTransition::setupForm()
     m_softnessSpinner->setRange(0, 100);
     m_softnessSpinner->setValue(20);
     m_softnessSpinner->setSuffix(QStringLiteral(" %"));
-    m_softnessSpinner->setFixedSize(72, 20);
     m_softnessSpinner->setFrame(false);
+    m_softnessSpinner->setFixedSize(QSize(72, 20).expandedTo(m_softnessSpinner->minimumSizeHint()));
     video->addWidget(m_softnessSpinner, 3, 2);
     video->setColumnStretch(1, 1);
     layout->addLayout(video);
@@ -272,8 +277,8 @@ void LumaMixTransition::setupForm()
     m_mixSpinner->setObjectName(QStringLiteral("mixSpinner"));
     m_mixSpinner->setRange(0, 100);
     m_mixSpinner->setSuffix(QStringLiteral(" %"));
-    m_mixSpinner->setFixedSize(72, 20);
     m_mixSpinner->setFrame(false);
+    m_mixSpinner->setFixedSize(QSize(72, 20).expandedTo(m_mixSpinner->minimumSizeHint()));
     audio->addWidget(m_mixSpinner, 1, 5);
     audio->setColumnStretch(3, 1);
     m_buttonGroup = new QButtonGroup(this);
@@ -289,7 +294,7 @@ void LumaMixTransition::setupForm()
     // The length and the preview.
     QGridLayout* duration = makeGrid(QStringLiteral("gridLayout_3"));
     m_durationLabel = makeLabel(QStringLiteral("label_3"), tr("Duration"), this);
-    duration->addWidget(m_durationLabel, 0, 0);
+    duration->addWidget(m_durationLabel, 0, 0, Qt::AlignTop);
     m_durationLayout = new QHBoxLayout;
     m_durationLayout->setObjectName(QStringLiteral("horizontalLayout_5"));
     m_duration = new TimeSpinBox(this);
@@ -300,11 +305,14 @@ void LumaMixTransition::setupForm()
     m_duration->setMinimum(1);
     m_durationLayout->addWidget(m_duration);
     m_durationLayout->addStretch();
-    duration->addLayout(m_durationLayout, 0, 1);
+    duration->addLayout(m_durationLayout, 0, 1, Qt::AlignTop);
+    // Beside the length, at three quarters of the size it is drawn at: below
+    // it, the preview fell off the page at the window's least size.
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("label_preview"));
-    m_preview->setMinimumSize(160, 120);
-    duration->addWidget(m_preview, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setFixedSize(kPreviewSize);
+    m_movie->setScaledSize(kPreviewSize);
+    duration->addWidget(m_preview, 0, 2, Qt::AlignRight | Qt::AlignTop);
     duration->setColumnStretch(1, 1);
     layout->addLayout(duration);
     layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));

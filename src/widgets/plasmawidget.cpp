@@ -8,7 +8,7 @@ PlasmaWidget::PlasmaWidget(QWidget* parent)
                              {"speed4", tr("Speed 4"), 100},
                              {"move1", tr("Move 1"), 100},
                              {"move2", tr("Move 2"), 100}},
-                            3, parent)
+                            2, parent)
 {
     finishSetup();
 }

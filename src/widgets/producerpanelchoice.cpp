@@ -43,6 +43,8 @@ ProducerPanelChoice::Panel ProducerPanelChoice::choose(Mlt::Producer* producer)
     // The engine's own rule for a still image.
     if (service == QLatin1String("pixbuf") || service == QLatin1String("qimage"))
         return Image;
+    if (service == QLatin1String("gifdec"))
+        return Gif;
     if (service == QLatin1String("decklink") || resource.contains(QLatin1String("decklink")))
         return Decklink;
     if (service == QLatin1String("color"))
@@ -100,6 +102,8 @@ QString ProducerPanelChoice::className(Panel panel)
         return QStringLiteral("AvformatProducerSimpleWidget");
     case Image:
         return QStringLiteral("ImageProducerWidget");
+    case Gif:
+        return QStringLiteral("GifProducerWidget");
     case Decklink:
         return QStringLiteral("DecklinkProducerWidget");
     case Color:

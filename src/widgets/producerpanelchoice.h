@@ -11,7 +11,8 @@ class Producer;
 // The rules are tried in order and the first that matches decides:
 // capture sources by the prefix of their resource first (a device can be
 // read through the media service), then media files, images and the
-// generators by service, then the timeline's own items (a transition, a
+// generators by service (an animated GIF, read by our own producer, has
+// a panel of its own), then the timeline's own items (a transition, a
 // track, the whole timeline). All comparisons are case-sensitive.
 class ProducerPanelChoice
 {
@@ -29,6 +30,7 @@ public:
         GDIgrab,
         AvformatSimple,
         Image,
+        Gif,
         Decklink,
         Color,
         Noise,

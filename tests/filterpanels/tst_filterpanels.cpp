@@ -392,6 +392,72 @@ private slots:
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
     }
 
+    // Every panel's names read whole on a page as narrow as the window's
+    // least size gives it (about 410 pixels): no name of a row is cut off
+    // ("Horizontal Ra...", "Keep Aspect R...").
+    void labelsReadWhole_data() { panelLoads_data(); }
+
+    void labelsReadWhole()
+    {
+        QFETCH(QString, id);
+        QmlMetadata* meta = m_bench->entry(id);
+        QVERIFY(meta);
+        FiltersDock& dock = meta->isAudio() ? *m_audioDock : *m_videoDock;
+        resizeView(dock, QSize(410, 316));
+        std::unique_ptr<Mlt::Filter> filter;
+        QVERIFY(attach(meta, &filter));
+        QTRY_VERIFY2(panelOf(dock), qPrintable(warnings()));
+        QQuickItem* panel = panelOf(dock);
+        QTRY_VERIFY(panel->width() > 0);
+        QCoreApplication::processEvents();
+        const QList<QQuickItem*> labels = findItems(panel, [](QQuickItem* item) {
+            return item->objectName() == QLatin1String("label") && item->isVisible()
+                && item->property("truncated").isValid();
+        });
+        QStringList cut;
+        for (QQuickItem* label : labels) {
+            if (label->property("truncated").toBool())
+                cut << label->property("text").toString();
+        }
+        resizeView(dock, QSize(520, 600));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
+    // Four video filters on a page as narrow as the window's least size
+    // gives it, where the list shows three rows: the list says it scrolls
+    // (its bar shows) and the fourth, just added and current, is in view.
+    void fourthFilterInView()
+    {
+        resizeView(*m_videoDock, QSize(410, 316));
+        for (const char* id : {"brightness", "dynamicText", "crop", "sepia"}) {
+            std::unique_ptr<Mlt::Filter> filter;
+            QVERIFY(attach(m_bench->entry(QString::fromLatin1(id)), &filter));
+        }
+        QQuickItem* root = m_videoDock->rootObject();
+        QTRY_COMPARE(root->property("currentRow").toInt(), 3);
+        auto list = qobject_cast<QQuickItem*>(findItem(root, QStringLiteral("attachedList")));
+        QVERIFY(list);
+        QQuickItem* fourth = nullptr;
+        QTRY_VERIFY((fourth = findItem(root, QStringLiteral("attachedRow_3"))));
+        auto inView = [list, fourth]() {
+            const QPointF top = fourth->mapToItem(list, QPointF(0, 0));
+            return fourth->height() > 0 && top.y() >= 0
+                && top.y() + fourth->height() <= list->height() + 0.5;
+        };
+        QTRY_VERIFY2(inView(), "the current, fourth row is in the list's view");
+        QObject* bar = findItem(root, QStringLiteral("attachedScrollBar"));
+        QVERIFY(bar);
+        auto barItem = qobject_cast<QQuickItem*>(bar);
+        QQuickItem* handle = barItem ? qvariant_cast<QQuickItem*>(barItem->property("contentItem"))
+                                     : nullptr;
+        QVERIFY(handle);
+        QTRY_VERIFY2(barItem->isVisible() && handle->opacity() > 0.1,
+                     "the list shows that it scrolls");
+        screenshots(QStringLiteral("filterlist-four"), *m_videoDock);
+        resizeView(*m_videoDock, QSize(520, 600));
+        QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
     // The + button opens the catalogue of the page's kind; a search
     // narrows it, and a click on a tile attaches that filter.
     void catalogueAddsTheChosenFilter()

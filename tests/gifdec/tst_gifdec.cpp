@@ -261,6 +261,42 @@ private slots:
                                     .arg(row.y())));
     }
 
+    // A clip made longer than one pass holds the last frame, or with "loop"
+    // plays the animation again from its start; a clip's own pixel aspect
+    // reaches its frames.
+    void loopAndAspect_data()
+    {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QVector<QPoint>>("shown");
+        // 10, 20, 10 at 25 fps: frames 0-2, 3-7 and 8-9, a pass of 10.
+        QTest::newRow("held") << false << QVector<QPoint>{{9, 2}, {10, 2}, {13, 2}, {29, 2}};
+        QTest::newRow("looped") << true
+                                << QVector<QPoint>{{9, 2}, {10, 0}, {13, 1}, {18, 2}, {20, 0}};
+    }
+
+    void loopAndAspect()
+    {
+        QFETCH(bool, loop);
+        QFETCH(QVector<QPoint>, shown);
+        const QString path = writeGif(solidFrames({10, 20, 10}));
+        auto profile = GifdecTest::profile(25, 1);
+        auto producer = open(*profile, path);
+        QVERIFY(producer->is_valid());
+        producer->set("length", 30);
+        producer->set("out", 29);
+        producer->set("loop", loop ? 1 : 0);
+        producer->set("force_aspect_ratio", 1.5);
+        for (const QPoint& row : shown)
+            QVERIFY2(frameShown(imageAt(*producer, row.x())) == row.y(),
+                     qPrintable(QStringLiteral("position %1 shows frame %2, not %3")
+                                    .arg(row.x())
+                                    .arg(frameShown(imageAt(*producer, row.x())))
+                                    .arg(row.y())));
+        producer->seek(3);
+        std::unique_ptr<Mlt::Frame> frame(producer->get_frame());
+        QCOMPARE(frame->get_double("aspect_ratio"), 1.5);
+    }
+
     void profilesGiveTheirOwnLength()
     {
         const QString path = writeGif(solidFrames({10, 20, 10}));

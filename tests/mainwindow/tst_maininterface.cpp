@@ -65,6 +65,12 @@ int userFilters(Mlt::Producer& producer, QStringList* services = nullptr)
     return count;
 }
 
+bool writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
 } // namespace
 
 class TestMainInterface : public QObject
@@ -164,6 +170,9 @@ private slots:
         QTest::newRow("sound") << "tone.wav" << 2;
         QTest::newRow("video") << "bars.mp4" << 1;
         QTest::newRow("video named as a sound") << "bars.mp3" << 2;
+        // Documents MLT's loader reads by their names: timelines, no media.
+        QTest::newRow("another program's project") << "show.story" << -1;
+        QTest::newRow("another program's playlist") << "reel.westley" << -1;
     }
 
     void fileType()
@@ -173,6 +182,20 @@ private slots:
         const QString path = QDir(m_fixture->folder()).filePath(file);
         if (file == QLatin1String("bars.mp3") && !QFile::exists(path))
             QVERIFY(QFile::copy(m_video, path));
+        if (file.startsWith(QLatin1String("show."))) {
+            QVERIFY(writeText(
+                path, "<mlt><producer id=\"p\"><property name=\"resource\">red</property>"
+                      "<property name=\"mlt_service\">color</property></producer>"
+                      "<playlist id=\"t\"><entry producer=\"p\" in=\"0\" out=\"24\"/>"
+                      "</playlist><tractor id=\"root\"><track producer=\"t\"/></tractor>"
+                      "</mlt>"));
+        } else if (file.startsWith(QLatin1String("reel."))) {
+            QVERIFY(writeText(
+                path, "<mlt><producer id=\"p\"><property name=\"resource\">blue</property>"
+                      "<property name=\"mlt_service\">color</property></producer>"
+                      "<playlist id=\"t\"><entry producer=\"p\" in=\"0\" out=\"24\"/>"
+                      "</playlist></mlt>"));
+        }
         void* handle = host().openFile(path);
         QVERIFY(handle);
         QCOMPARE(host().getFileType(handle), type);

@@ -2,13 +2,16 @@
 // its panel, whose advanced panel lists the file's streams and metadata,
 // and a speed applied to a clip of the timeline is one undo step; a picture
 // shows the image clip panel, whose duration applied to a clip of the
-// timeline is one undo step too.
+// timeline is one undo step too; an animated GIF shows its own panel, whose
+// duration and repeat applied to a clip of the timeline are one undo step.
 
 #include "avformatproducersimplewidget.h"
 #include "avformatproducerwidget.h"
 #include "commandtestutil.h"
 #include "containerdock.h"
+#include "gifproducerwidget.h"
 #include "imageproducerwidget.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -17,6 +20,7 @@
 #include "timelineinvariant.h"
 #include "windowfixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -203,6 +207,80 @@ private slots:
         stack->redo();
         VERIFY_SAME_PROJECT(m_fixture->project(), after);
         QCOMPARE(model.trackPlaylist(1)->clip_length(clip), 60);
+    }
+
+    // An animated GIF, opened and then selected on the timeline, shows the
+    // GIF panel with its size and duration; a longer duration with the
+    // animation repeated, applied to the timeline's clip, is one undo step
+    // and the clip keeps the repeat.
+    void gifOnATimelineClip()
+    {
+        MultitrackModel& model = m_fixture->model();
+        QUndoStack* stack = window().undoStack();
+        const QString path = QDir(m_fixture->folder()).filePath("spin.gif");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=64x48:rate=10:duration=2", path});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        window().open(path);
+        Mlt::Producer* shown = Mlt::Controller::singleton()->producer();
+        QVERIFY(shown && shown->is_valid());
+        QCOMPARE(QString::fromUtf8(shown->get("mlt_service")), QString("gifdec"));
+        const int pass = shown->get_length();
+        auto panel = qobject_cast<GifProducerWidget*>(window().producerWidget());
+        QVERIFY2(panel, window().producerWidget()
+                            ? window().producerWidget()->metaObject()->className()
+                            : "no panel");
+        QCOMPARE(panel->findChild<QLabel*>("filenameLabel")->text(), QString("spin.gif"));
+        QCOMPARE(panel->findChild<QLineEdit*>("widthLineEdit")->text(), QString("64"));
+        QCOMPARE(panel->findChild<QSpinBox*>("durationSpinBox")->value(), pass);
+        // Whole on the page at the window's size.
+        QTRY_VERIFY(panel->isVisible());
+        const QStringList faults = LayoutCheck::faults(panel);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        savePicture(window().propertiesContainer(), "gifpanel");
+
+        window().timelineDock()->setCurrentTrack(1);
+        const int steps = stack->count();
+        m_fixture->press(Qt::Key_A);
+        QCOMPARE(stack->count(), steps + 1);
+        std::unique_ptr<Mlt::Playlist> track = model.trackPlaylist(1);
+        const int clip = track->count() - 1;
+        QCOMPARE(track->clip_length(clip), pass);
+        const QString before = m_fixture->project();
+
+        window().timelineDock()->setSelection({clip}, 1);
+        panel = qobject_cast<GifProducerWidget*>(window().producerWidget());
+        QVERIFY(panel);
+        QCOMPARE(panel->findChild<QSpinBox*>("durationSpinBox")->value(), pass);
+        QVERIFY(!panel->findChild<QCheckBox*>("loopCheckBox")->isChecked());
+        panel->findChild<QSpinBox*>("durationSpinBox")->setValue(3 * pass);
+        panel->findChild<QCheckBox*>("loopCheckBox")->setChecked(true);
+        panel->findChild<QPushButton*>("okButton")->click();
+        QCOMPARE(stack->count(), steps + 2);
+        track = model.trackPlaylist(1);
+        QCOMPARE(track->clip_length(clip), 3 * pass);
+        std::unique_ptr<Mlt::Producer> entry(track->get_clip(clip));
+        QCOMPARE(entry->parent().get_int("loop"), 1);
+        shown = Mlt::Controller::singleton()->producer();
+        QCOMPARE(QString::fromUtf8(shown->get("mlt_service")), QString("tractor"));
+        VERIFY_TIMELINE(model);
+        const QString after = m_fixture->project();
+
+        // Selected again, the panel shows what was applied.
+        window().timelineDock()->setSelection({}, 1);
+        window().timelineDock()->setSelection({clip}, 1);
+        panel = qobject_cast<GifProducerWidget*>(window().producerWidget());
+        QVERIFY(panel);
+        QCOMPARE(panel->findChild<QSpinBox*>("durationSpinBox")->value(), 3 * pass);
+        QVERIFY(panel->findChild<QCheckBox*>("loopCheckBox")->isChecked());
+
+        stack->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        QCOMPARE(model.trackPlaylist(1)->clip_length(clip), pass);
+        stack->redo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), after);
+        QCOMPARE(model.trackPlaylist(1)->clip_length(clip), 3 * pass);
     }
 };
 

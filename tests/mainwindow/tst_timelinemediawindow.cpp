@@ -2,12 +2,14 @@
 // timeline view: a file dropped on a track, and the transition panel that
 // selecting a transition clip brings up.
 #include "commandtestutil.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "player.h"
 #include "multitrackmodel.h"
 #include "scripteddialogservice.h"
 #include "shownmainwindow.h"
 #include "testsupport.h"
+#include "treepaths.h"
 #include "timelinedock.h"
 #include "timelinefixture.h"
 #include "timelineinvariant.h"
@@ -21,10 +23,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QMovie>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -259,6 +265,82 @@ private slots:
         QVERIFY(panel);
         QCOMPARE(panel->findChild<QComboBox*>(QStringLiteral("lumaCombo"))->currentIndex(), 0);
         dock().setSelection();
+    }
+
+    // The transition panel reads whole, its animated preview included, at
+    // the window's default size (its form's 1020 x 675, held to the
+    // window's least size) and at 1280 x 720: nothing behind a scroll bar
+    // or cut off.
+    void transitionPanelReadsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("default") << QSize(1020, 675) << "";
+        QTest::newRow("1280x720") << QSize(1280, 720) << "";
+        QTest::newRow("default in Chinese") << QSize(1020, 675) << "ov_zh_CN";
+        QTest::newRow("1280x720 in Chinese") << QSize(1280, 720) << "ov_zh_CN";
+    }
+
+    void transitionPanelReadsWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        // The panel is made anew for each selection, in the language
+        // installed.
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(language, OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const QSize before = m_window->size();
+        const int row = videoRow();
+        QVERIFY(row >= 0);
+        QVERIFY(TimelineFixture::setEntries(model(), row, QStringLiteral("R:0-99 ~10 B:0-99")));
+        stack().clear();
+        m_window->resize(size);
+        QTRY_VERIFY(m_window->size() == size.expandedTo(m_window->minimumSizeHint())
+                    || m_window->size() == size.expandedTo(m_window->minimumSize()));
+        dock().setSelection({1}, row);
+        QCoreApplication::removeTranslator(&translator);
+        QWidget* panel = m_window->producerWidget();
+        QVERIFY(panel);
+        QCOMPARE(panel->objectName(), QString("LumaMixTransition"));
+        QTRY_VERIFY(panel->isVisible());
+        QScrollArea* area = nullptr;
+        for (QWidget* up = panel->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea*>(up);
+        QVERIFY(area);
+        auto preview = panel->findChild<QLabel*>(QStringLiteral("label_preview"));
+        QVERIFY(preview && preview->movie());
+        QTRY_VERIFY(!preview->movie()->currentPixmap().isNull());
+        QCoreApplication::processEvents();
+        const QSize picture = preview->movie()->currentPixmap().size();
+        const QRect shown(preview->mapTo(area->viewport(), QPoint(0, 0)), preview->size());
+        const QString what = QStringLiteral("page %1 x %2, panel needs %3 x %4, preview %5 x %6 "
+                                            "at %7,%8 for a %9 x %10 picture")
+                                 .arg(area->viewport()->width())
+                                 .arg(area->viewport()->height())
+                                 .arg(panel->minimumSizeHint().width())
+                                 .arg(panel->minimumSizeHint().height())
+                                 .arg(preview->width())
+                                 .arg(preview->height())
+                                 .arg(shown.x())
+                                 .arg(shown.y())
+                                 .arg(picture.width())
+                                 .arg(picture.height());
+        const QStringList faults = LayoutCheck::faults(panel);
+        shoot(panel, QStringLiteral("transition-%1x%2%3")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(language.isEmpty() ? "" : "-zh"));
+        dock().setSelection();
+        m_window->resize(before);
+        QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(what));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(what));
+        QVERIFY2(preview->width() >= picture.width() && preview->height() >= picture.height(),
+                 qPrintable(what));
+        QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(what));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // A track head shows the track's panel, the timeline's background the

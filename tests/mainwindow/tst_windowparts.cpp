@@ -209,6 +209,8 @@ private slots:
                                 << "ImageProducerWidget";
         QTest::newRow("pixbuf") << QByteArray("pixbuf") << QByteArray("/m/a.png") << none << false
                                 << "ImageProducerWidget";
+        QTest::newRow("animated GIF") << QByteArray("gifdec") << QByteArray("/m/a.gif") << none
+                                      << false << "GifProducerWidget";
         QTest::newRow("image of a template") << QByteArray("qimage") << QByteArray("/m/a.png")
                                              << none << true << "";
         QTest::newRow("decklink") << QByteArray("decklink") << QByteArray("0") << none << false

@@ -290,6 +290,79 @@ private slots:
         QCOMPARE(added->toolTip(), fileName);
     }
 
+    // Files of one class that share a name read apart: by their whole file
+    // names, and by their folders where those are shared too; files of
+    // other classes and other names keep their short names. A file of no
+    // class (a document of the engine, type -1) is not listed.
+    void sameNames_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QStringList>("audio");
+        QTest::addColumn<QStringList>("video");
+
+        QTest::newRow("a WAV and an MP3")
+            << QStringList {"speech.wav", "speech.mp3", "song.wav"}
+            << QList<int> {Audios, Audios, Audios}
+            << QStringList {"song", "speech.mp3", "speech.wav"} << QStringList();
+        QTest::newRow("one name in two folders")
+            << QStringList {"a/take.wav", "b/take.wav"} << QList<int> {Audios, Audios}
+            << QStringList {"b/take.wav", "a/take.wav"} << QStringList();
+        QTest::newRow("one name in two classes")
+            << QStringList {"speech.wav", "speech.mp4"} << QList<int> {Audios, Videos}
+            << QStringList {"speech"} << QStringList {"speech"};
+        QTest::newRow("a project of another program")
+            << QStringList {"speech.wav", "speech.story"} << QList<int> {Audios, -1}
+            << QStringList {"speech"} << QStringList();
+    }
+
+    void sameNames()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QList<int>, types);
+        QFETCH(QStringList, audio);
+        QFETCH(QStringList, video);
+        makeDock();
+        QStringList added;
+        for (int i = 0; i < files.size(); ++i) {
+            const QString path = media(files.at(i), types.at(i));
+            QVERIFY(!path.isEmpty());
+            m_dock->add(path);
+            if (types.at(i) >= 0)
+                added.prepend(path);
+        }
+        QCOMPARE(names(view(Audios)), audio);
+        QCOMPARE(names(view(Videos)), video);
+        QCOMPARE(view(Images)->model()->rowCount(), 0);
+        QCOMPARE(m_dock->files(), added);
+
+        // Stored and read at the next start, they read the same.
+        makeDock();
+        QCOMPARE(names(view(Audios)), audio);
+        QCOMPARE(names(view(Videos)), video);
+    }
+
+    // Removing one of two that shared a name gives the other its short
+    // name back.
+    void removingOneOfTwoNames()
+    {
+        const QString wav = media("speech.wav", Audios);
+        const QString mp3 = media("speech.mp3", Audios);
+        makeDock();
+        m_dock->add(wav);
+        m_dock->add(mp3);
+        QVERIFY(showDock());
+        QCOMPARE(names(view(Audios)), (QStringList {"speech.mp3", "speech.wav"}));
+        QVERIFY(click(view(Audios), 0, Qt::RightButton, false));
+        QMenu* menu = openMenu();
+        QVERIFY(menu);
+        menu->close();
+        QTRY_VERIFY(m_dock->findChildren<QMenu*>().isEmpty());
+        action("actionRemove")->trigger();
+        QCOMPARE(names(view(Audios)), QStringList {"speech"});
+        QCOMPARE(m_dock->files(), QStringList {wav});
+    }
+
     // A file opened again keeps its place and is stored once.
     void sameFileTwice()
     {

@@ -10,6 +10,7 @@
 
 #include "baselistview.h"
 #include "helptipdialog.h"
+#include "layoutcheck.h"
 #include "stickerdocument.h"
 #include "stickerdockwidget.h"
 #include "stickeritemmodel.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDomDocument>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -509,6 +511,57 @@ private slots:
             QVERIFY(perform(view, gesture));
         QVERIFY(!view->model()->mimeData({view->model()->index(0, 0)}));
         QVERIFY(fake.calls.isEmpty());
+    }
+
+    // With the program's style sheet, whose combo boxes may shrink to
+    // 50 px, the animation box still reads its names whole and is at least
+    // 160 px wide, in the dock at the width the left container gives it at
+    // the window's default size, in either language.
+    void animationBoxReadsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Chinese") << "zh_CN";
+    }
+
+    void animationBoxReadsWhole()
+    {
+        QFETCH(QString, language);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString folder = root.filePath("template/sticker/");
+        QVERIFY(writeFile(folder + "animation/1_static.mlt", animation(kStaticRect)));
+        QVERIFY(writeFile(folder + "animation/3_zoom_in.mlt", animation(kKeyframes)));
+        QVERIFY(writeTranslations(folder + "animation_name_translation_info.json",
+                                  {{"1_static", "静止", "Static"}, {"3_zoom_in", "放大", "Zoom In"}}));
+        QVERIFY(drawPicture(folder + "image/quarter/star.png", Qt::green));
+        QFile sheet(QStringLiteral(":/src/qss/mainstylesheet.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        TamselSettings::singleton().setLanguage(language);
+        BaseDockWidget::setResourcesPath(root.path());
+        FakeMainInterface fake;
+        std::unique_ptr<StickerDockWidget> dock = makeDock(&fake);
+        BaseDockWidget::setResourcesPath(m_root.path());
+        TamselSettings::singleton().setLanguage(QStringLiteral("en"));
+        dock->resize(290, 600);
+        dock->show();
+        const bool exposed = QTest::qWaitForWindowExposed(dock.get());
+        QComboBox* box = dock->animationComboBox();
+        QStringList faults;
+        for (int i = 0; exposed && box && i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            faults << LayoutCheck::faults(box);
+        }
+        const int width = box ? box->width() : 0;
+        const int count = box ? box->count() : 0;
+        dock.reset();
+        qApp->setStyleSheet(QString());
+        QVERIFY(exposed);
+        QCOMPARE(count, 2);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(width >= 160, qPrintable(QString::number(width)));
     }
 
     // The tip shows each time the dock appears until its box is ticked.

@@ -148,6 +148,8 @@ private slots:
     void skipButtonsSeekOnAPlaylist();
     void colourClipHasNoHandles();
     void liveSourceCannotSeekOrPause();
+    void durationReadsWhole_data();
+    void durationReadsWhole();
     void playPauseToggle();
     void connectTransportOnce();
     void volumeLevels_data();
@@ -477,6 +479,50 @@ void TestPlayer::colourClipHasNoHandles()
     QCOMPARE(ints(outSpy), QList<int>());
     QCOMPARE(colour->get_int("in"), 0);
     QCOMPARE(colour->get_int("out"), 49);
+}
+
+// The total duration reads a time code a person can use, whole: a live
+// source has no end to show, and a long timeline's time code gets the room
+// it needs.
+void TestPlayer::durationReadsWhole_data()
+{
+    QTest::addColumn<bool>("live");
+    // In seconds; 0 for the engine's largest length, what a screen capture
+    // reports.
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("live capture") << true << 0 << "--:--:--:--";
+    QTest::newRow("four seconds") << false << 4 << "00:00:04:00";
+    QTest::newRow("a hundred and twenty hours") << false << 120 * 3600 << "120:00:00:00";
+}
+
+void TestPlayer::durationReadsWhole()
+{
+    QFETCH(bool, live);
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    const int length = seconds ? qRound(seconds * engine()->profile().fps()) : INT_MAX;
+    Player& player = *m_player;
+    player.resize(480, 360);
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    auto* producer = new Mlt::Producer(engine()->profile(), "color:#2060c0");
+    producer->set("length", length);
+    producer->set("out", length - 1);
+    if (live)
+        producer->set("force_seekable", 0);
+    QCOMPARE(engine()->setProducer(producer), 0);
+    player.onProducerOpened(false);
+    QCOMPARE(player.durationLabel()->text(),
+             QStringLiteral("<h4><font color=#7e7e7e>%1</font></h4>").arg(text));
+    QLabel* label = player.durationLabel();
+    QTRY_VERIFY2(label->width() >= label->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 wide for %2").arg(label->width()).arg(
+                     label->sizeHint().width())));
+    // A frame shown reports the same.
+    player.onShowFrame(0, 25.0, 0, length - 1, length, false);
+    QCOMPARE(player.durationLabel()->text(),
+             QStringLiteral("<h4><font color=#7e7e7e>%1</font></h4>").arg(text));
 }
 
 void TestPlayer::liveSourceCannotSeekOrPause()

@@ -3,9 +3,12 @@
 // the form reaches the producer the player shows.
 
 #include "testsupport.h"
+#include "treepaths.h"
 #include "windowfixture.h"
 
 #include "colorbarswidget.h"
+#include "containerdock.h"
+#include "layoutcheck.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "toneproducerwidget.h"
@@ -14,7 +17,10 @@
 
 #include <QComboBox>
 #include <QDial>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +44,7 @@ private:
 private slots:
     void initTestCase() { m_fixture.reset(new WindowFixture); }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { window().resize(1200, 800); }
 
     void formForService_data()
     {
@@ -67,6 +74,73 @@ private slots:
         QVERIFY(panel);
         QVERIFY(panel->heldProducer());
         QCOMPARE(panel->heldProducer()->get_service(), engine().producer()->get_service());
+    }
+
+    // Each form reads whole on the properties page at the window's default
+    // size (its form's 1020 x 675, held to the window's least size) and at
+    // 1280 x 720: no part behind a scroll bar, no text cut off.
+    void formsReadWhole_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        const QList<QPair<const char*, QSize>> sizes = {{"default", QSize(1020, 675)},
+                                                         {"1280x720", QSize(1280, 720)}};
+        for (const char* language : {"", "ov_zh_CN"}) {
+            for (const auto& size : sizes) {
+                for (const char* service :
+                     {"color", "noise", "frei0r.ising0r", "frei0r.lissajous0r", "frei0r.plasma",
+                      "frei0r.test_pat_B", "tone"}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1 at %2%3")
+                                                 .arg(service, size.first,
+                                                      *language ? " in Chinese" : "")))
+                        << service << size.second << language;
+                }
+            }
+        }
+    }
+    void formsReadWhole()
+    {
+        QFETCH(QString, service);
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        // The form is made anew for each source, in the language installed.
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(language, OrvantaTest::inBuildTree(ORVANTA_TRANSLATIONS)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        window().resize(size);
+        QTRY_VERIFY(window().size() == size.expandedTo(window().minimumSizeHint())
+                    || window().size() == size.expandedTo(window().minimumSize()));
+        auto producer = new Mlt::Producer(engine().profile(), service.toUtf8().constData(),
+                                          service == QLatin1String("color") ? "#ff0000" : nullptr);
+        QVERIFY(producer->is_valid());
+        window().open(producer);
+        QCoreApplication::removeTranslator(&translator);
+        QWidget* panel = window().producerWidget();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QScrollArea* area = nullptr;
+        for (QWidget* up = panel->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea*>(up);
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        const QString shown = QStringLiteral("page %1 x %2, form needs %3 x %4")
+                                  .arg(area->viewport()->width())
+                                  .arg(area->viewport()->height())
+                                  .arg(panel->minimumSizeHint().width())
+                                  .arg(panel->minimumSizeHint().height());
+        QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(shown));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(shown));
+        const QStringList faults = LayoutCheck::faults(panel);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        LayoutCheck::savePicture(window().propertiesContainer()->grab().toImage(),
+                                 QStringLiteral("form-%1-%2x%3%4")
+                                     .arg(service)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(language.isEmpty() ? "" : "-zh"));
     }
 
     // What the form edits is what the player shows.

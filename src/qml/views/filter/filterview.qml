@@ -78,11 +78,20 @@ Rectangle {
     function setCurrentFilter(index) {
         currentRow = Number(index)
         loadPanel()
+        Qt.callLater(showCurrentRow)
     }
 
     // The filter shown moved to another row; its panel stays.
     function setCurrentRow(index) {
         currentRow = Number(index)
+        Qt.callLater(showCurrentRow)
+    }
+
+    // The current row is in the list's view, also when the list shows
+    // fewer rows than it holds (a filter just added goes last).
+    function showCurrentRow() {
+        if (isMine(currentRow))
+            attachedList.positionViewAtIndex(currentRow, ListView.Contain)
     }
 
     function clearCurrentFilter(index) {
@@ -276,7 +285,14 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: attachedfiltersmodel
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // Narrow, the list shows three rows: a bar that shows only
+            // while the list moves left a fourth filter out of sight with
+            // nothing to say it was there.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "attachedScrollBar"
+                policy: attachedList.contentHeight > attachedList.height + 1 ? ScrollBar.AlwaysOn
+                                                                              : ScrollBar.AsNeeded
+            }
 
             delegate: Item {
                 id: rowItem

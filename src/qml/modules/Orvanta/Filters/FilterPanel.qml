@@ -44,8 +44,30 @@ Item {
     readonly property bool anyAnimatable: _anyAnimatable
     property bool _anyAnimatable: false
 
-    // The width of the column of names.
-    property int labelWidth: Math.round(Math.max(92, Math.min(160, width * 0.25)))
+    // The width of the column of names: a quarter of the panel, and as much
+    // more as the longest name needs to read whole ("Horizontal Radius",
+    // "Keep Aspect Ratio" at the window's least size), up to nearly half
+    // the panel, leaving the controls their room.
+    property int labelWidth: Math.round(Math.max(92, Math.min(160, width * 0.25),
+                                                 Math.min(_longestLabel, width * 0.45)))
+    property real _longestLabel: 0
+
+    TextMetrics {
+        id: labelMetrics
+        font.pixelSize: Theme.fontNormal
+    }
+    function measureLabels(list) {
+        var longest = 0
+        for (var g = 0; g < list.length; ++g) {
+            for (var i = 0; i < list[g].parameters.length; ++i) {
+                var p = list[g].parameters[i]
+                labelMetrics.text = option(labels, p.property, displayName(p.name))
+                longest = Math.max(longest, labelMetrics.advanceWidth)
+            }
+        }
+        // A pixel or two over the text's advance, as Text rounds its width.
+        return Math.ceil(longest) + 2
+    }
 
     property alias topContent: topColumn.data
     default property alias content: bottomColumn.data
@@ -162,6 +184,7 @@ Item {
         if (metadata && metadata.keyframes && !metadata.keyframes.enabled)
             keyframesEnabled = false
         groups = buildGroups()
+        _longestLabel = measureLabels(groups)
         updatePosition()
     }
     Component.onDestruction: {
