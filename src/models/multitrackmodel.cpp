@@ -2188,7 +2188,13 @@ int MultitrackModel::appendClip(int trackIndex, Mlt::Producer& clip)
     const int i = playlist->count();
     placeClip(*playlist, trackIndex, i, clip, clip.get_in(), clip.get_out());
     startLevelsOfEntry(*playlist, trackIndex, i);
+    // The new clip is selected. Where the selection named that entry
+    // already (an entry undone before), it now names another clip, which
+    // the panels are told of all the same.
+    const TIMELINE_SELECTION before = m_selection;
     setSelection(trackIndex, i);
+    if (m_selection == before && m_host)
+        m_host->emitSelectedFromSelection();
     emit modified();
     emit seeked(playlist->clip_start(i));
     return i;
