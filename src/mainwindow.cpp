@@ -642,8 +642,12 @@ void MainWindow::setupFilters()
                 showWarning(text, QString(), title);
             },
             Qt::QueuedConnection);
+    // A text template opens on its words, when it is selected (as it is
+    // when added) and when it is double-clicked.
     connect(attached, &AttachedFiltersModel::filtersLoadedForTextTemplateProducer, this,
-            &MainWindow::onShowPropertiesVideoFilterDock);
+            &MainWindow::showTextPanel);
+    connect(m_timelineDock, &TimelineDock::clipEditRequested, this,
+            [this]() { showTextPanel(m_filterController->attachedModel()->textTemplateRow()); });
     // A clip template opens on its size and position.
     connect(attached, &AttachedFiltersModel::templateSizeAndPositionListed, this, [this](int row) {
         onShowPropertiesVideoFilterDock();
@@ -1590,6 +1594,14 @@ void MainWindow::resetCurrentFilterForTimelineDock()
 void MainWindow::onShowPropertiesVideoFilterDock()
 {
     m_propertiesContainer->showDock(m_videoFiltersDock);
+}
+
+void MainWindow::showTextPanel(int row)
+{
+    if (row < 0)
+        return;
+    onShowPropertiesVideoFilterDock();
+    m_filterController->setCurrentFilter(row);
 }
 
 void MainWindow::onShowPropertiesAudioFilterDock()

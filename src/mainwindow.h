@@ -226,6 +226,9 @@ public slots:
     void onTextAddToTimeline(void* producer);
     void onShowPropertiesVideoFilterDock();
     void onShowPropertiesAudioFilterDock();
+    // The video filters page on the text filter of that row of the selected
+    // clip's list (its words); nothing for -1.
+    void showTextPanel(int row);
     void appendClipToPlaylist();
     void appendTextToTimeline(int index);
     void showCurrentTextSettingWidget(Mlt::Producer* producer);

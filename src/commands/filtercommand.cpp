@@ -2,6 +2,7 @@
 
 #include "attachedfiltersmodel.h"
 #include "filtercontroller.h"
+#include "producerhelpers.h"
 #include "timelinehost.h"
 
 #include <logger.h>
@@ -186,9 +187,12 @@ void FilterCommand::set_value(QVariant value)
     case QVariant::Double:
         target->set(name.constData(), value.toDouble());
         break;
-    case QVariant::String:
+    case QVariant::String: {
+        const QString before = QString::fromUtf8(target->get(name.constData()));
         target->set(name.constData(), value.toString().toUtf8().constData());
+        followShadows(before, value.toString());
         break;
+    }
     case QVariant::RectF: {
         const QRectF rect = value.toRectF();
         target->set(name.constData(), rect.x(), rect.y(), rect.width(), rect.height(), 1.0);
@@ -199,10 +203,41 @@ void FilterCommand::set_value(QVariant value)
     }
 }
 
+bool FilterCommand::followShadows(const QString& from, const QString& to) const
+{
+    // A text template draws some of its words a second time, under them and
+    // offset, as their shadow: a plain MLT "text" filter of the same clip
+    // (which no panel lists) saying the same words.
+    if (m_name != QLatin1String("argument") || from == to)
+        return false;
+    const std::unique_ptr<Mlt::Filter> words = filter();
+    if (!words || qstrcmp(words->get("mlt_service"), "dynamictext") != 0)
+        return false;
+    const std::unique_ptr<Mlt::Service> service = m_address.producer(m_model);
+    if (!service || !service->is_valid())
+        return false;
+    Mlt::Producer producer(*service);
+    if (!ProducerIsTextTemplate(producer))
+        return false;
+    bool followed = false;
+    const QByteArray oldText = from.toUtf8();
+    const QByteArray newText = to.toUtf8();
+    for (int i = 0; i < producer.filter_count(); ++i) {
+        const std::unique_ptr<Mlt::Filter> shadow(producer.filter(i));
+        if (shadow && shadow->is_valid() && qstrcmp(shadow->get("mlt_service"), "text") == 0
+            && oldText == shadow->get("argument")) {
+            shadow->set("argument", newText.constData());
+            followed = true;
+        }
+    }
+    return followed;
+}
+
 void FilterCommand::notify()
 {
     if (Mlt::Controller* engine = Mlt::Controller::singleton())
         engine->refreshConsumer(false);
+    m_address.notifyTimeline(m_model);
     FilterController* controller = m_model.host() ? m_model.host()->filterController() : nullptr;
     if (controller)
         controller->refreshCurrentFilter(m_filterIndex);
@@ -211,7 +246,13 @@ void FilterCommand::notify()
 void FilterCommand::redo_impl()
 {
     if (m_skipFirstRedo) {
+        // The panel has written the value itself, but not onto shadows.
         m_skipFirstRedo = false;
+        if (m_from.type() == QVariant::String && m_to.type() == QVariant::String
+            && followShadows(m_from.toString(), m_to.toString())) {
+            if (Mlt::Controller* engine = Mlt::Controller::singleton())
+                engine->refreshConsumer(false);
+        }
         return;
     }
     set_value(m_to);

@@ -84,7 +84,8 @@ public:
     // Writes a value (or the five values of a transform record) onto the
     // filter.
     void set_value(QVariant value);
-    // Refreshes the engine and the filter panel.
+    // Refreshes the engine, the filter panel and the clip on the timeline
+    // (whose name may be its words).
     void notify();
 
     int filterIndex() const { return m_filterIndex; }
@@ -112,6 +113,9 @@ private:
     // Records which filter of which producer the command is about.
     void locate();
     std::unique_ptr<Mlt::Filter> filter() const;
+    // The words of a text template changed from one text to another: their
+    // shadows say the new words too. Whether there was any.
+    bool followShadows(const QString& from, const QString& to) const;
 
     AttachedFiltersModel& m_attachedFilters;
     int m_filterIndex;

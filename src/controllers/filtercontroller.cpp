@@ -143,6 +143,9 @@ FilterController::FilterController(QObject* parent)
     });
     connect(&m_attached, &QAbstractItemModel::modelAboutToBeReset, this,
             [this]() { setCurrentFilter(-1); });
+    // A text template's title is its words, which its panel edits.
+    connect(this, &FilterController::filterPropertyValueChanged, &m_attached,
+            &AttachedFiltersModel::refreshTitle);
     connect(&m_attached, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int) { onRowsRemoved(first); });
     // A new filter becomes current once the attaching call (and the undo
@@ -575,6 +578,7 @@ void FilterController::setCurrentFilter(int row)
 
 void FilterController::refreshCurrentFilter(int)
 {
+    m_attached.refreshTitle();
     if (m_currentRow == -1)
         return;
     emit currentFilterChanged(m_currentFilter, m_attached.getMetadata(m_currentRow), m_currentRow);

@@ -299,6 +299,14 @@ void TimelineDock::setExtraQmlContextProperty(QString name, QObject* object)
     m_quickView->rootContext()->setContextProperty(name, object);
 }
 
+void TimelineDock::editClip(int trackIndex, int clipIndex)
+{
+    setSelection({clipIndex}, trackIndex);
+    const TIMELINE_SELECTION selection = m_model.selection();
+    if (selection.selectedTrack == trackIndex && selection.selectedClip == clipIndex)
+        emit clipEditRequested();
+}
+
 void TimelineDock::emitShowFilterDock()
 {
     emit showFilterDock();

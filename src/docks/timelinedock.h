@@ -162,6 +162,9 @@ public:
     void trimClipAtPlayhead(TrimLocation location, bool ripple);
 
     Q_INVOKABLE void emitShowFilterDock();
+    // A double click on a clip: the clip is selected and its editing panel
+    // asked for (a text template's words; other clips have none yet).
+    Q_INVOKABLE void editClip(int trackIndex, int clipIndex);
 
     // Saves the clip, with its filters and its points on the timeline, as a
     // template file the user names. False when nothing was written: no such
@@ -183,6 +186,8 @@ signals:
     // The project's frame rate or time code may have changed.
     void timeFormatChanged();
     void clipOpened(Mlt::Producer* producer);
+    // The selected clip's editing panel was asked for.
+    void clipEditRequested();
     void dragging(const QPointF& pos, int duration);
     void dropped();
     void dropAccepted(const QString& xml);

@@ -1,6 +1,7 @@
 #include "attachedfiltersmodel.h"
 
 #include "multitrackmodel.h"
+#include "producerhelpers.h"
 
 #include <logger.h>
 #include <mltcontroller.h>
@@ -196,6 +197,9 @@ QString AttachedFiltersModel::producerTitle() const
         return text("orvanta:imageName");
     if (producer.type() == mlt_service_tractor_type)
         return tr("for Timeline");
+    const QString words = TextTemplateWords(producer);
+    if (!words.isEmpty())
+        return words;
     if (!text("orvanta:caption").isEmpty())
         return text("orvanta:caption");
     if (!text("resource").isEmpty())
@@ -596,25 +600,27 @@ bool AttachedFiltersModel::isVisible(int row) const
     return metadata && !metadata->isAudio();
 }
 
+int AttachedFiltersModel::textTemplateRow() const
+{
+    if (!hasValidProducer() || !ProducerIsTextTemplate(*m_producer))
+        return -1;
+    for (int row = 0; row < m_metaList.size(); ++row) {
+        std::unique_ptr<Mlt::Filter> filter(getFilter(row));
+        if (filter && qstrcmp(filter->get("mlt_service"), "dynamictext") == 0 && getMetadata(row))
+            return row;
+    }
+    return -1;
+}
+
 void AttachedFiltersModel::emitFiltersLoaded()
 {
     if (!hasValidProducer())
         return;
-    if (QString::fromUtf8(m_producer->get("orvanta:producer_type"))
-            .compare(QLatin1String("text-template"), Qt::CaseInsensitive)
-        != 0) {
+    const int row = textTemplateRow();
+    if (row >= 0)
+        emit filtersLoadedForTextTemplateProducer(row);
+    else
         emit filtersLoaded();
-        return;
-    }
-    for (int row = 0; row < m_metaList.size(); ++row) {
-        const QmlMetadata* metadata = m_metaList.at(row);
-        if (metadata
-            && metadata->mlt_service().compare(QLatin1String("dynamictext"), Qt::CaseInsensitive)
-                   == 0) {
-            emit filtersLoadedForTextTemplateProducer(row);
-            return;
-        }
-    }
 }
 
 void AttachedFiltersModel::notifyTimeline() const

@@ -118,7 +118,11 @@ public:
 
     bool isReady() const { return m_producer != nullptr; }
     bool isProducerSelected() const { return m_producer != nullptr; }
+    // The listed producer's name; for a text template, its words.
     QString producerTitle() const;
+    // The row of the first word filter of a listed text template (where its
+    // words are edited); -1 for any other producer.
+    int textTemplateRow() const;
     AttachedMetadataFilter filter() const { return m_filter; }
     void setFilter(AttachedMetadataFilter filter);
 
@@ -163,6 +167,9 @@ public slots:
     Q_INVOKABLE bool isVisible(int row) const;
     void setDefaultValueForAllParemeters(Mlt::Filter* filter, QmlMetadata* metadata) const;
     void emitFiltersLoaded();
+    // A filter's setting changed, which may change the title (a text
+    // template's words).
+    void refreshTitle() { emit trackTitleChanged(); }
 
 signals:
     void changed();
@@ -172,6 +179,7 @@ signals:
     void isProducerSelectedChanged();
     void filterChanged();
     void filtersLoaded();
+    // A text template is listed: row is its textTemplateRow().
     void filtersLoadedForTextTemplateProducer(int row);
     void filterAdded(int row);
     void filterRemoved(int row);

@@ -1,6 +1,7 @@
 #include "multitrackmodel.h"
 
 #include "audiolevelstask.h"
+#include "producerhelpers.h"
 #include "timelinehost.h"
 
 #include <enginecriticalsection.h>
@@ -11,7 +12,6 @@
 #include <util.h>
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QScopedPointer>
 #include <QSharedPointer>
 #include <QUuid>
@@ -44,7 +44,6 @@ const char* const kTrackLockProperty = "orvanta:lock";
 const char* const kTransitionProperty = "orvanta:transition";
 const char* const kFilterProperty = "orvanta:filter";
 const char* const kCaptionProperty = "orvanta:caption";
-const char* const kProducerTypeProperty = "orvanta:producer_type";
 const char* const kAudioLevelsProperty = "_orvanta:audio-levels";
 
 const char* const kCompositeServices[] = {"frei0r.cairoblend", "movit.overlay"};
@@ -87,10 +86,7 @@ bool followsNumberInName(TrackType type)
 
 bool isTextTemplate(Mlt::Producer& producer)
 {
-    return producer.is_valid()
-        && text(producer, kProducerTypeProperty).compare(QLatin1String("text-template"),
-                                                         Qt::CaseInsensitive)
-        == 0;
+    return ProducerIsTextTemplate(producer);
 }
 
 // Filter and text tracks: both carry the filter-track marker.
@@ -639,24 +635,7 @@ void MultitrackModel::setScaleFactor(double scale)
 
 QString MultitrackModel::getClipCaption(Mlt::Producer& producer) const
 {
-    QString caption;
-    if (isTextTemplate(producer)) {
-        for (int i = 0; i < producer.filter_count(); ++i) {
-            QScopedPointer<Mlt::Filter> filter(producer.filter(i));
-            if (filter && filter->is_valid()
-                && text(*filter, "mlt_service") == QLatin1String("dynamictext")
-                && filter->property_exists("argument")) {
-                if (!caption.isEmpty())
-                    caption += QLatin1Char(' ');
-                caption += text(*filter, "argument");
-            }
-        }
-    }
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
-    static const QRegularExpression whiteSpace(QStringLiteral("[\\s]+"));
-    caption.replace(lineBreaks, QStringLiteral(" "));
-    caption.replace(whiteSpace, QStringLiteral(" "));
-    return caption;
+    return TextTemplateWords(producer);
 }
 
 bool MultitrackModel::isTransition(Mlt::Playlist& playlist, int clipIndex) const
@@ -2209,7 +2188,13 @@ int MultitrackModel::appendClip(int trackIndex, Mlt::Producer& clip)
     const int i = playlist->count();
     placeClip(*playlist, trackIndex, i, clip, clip.get_in(), clip.get_out());
     startLevelsOfEntry(*playlist, trackIndex, i);
+    // The new clip is selected. Where the selection named that entry
+    // already (an entry undone before), it now names another clip, which
+    // the panels are told of all the same.
+    const TIMELINE_SELECTION before = m_selection;
     setSelection(trackIndex, i);
+    if (m_selection == before && m_host)
+        m_host->emitSelectedFromSelection();
     emit modified();
     emit seeked(playlist->clip_start(i));
     return i;

@@ -2,6 +2,10 @@
 
 #include <Mlt.h>
 
+#include <QRegularExpression>
+
+#include <memory>
+
 #include <cmath>
 #include <cstring>
 
@@ -24,4 +28,32 @@ QString ProducerFileName(Mlt::Producer* producer)
 double GetSpeedFromProducer(Mlt::Producer* producer)
 {
     return ProducerIsTimewarp(producer) ? std::fabs(producer->get_double("warp_speed")) : 1.0;
+}
+
+bool ProducerIsTextTemplate(Mlt::Producer& producer)
+{
+    return producer.is_valid()
+        && QString::fromUtf8(producer.get("orvanta:producer_type"))
+                   .compare(QLatin1String("text-template"), Qt::CaseInsensitive)
+               == 0;
+}
+
+QString TextTemplateWords(Mlt::Producer& producer)
+{
+    QString words;
+    if (!ProducerIsTextTemplate(producer))
+        return words;
+    for (int i = 0; i < producer.filter_count(); ++i) {
+        std::unique_ptr<Mlt::Filter> filter(producer.filter(i));
+        const char* service = filter && filter->is_valid() ? filter->get("mlt_service") : nullptr;
+        if (!service || std::strcmp(service, "dynamictext") != 0
+            || !filter->property_exists("argument"))
+            continue;
+        if (!words.isEmpty())
+            words += QLatin1Char(' ');
+        words += QString::fromUtf8(filter->get("argument"));
+    }
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    words.replace(whiteSpace, QStringLiteral(" "));
+    return words;
 }

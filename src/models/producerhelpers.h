@@ -29,4 +29,17 @@ QString ProducerFileName(Mlt::Producer* producer);
 // 1.0.
 double GetSpeedFromProducer(Mlt::Producer* producer);
 
+// A text template of the text dock: a clip marked "orvanta:producer_type"
+// "text-template" whose words are its "dynamictext" filters (the Text
+// filter of the catalogue). Its other filters draw shapes, or the same
+// words again as their shadow, and are no words of their own.
+
+// Whether the producer is valid and marked as a text template.
+bool ProducerIsTextTemplate(Mlt::Producer& producer);
+
+// The words of a text template, its word filters' texts in MLT order, one
+// space between them and every run of white space (line breaks too) made
+// one space; empty for any other producer.
+QString TextTemplateWords(Mlt::Producer& producer);
+
 #endif // PRODUCERHELPERS_H

@@ -15,6 +15,7 @@
 #include "timelineinvariant.h"
 #include "windowfixture.h"
 
+#include "containerdock.h"
 #include "filtercontroller.h"
 #include "filtersdock.h"
 #include "mainwindow.h"
@@ -33,8 +34,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QJSValue>
+#include <QListView>
+#include <QProcess>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -50,6 +54,123 @@ namespace {
 const int kV1 = 1;
 // A name the tests give the filters of a clip, kept in the project.
 const char* const kLabel = "orvanta:testLabel";
+
+// The first text template of the text dock, as the build makes it: its
+// words, and where its title is drawn (in fractions of the frame).
+const QString kClassicTitle = QStringLiteral("YOUR TITLE HERE");
+const QString kClassicWords = QStringLiteral("YOUR TITLE HERE A short line to introduce it");
+const QRectF kClassicTitleBox(0.08, 0.30, 0.84, 0.22);
+
+// Runs a program to its end; false (with what it wrote in log) when it
+// could not start, did not end within the limit or failed. A render beside
+// other tests on a busy machine takes long; the limit only says what hung.
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* log)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // The document's own video mode: the tests' empty MLT_PROFILE would
+    // make melt render in its default one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("MLT_PROFILE"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    const bool ended = process.waitForFinished(240 * 1000);
+    *log = program.toUtf8() + ' ' + arguments.join(QLatin1Char(' ')).toUtf8() + ": "
+           + (ended ? QByteArray() : QByteArray("did not end within 240 s; "))
+           + process.readAll().left(3000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Frames of a project exported by melt to an H.264 file (the first
+// `frames' of the timeline), each then taken from the file by ffmpeg as a
+// picture; null pictures (and the tools' words in log) when either failed.
+QList<QImage> exportedFrames(const QString& project, const QString& folder, int frames,
+                             const QList<int>& wanted, QByteArray* log)
+{
+    QList<QImage> pictures;
+    const QString video = QFileInfo(project).absolutePath() + "/"
+                          + QFileInfo(project).completeBaseName() + ".mp4";
+    QFile::remove(video);
+    if (!runTool(QStringLiteral("melt"),
+                 {project, "in=0", QStringLiteral("out=%1").arg(frames - 1), "-consumer",
+                  "avformat:" + video, "vcodec=libx264", "preset=ultrafast", "crf=12", "an=1",
+                  "real_time=-1"},
+                 log)
+        || !QFileInfo(video).size())
+        return {QImage()};
+    for (int frame : wanted) {
+        const QString png = QStringLiteral("%1/%2-%3.png")
+                                .arg(folder, QFileInfo(project).completeBaseName())
+                                .arg(frame);
+        if (!runTool(QStringLiteral("ffmpeg"),
+                     {"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i", video, "-vf",
+                      QStringLiteral("select=eq(n\\,%1)").arg(frame), "-frames:v", "1", png},
+                     log))
+            return {QImage()};
+        pictures << QImage(png).convertToFormat(QImage::Format_RGB32);
+    }
+    return pictures;
+}
+
+// The part of a picture in a box given in fractions of it.
+QImage crop(const QImage& image, const QRectF& box)
+{
+    return image.copy(QRectF(box.x() * image.width(), box.y() * image.height(),
+                             box.width() * image.width(), box.height() * image.height())
+                          .toRect());
+}
+
+// Pixels of a picture whose every channel is above 200: white letters.
+int whitePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+        }
+    }
+    return count;
+}
+
+// The columns from the first to the last that hold white letters.
+int whiteColumns(const QImage& image)
+{
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    return last < first ? 0 : last - first + 1;
+}
+
+// Pixels where two pictures of one size differ by more than 64 in a
+// channel.
+int differentPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < qMin(a.height(), b.height()); ++y) {
+        for (int x = 0; x < qMin(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            count += qAbs(qRed(p) - qRed(q)) > 64 || qAbs(qGreen(p) - qGreen(q)) > 64
+                     || qAbs(qBlue(p) - qBlue(q)) > 64;
+        }
+    }
+    return count;
+}
 
 } // namespace
 
@@ -339,6 +460,124 @@ private slots:
         verifyAttachedList(attached);
         VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
         undoAndRedo(*window().undoStack(), before);
+    }
+
+    // A text template from the text dock opens on its words: the clip and
+    // the filters page are named by them, and the Text panel shows its
+    // title. New words typed there are one undo step, name the clip and
+    // are what the export shows; a fade-in added with Alt+I then starts
+    // the export dark. A double click on the clip shows the panel again.
+    // (The view's double click is tst_timelineqml's.)
+    void textTemplateWordsEdited()
+    {
+        // The title alone on V1, over the black background.
+        reset();
+        Mlt::EngineCriticalSection::enter();
+        const bool emptied = TimelineFixture::setEntries(model(), kV1, QStringLiteral("_1"));
+        model().adjustBackgroundDuration();
+        Mlt::EngineCriticalSection::leave();
+        QVERIFY(emptied);
+        dock().setCurrentTrack(kV1);
+        QUndoStack& stack = *window().undoStack();
+        QVERIFY(doubleClickResourceItem(QStringLiteral("TextDockWidget"), 0));
+        QTRY_COMPARE(stack.count(), 1);
+        const QModelIndex clip = model().index(0, 0, model().index(kV1, 0));
+        QVERIFY(model().data(clip, MultitrackModel::TextRole).toBool());
+        QCOMPARE(model().data(clip, MultitrackModel::NameRole).toString(), kClassicWords);
+
+        // The filters page shows the title's panel.
+        FilterController& controller = *window().filterController();
+        AttachedFiltersModel& attached = *controller.attachedModel();
+        FiltersDock& filters = *window().videoFiltersDock();
+        QTRY_VERIFY(filters.isVisible());
+        QTRY_VERIFY(isCurrent("dynamicText"));
+        QCOMPARE(attached.producerTitle(), kClassicWords);
+        QTRY_VERIFY(panelOf(filters) && textFieldOf(filters, QStringLiteral("argument")));
+        QQuickItem* field = textFieldOf(filters, QStringLiteral("argument"));
+        QCOMPARE(field->property("text").toString(), kClassicTitle);
+        // The page lists the title's and the short line's words and the
+        // fade at the end (the short line's shadow is no filter of its own
+        // to a person: it follows the words).
+        QStringList names;
+        for (int row = 0; row < attached.rowCount(); ++row) {
+            if (attached.isVisible(row))
+                names << attached.getMetadata(row)->uniqueId();
+        }
+        QCOMPARE(names.count(QStringLiteral("dynamicText")), 2);
+
+        // A frame where every word is drawn shown first: MLT writes a
+        // keyframed value in frames until it has been animated once, and in
+        // clock times from then on.
+        showTimelineAt(35);
+        const QString original = m_fixture->folder() + QStringLiteral("/original.ovp");
+        window().saveXML(original);
+        const QString before = m_fixture->project();
+
+        // New words typed into the panel's text field.
+        clickItem(filters.quickView(), field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(QMetaObject::invokeMethod(field, "selectAll"));
+        QWindow* keys = window().windowHandle();
+        for (const QChar c : QStringLiteral("WXW"))
+            QTest::keyClick(keys, c.toLatin1());
+        QTest::keyClick(keys, Qt::Key_Return);
+        QCOMPARE(stack.count(), 2);
+        QVERIFY(!stack.text(1).isEmpty());
+        const QString words = QStringLiteral("WXW A short line to introduce it");
+        QCOMPARE(model().data(clip, MultitrackModel::NameRole).toString(), words);
+        QTRY_COMPARE(attached.producerTitle(), words);
+        undoAndRedo(stack, before);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(model().data(clip, MultitrackModel::NameRole).toString(), words);
+
+        const QString edited = m_fixture->folder() + QStringLiteral("/edited.ovp");
+        window().saveXML(edited);
+
+        // A fade-in with the window's key on the selected title.
+        m_fixture->press(Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(stack.count(), 3);
+        const QString faded = m_fixture->folder() + QStringLiteral("/faded.ovp");
+        window().saveXML(faded);
+
+        // The exports: the new words where the title was, a fade from dark.
+        const int frames = 40;
+        QByteArray log;
+        const QList<QImage> was = exportedFrames(original, m_fixture->folder(), frames, {35}, &log);
+        QVERIFY2(!was.first().isNull(), log.constData());
+        const QList<QImage> now = exportedFrames(edited, m_fixture->folder(), frames, {35}, &log);
+        QVERIFY2(!now.first().isNull(), log.constData());
+        const QList<QImage> fade
+            = exportedFrames(faded, m_fixture->folder(), frames, {0, 35}, &log);
+        QVERIFY2(!fade.first().isNull() && !fade.last().isNull(), log.constData());
+        savePicture(was.first(), QStringLiteral("text-original"));
+        savePicture(now.first(), QStringLiteral("text-edited"));
+        savePicture(fade.first(), QStringLiteral("text-fade-first"));
+        savePicture(fade.last(), QStringLiteral("text-fade-after"));
+        const QImage oldTitle = crop(was.first(), kClassicTitleBox);
+        const QImage newTitle = crop(now.first(), kClassicTitleBox);
+        const int letters = whitePixels(newTitle);
+        QVERIFY2(letters > newTitle.width() * newTitle.height() / 50, qPrintable(QString::number(letters)));
+        // "WXW" takes a much narrower band than the words it replaced.
+        const int newWidth = whiteColumns(newTitle);
+        const int oldWidth = whiteColumns(oldTitle);
+        QVERIFY2(oldWidth > 0.8 * oldTitle.width() && newWidth < 0.6 * oldWidth,
+                 qPrintable(QStringLiteral("%1 %2").arg(oldWidth).arg(newWidth)));
+        QVERIFY(differentPixels(oldTitle, newTitle) > letters / 2);
+        QCOMPARE(whitePixels(crop(fade.first(), kClassicTitleBox)), 0);
+        QVERIFY(meanLuma(fade.first()) < 2.0);
+        QVERIFY(differentPixels(crop(fade.last(), kClassicTitleBox), newTitle) < letters / 20);
+
+        // Another page, then a double click on the clip (the dock's call
+        // the timeline view makes for it): the title's panel.
+        QVERIFY(QMetaObject::invokeMethod(&window(), "onShowPropertiesAudioFilterDock"));
+        QTRY_VERIFY(!filters.isVisible());
+        controller.setCurrentFilter(-1);
+        dock().editClip(kV1, 0);
+        QTRY_VERIFY(filters.isVisible());
+        QTRY_VERIFY(isCurrent("dynamicText"));
+        QCOMPARE(controller.currentRow(), attached.textTemplateRow());
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
     }
 
     // A filter added with a quick-filter key shows the filters page of its
@@ -713,6 +952,52 @@ private:
     }
 
     MainWindow& window() { return m_fixture->window(); }
+
+    // A person's double click on the row-th item of the resource dock of
+    // that object name, its tab shown first.
+    bool doubleClickResourceItem(const QString& name, int row)
+    {
+        ContainerDock* container = window().resourceContainer();
+        QDockWidget* shown = nullptr;
+        for (QDockWidget* dock : container->docks()) {
+            if (dock->objectName() == name)
+                shown = dock;
+        }
+        if (!shown)
+            return false;
+        container->showDock(shown);
+        QListView* view = nullptr;
+        const bool listed = QTest::qWaitFor([&] {
+            for (QListView* list : shown->findChildren<QListView*>()) {
+                if (!view && list->isVisible() && list->model() && list->model()->rowCount() > row)
+                    view = list;
+            }
+            return view != nullptr;
+        });
+        if (!listed)
+            return false;
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        const QPoint point = view->visualRect(index).center();
+        QWidget* viewport = view->viewport();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+        return true;
+    }
+
+    // Keeps a picture of the test where ORVANTA_PANEL_SCREENSHOTS names a
+    // folder.
+    static void savePicture(const QImage& image, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("ORVANTA_PANEL_SCREENSHOTS");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
     MultitrackModel& model() { return m_fixture->model(); }
     TimelineDock& dock() { return *window().timelineDock(); }
 

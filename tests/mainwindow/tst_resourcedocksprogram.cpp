@@ -110,8 +110,13 @@ private slots:
         QFile file(project);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray xml = file.readAll();
-        // The template's own services land in the project: its text filters.
+        // The template's own services land in the project: its text filters,
+        // its words in the Text filter of the catalogue, and its mark.
         QVERIFY2(xml.contains("<property name=\"mlt_service\">text</property>"), xml.constData());
+        QVERIFY2(xml.contains("<property name=\"mlt_service\">dynamictext</property>")
+                     && xml.contains("<property name=\"orvanta:filter\">dynamicText</property>")
+                     && xml.contains("<property name=\"orvanta:producer_type\">text-template"),
+                 xml.constData());
 
         // A second into the clip the text is on the screen.
         QTemporaryDir frames;

@@ -486,6 +486,21 @@ private slots:
         QCOMPARE(undoStack().count(), 0);
     }
 
+    // A double click on a clip selects it and asks for its editing panel
+    // (a text template's words), once; it edits nothing.
+    void doubleClickAsksForTheClipsPanel()
+    {
+        QVERIFY(setTimeline("A:0-99 _100 B:0-99", "C:0-59"));
+        QSignalSpy edit(m_dock, &TimelineDock::clipEditRequested);
+        QTest::mouseDClick(m_view, Qt::LeftButton, Qt::NoModifier, pointAt(kV1, 250).toPoint());
+        QCoreApplication::processEvents();
+        QCOMPARE(edit.count(), 1);
+        QCOMPARE(model().selection().selectedTrack, kV1);
+        QCOMPARE(model().selection().selectedClip, 2);
+        QCOMPARE(undoStack().count(), 0);
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::BasicChecks);
+    }
+
     void clipMenuFilters_data()
     {
         QTest::addColumn<QString>("item");

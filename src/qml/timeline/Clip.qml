@@ -249,6 +249,10 @@ Item {
                             clipItem.view.showClipMenu(clipItem)
                     }
                     onCanceled: clipItem.view.endGesture()
+                    onDoubleClicked: {
+                        if (mouse.button === Qt.LeftButton)
+                            clipItem.view.editClip(clipItem)
+                    }
                 }
 
                 // The edges: the left one trims the in point, the right one the out

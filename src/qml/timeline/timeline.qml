@@ -251,6 +251,12 @@ Rectangle {
         }
     }
 
+    // A double click asks for the clip's editing panel.
+    function editClip(clip) {
+        if (!clip.isBlank && !clip.isTransition)
+            timeline.editClip(clip.trackIndex, clip.clipIndex)
+    }
+
     function beginGesture(clip, mode, pos) {
         if (clip.isBlank || clip.isTransition)
             return
