@@ -80,6 +80,8 @@ private slots:
 
     // One dock of each kind, in the order the program makes them; a second
     // call, also with a null interface, gives the same dock unbuilt again.
+    // Only the recent-files dock, the window's first page, has its sections
+    // at once; the others build theirs when first shown, and not before.
     void factories()
     {
         const QList<QDockWidget*> docks {
@@ -97,6 +99,9 @@ private slots:
                                "TextDockWidget", "StickerDockWidget", "AudioDockWidget"}));
 
         QDockWidget* text = docks.at(3);
+        for (QDockWidget* dock : docks.mid(3))
+            QVERIFY2(shape(dock).isEmpty(), qPrintable(dock->objectName()));
+        text->show();
         QCOMPARE(shape(text),
                  (QStringList {"label:credits", "view:1", "label:titles", "view:1", "spacer"}));
         const QList<BaseListView*> views = listViews(text);
@@ -108,7 +113,15 @@ private slots:
         QCOMPARE(Pallisk_CreateAudioFilterDock(nullptr), docks.at(2));
         QCOMPARE(Pallisk_CreateStickerDock(&m_fake), docks.at(4));
         QCOMPARE(Pallisk_CreateAudioDock(nullptr), docks.at(5));
+        QVERIFY(shape(docks.at(5)).isEmpty());
+        docks.at(5)->show();
         QCOMPARE(shape(docks.at(5)), (QStringList {"view:1", "spacer"}));
+        // Shown again, a dock keeps the sections it built.
+        text->hide();
+        text->show();
+        QCOMPARE(listViews(text), views);
+        text->hide();
+        docks.at(5)->hide();
 
         // The catalogue handed over before the filter docks existed is not
         // theirs: they start empty.
@@ -134,13 +147,15 @@ private slots:
     }
 
     // Each hand-over builds the sections from the list, in place of those
-    // of an earlier one.
+    // of an earlier one: at once in a shown dock, else when it shows.
     void filterHandOver()
     {
         QDockWidget* video = Pallisk_CreateVideoFilterDock(nullptr);
         QDockWidget* audio = Pallisk_CreateAudioFilterDock(nullptr);
         const QStringList sections {"label:Blur", "view:1", "label:Light", "view:1", "spacer"};
         Pallisk_SetVideoFiltersInfo(videoFilters());
+        QVERIFY(shape(video).isEmpty());
+        video->show();
         QCOMPARE(shape(video), sections);
         Pallisk_SetVideoFiltersInfo(videoFilters());
         QCOMPARE(shape(video), sections);
@@ -149,6 +164,7 @@ private slots:
         QList<FilterInfo> audioFilters = videoFilters();
         for (FilterInfo& info : audioFilters)
             info.category.clear();
+        audio->show();
         Pallisk_SetAudioFiltersInfo(audioFilters);
         QCOMPARE(shape(audio), (QStringList {"view:2", "spacer"}));
         Pallisk_SetAudioFiltersInfo({});
@@ -175,6 +191,7 @@ private slots:
         m_fake.clearCalls();
 
         QDockWidget* text = Pallisk_CreateTextDock(nullptr);
+        text->show();
         BaseListView* titles = listViews(text).at(1);
         const QModelIndex hello = titles->model()->index(0, 0);
         QVERIFY(QMetaObject::invokeMethod(text, "onLeftClickedAddButtonInItem",
