@@ -81,11 +81,21 @@ void BaseDockWidget::setupUiWhenShown()
         m_setupPending = true;
 }
 
+void BaseDockWidget::setVisible(bool visible)
+{
+    if (visible && m_setupPending)
+        setupUi();
+    QDockWidget::setVisible(visible);
+}
+
 void BaseDockWidget::showEvent(QShowEvent* event)
 {
-    // Before the dock's first picture, so that it shows its items at once.
-    if (m_setupPending)
+    // Before the dock's first picture, so that it shows its items at once;
+    // the sections made while it shows are laid out here.
+    if (m_setupPending) {
         setupUi();
+        ui->verticalLayout_scrollarea->activate();
+    }
     QDockWidget::showEvent(event);
 }
 

@@ -87,7 +87,13 @@ protected:
     // all its rows, and keeps the chosen class in view. Also called with no
     // event when the dock shows.
     void resizeEvent(QResizeEvent* event) override;
-    // Runs a build that waits for the dock to show.
+public:
+    // Runs a build that waits for the dock to show while it is still
+    // hidden, so that it is laid out as a dock built beforehand.
+    void setVisible(bool visible) override;
+
+protected:
+    // The same for a dock shown with its parent, without setVisible().
     void showEvent(QShowEvent* event) override;
 
     // Lays the map's classes out in the scroll area in the map's order, in

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -101,9 +102,27 @@ private slots:
         QDockWidget* text = docks.at(3);
         for (QDockWidget* dock : docks.mid(3))
             QVERIFY2(shape(dock).isEmpty(), qPrintable(dock->objectName()));
+        text->resize(400, 600);
         text->show();
         QCOMPARE(shape(text),
                  (QStringList {"label:credits", "view:1", "label:titles", "view:1", "spacer"}));
+        // Laid out as a dock built beforehand: each section below the one
+        // before it, the lists as tall as their rows.
+        QCoreApplication::processEvents();
+        QVBoxLayout* sections = sectionLayout(text);
+        int bottom = -1;
+        for (int i = 0; i + 1 < sections->count(); ++i) {
+            QLayoutItem* entry = sections->itemAt(i);
+            QWidget* widget = entry->layout() ? entry->layout()->itemAt(0)->widget() : entry->widget();
+            QVERIFY(widget && widget->isVisible());
+            QVERIFY2(widget->y() >= bottom, qPrintable(QStringLiteral("section item %1 at %2, above %3")
+                                                           .arg(i)
+                                                           .arg(widget->y())
+                                                           .arg(bottom)));
+            bottom = widget->geometry().bottom();
+        }
+        for (BaseListView* view : listViews(text))
+            QVERIFY(view->height() >= view->gridSize().height());
         const QList<BaseListView*> views = listViews(text);
         QCOMPARE(Pallisk_CreateTextDock(&m_fake), text);
         QCOMPARE(Pallisk_CreateTextDock(nullptr), text);
