@@ -38,11 +38,11 @@
 
 namespace {
 
-// Set by tests and the start-up benchmark: once the window is on screen,
-// the test actions and every job have ended (TestHooks) and the filter
-// catalogue has loaded, the program writes what it shows to <path> (and a
-// picture of the window to <path>.png) when the value is a path, then
-// quits. The value "1" only quits. The state tells whether the filter
+// Set by tests and the start-up benchmark: once the window is on screen and
+// the test actions and every job have ended (TestHooks), the program
+// finishes loading the filter catalogue, writes what it shows to <path>
+// (and a picture of the window to <path>.png) when the value is a path,
+// then quits. The value "1" only quits. The state tells whether the filter
 // catalogue had loaded by then and its number of entries, for the
 // benchmark that times the catalogue's share of start-up; the milliseconds
 // from the start of the process to the window's first picture
@@ -177,12 +177,14 @@ void quitWhenShown(MainWindow& window, const QString& value, const FirstPictureW
             poll->stop();
             return;
         }
-        const FilterController* filters = window.filterController();
         if (!window.windowHandle() || !window.windowHandle()->isExposed()
-            || TestHooks::actionsPending() || JobQueue::singleton().hasIncomplete()
-            || (filters && filters->isLoadPending()))
+            || TestHooks::actionsPending() || JobQueue::singleton().hasIncomplete())
             return;
         poll->stop();
+        // What the window shows now, with the catalogue it loads after its
+        // first picture finished at once, as a filter dock shown now would.
+        if (FilterController* filters = window.filterController(); filters && filters->isLoadPending())
+            filters->loadFilterMetadata();
         if (value != QLatin1String("1"))
             writeShownState(window, value, watch ? watch->shownMs() : -1);
         window.close();
