@@ -63,6 +63,7 @@ BaseDockWidget::~BaseDockWidget()
 
 void BaseDockWidget::setupUi()
 {
+    m_setupPending = false;
     if (!m_topBarReady) {
         m_topBarReady = true;
         setupTopBarUi();
@@ -70,6 +71,32 @@ void BaseDockWidget::setupUi()
     UnsortMap<QString, BaseItemModel*>* map = createAllClassesItemModel();
     setupAllClassesUi(map);
     delete map;
+}
+
+void BaseDockWidget::setupUiWhenShown()
+{
+    if (isVisible())
+        setupUi();
+    else
+        m_setupPending = true;
+}
+
+void BaseDockWidget::setVisible(bool visible)
+{
+    if (visible && m_setupPending)
+        setupUi();
+    QDockWidget::setVisible(visible);
+}
+
+void BaseDockWidget::showEvent(QShowEvent* event)
+{
+    // Before the dock's first picture, so that it shows its items at once;
+    // the sections made while it shows are laid out here.
+    if (m_setupPending) {
+        setupUi();
+        ui->verticalLayout_scrollarea->activate();
+    }
+    QDockWidget::showEvent(event);
 }
 
 QString BaseDockWidget::resourcesPath()

@@ -43,6 +43,11 @@ public:
     // sections. A later call builds the sections again in place of the
     // earlier ones.
     virtual void setupUi();
+    // setupUi() now when the dock shows, else when it is first shown: a
+    // dock behind another tab costs nothing until a person turns to it.
+    void setupUiWhenShown();
+    // Whether a build waits for the dock to show.
+    bool isSetupPending() const { return m_setupPending; }
 
     // The folder the docks find their installed material in:
     // Util::resourcesPath() unless a test has pointed the docks at a
@@ -82,6 +87,14 @@ protected:
     // all its rows, and keeps the chosen class in view. Also called with no
     // event when the dock shows.
     void resizeEvent(QResizeEvent* event) override;
+public:
+    // Runs a build that waits for the dock to show while it is still
+    // hidden, so that it is laid out as a dock built beforehand.
+    void setVisible(bool visible) override;
+
+protected:
+    // The same for a dock shown with its parent, without setVisible().
+    void showEvent(QShowEvent* event) override;
 
     // Lays the map's classes out in the scroll area in the map's order, in
     // place of the sections there were. A class whose model is null is left
@@ -121,6 +134,7 @@ private:
     // The models of the sections shown, which a rebuild replaces.
     QList<BaseItemModel*> m_classModels;
     bool m_topBarReady = false;
+    bool m_setupPending = false;
 };
 
 #endif // BASEDOCKWIDGET_H

@@ -19,7 +19,10 @@ RecentDockWidget* g_recentDock = nullptr;
 AudioDockWidget* g_audioDock = nullptr;
 
 // The pointer is stored before the content is built, so a factory call made
-// while the dock builds itself gets the dock being built.
+// while the dock builds itself gets the dock being built. A dock builds its
+// sections when it is first shown: the window shows one dock at start, and
+// the pictures of the others (hundreds of files) wait for a person to turn
+// to them.
 template<typename Dock, typename Make>
 QDockWidget* createOnce(Dock*& instance, MainInterface* main, bool build, Make make)
 {
@@ -27,17 +30,18 @@ QDockWidget* createOnce(Dock*& instance, MainInterface* main, bool build, Make m
         return instance;
     instance = make();
     if (build)
-        instance->setupUi();
+        instance->setupUiWhenShown();
     return instance;
 }
 
-// The sections are built on every hand-over, from the list the dock keeps.
+// The sections are built anew on every hand-over, from the list the dock
+// keeps: at once when the dock shows, else when it is next shown.
 void setFiltersInfo(FilterDockWidget* dock, const QList<FilterInfo>& list)
 {
     if (!dock)
         return;
     dock->setFiltersInfo(list);
-    dock->setupUi();
+    dock->setupUiWhenShown();
 }
 
 } // namespace
@@ -46,7 +50,10 @@ QDockWidget* Pallisk_CreateRecentDock(MainInterface* main)
 {
     if (!main || g_recentDock)
         return g_recentDock;
-    createOnce(g_recentDock, main, true, [main] { return new RecentDockWidget(main); });
+    // Built at once: it is the page the window shows first, and files
+    // opened before it shows join its classes.
+    g_recentDock = new RecentDockWidget(main);
+    g_recentDock->setupUi();
     // The classes' lists take their filtering proxies once they exist.
     g_recentDock->setProxyModel();
     return g_recentDock;

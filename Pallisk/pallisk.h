@@ -16,7 +16,10 @@ class QDockWidget;
 // makes its dock once, without a parent, and returns it on every later
 // call; a null interface makes nothing and returns the existing dock (null
 // when there is none). The docks call back into the program only through
-// the interface. GUI thread only.
+// the interface. The recent-files dock, the page the window shows first,
+// builds its sections at once; every other dock builds them when it is
+// first shown, so that a start reads none of their pictures. GUI thread
+// only.
 PALLISK_EXPORT QDockWidget* Pallisk_CreateRecentDock(MainInterface* main);
 // The filter docks stay empty until their part of the catalogue arrives.
 PALLISK_EXPORT QDockWidget* Pallisk_CreateVideoFilterDock(MainInterface* main);
@@ -26,8 +29,9 @@ PALLISK_EXPORT QDockWidget* Pallisk_CreateStickerDock(MainInterface* main);
 PALLISK_EXPORT QDockWidget* Pallisk_CreateAudioDock(MainInterface* main);
 
 // Hand the visible video or audio filters of the catalogue to their dock,
-// which builds its sections from them again on every call, in place of
-// those of an earlier call. Nothing happens before the dock exists.
+// which builds its sections from them again on every call (when it shows,
+// else when it is next shown), in place of those of an earlier call.
+// Nothing happens before the dock exists.
 PALLISK_EXPORT void Pallisk_SetVideoFiltersInfo(QList<FilterInfo> list);
 PALLISK_EXPORT void Pallisk_SetAudioFiltersInfo(QList<FilterInfo> list);
 

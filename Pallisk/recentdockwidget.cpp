@@ -309,23 +309,27 @@ int RecentDockWidget::setItemModelInfo(const QString& path)
     FileHandle handle(m_mainInterface, path);
     if (!handle)
         return -1;
-    int position = m_mainInterface->getFileType(handle.get());
+    const int position =
+        isInsideResources(path) ? Backgrounds : m_mainInterface->getFileType(handle.get());
+    if (position < 0 || position >= m_proxyModels.size())
+        return -1;
+    insertItem(position, path, itemIcon(handle.get(), path));
+    return position;
+}
+
+void RecentDockWidget::insertItem(int position, const QString& path, const QIcon& icon)
+{
     const QString name = Util::baseName(path);
     QString text = name.section(QLatin1Char('.'), 0, 0);
     QString toolTip = name;
     if (isInsideResources(path)) {
         text = TranslationHelper::getTranslationStr(text, m_backgroundNames);
         toolTip = text;
-        position = Backgrounds;
     }
-    if (position < 0 || position >= m_proxyModels.size())
-        return -1;
-    QStandardItem* item = BaseItemModel::createItem(text, itemIcon(handle.get(), path),
-                                                    BaseItemModel::fileRecord(path));
+    QStandardItem* item = BaseItemModel::createItem(text, icon, BaseItemModel::fileRecord(path));
     item->setToolTip(toolTip);
     classModel(position)->insertRow(0, item);
     distinguishNames(classModel(position));
-    return position;
 }
 
 void RecentDockWidget::distinguishNames(QStandardItemModel* model) const
@@ -399,10 +403,19 @@ void RecentDockWidget::addSampleResource()
 {
     // By name, so every installation shows them alike; each enters at the
     // top, so the last by name goes in first.
-    const QFileInfoList samples =
-        classFiles(resourcesPath() + QStringLiteral("/template/backgrounds/videos"));
-    for (auto it = samples.crbegin(); it != samples.crend(); ++it)
-        setItemModelInfo(it->absoluteFilePath());
+    const QString folder = resourcesPath() + QStringLiteral("/template/backgrounds");
+    const QFileInfoList samples = classFiles(folder + QStringLiteral("/videos"));
+    for (auto it = samples.crbegin(); it != samples.crend(); ++it) {
+        // The build made each clip's first picture beside it: the swatch
+        // comes from it, and the start opens no clip. A sample without one
+        // is opened and its picture made, as any file.
+        const QImage picture(folder + QStringLiteral("/thumbnails/") + it->completeBaseName()
+                             + QStringLiteral(".png"));
+        if (picture.isNull())
+            setItemModelInfo(it->absoluteFilePath());
+        else
+            insertItem(Backgrounds, it->absoluteFilePath(), swatchIcon(picture));
+    }
 }
 
 QIcon RecentDockWidget::getItemIcon(const QString& path)
@@ -425,13 +438,18 @@ QIcon RecentDockWidget::itemIcon(void* handle, const QString& path)
     else
         picture = sample ? m_mainInterface->getThumbnail(handle) : QImage(path);
 
-    if (sample && !picture.isNull()) {
-        // A sample background is one colour: a swatch shows it best.
-        QImage swatch(kIconSize, QImage::Format_ARGB32);
-        swatch.fill(picture.pixelColor(picture.width() / 2, picture.height() / 2));
-        return QIcon(QPixmap::fromImage(swatch));
-    }
+    if (sample && !picture.isNull())
+        return swatchIcon(picture);
     return pictureIcon(picture, kIconSize);
+}
+
+QIcon RecentDockWidget::swatchIcon(const QImage& picture)
+{
+    // A sample background is one colour: a swatch of its middle shows it
+    // best.
+    QImage swatch(kIconSize, QImage::Format_ARGB32);
+    swatch.fill(picture.pixelColor(picture.width() / 2, picture.height() / 2));
+    return QIcon(QPixmap::fromImage(swatch));
 }
 
 QStandardItemModel* RecentDockWidget::classModel(int index) const

@@ -25,6 +25,9 @@ class QStandardItemModel;
 // the setting "recent" across restarts; the samples never are:
 //   <resources>/template/backgrounds/background_name_translation_info.json
 //   <resources>/template/backgrounds/videos/<sample file>
+//   <resources>/template/backgrounds/thumbnails/<sample name>.png
+// (the sample's first picture, made at build time, from which its swatch
+// comes without opening the clip).
 // Each class's model sits behind a proxy that filters it by the search
 // field. Made once by Pallisk_CreateRecentDock(): setupUi(), then
 // setProxyModel().
@@ -75,6 +78,8 @@ private:
     int setItemModelInfo(const QString& path);
     // Names the class's opened files so that no two read alike.
     void distinguishNames(QStandardItemModel* model) const;
+    // Puts the file's item with that icon at the top of the class.
+    void insertItem(int position, const QString& path, const QIcon& icon);
     void showModelTitle(int index);
     void hideModelTitle(int index);
     void addSampleResource();
@@ -82,6 +87,8 @@ private:
     // cannot open it.
     QIcon getItemIcon(const QString& path);
     QIcon itemIcon(void* handle, const QString& path);
+    // A sample background's icon: the colour of the picture's middle.
+    static QIcon swatchIcon(const QImage& picture);
 
     QStandardItemModel* classModel(int index) const;
     // The class of the item's model; -1 for none.

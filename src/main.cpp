@@ -30,21 +30,95 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <Mlt.h>
+
+#include <thread>
+
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-// Set by tests and the start-up benchmark: once the window is on screen, and
-// the test actions and every job have ended (TestHooks), the program writes what it shows to <path> (and a picture of the window to
-// <path>.png) when the value is a path, then quits. The value "1" only
-// quits. The state tells whether the filter catalogue had loaded by then
-// and its number of entries, for the benchmark that times the catalogue's
-// share of start-up.
+// Set by tests and the start-up benchmark: once the window is on screen and
+// the test actions and every job have ended (TestHooks), the program
+// finishes loading the filter catalogue, writes what it shows to <path>
+// (and a picture of the window to <path>.png) when the value is a path,
+// then quits. The value "1" only quits. The state tells whether the filter
+// catalogue had loaded by then and its number of entries, for the
+// benchmark that times the catalogue's share of start-up; the milliseconds
+// from the start of the process to the window's first picture
+// ("shownMs"), and the memory the process holds at the end
+// ("residentKiB", VmRSS), for the start-up benchmark.
 const char* const kQuitAfterShownVariable = "ORVANTA_QUIT_AFTER_SHOWN";
 
-void writeShownState(MainWindow& window, const QString& path)
+// Milliseconds since the process started (Linux: its start time in /proc);
+// -1 where that is not known.
+qint64 processAgeMs()
+{
+#ifdef Q_OS_LINUX
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the program's name, which may hold blanks and ends
+    // with the last ')'; the start time is field 22 of the line.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const qint64 startTicks = fields.value(19).toLongLong();
+    timespec now {};
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (startTicks <= 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000 - startTicks * 1000 / ticksPerSecond;
+#else
+    return -1;
+#endif
+}
+
+// VmRSS of the process in KiB; -1 where it is not known.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Notes the process's age when the window is first exposed, which is when
+// its first picture is drawn.
+class FirstPictureWatch : public QObject
+{
+public:
+    explicit FirstPictureWatch(QWindow* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    qint64 shownMs() const { return m_shownMs; }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (m_shownMs < 0 && target == m_window && event->type() == QEvent::Expose
+            && m_window->isExposed())
+            m_shownMs = processAgeMs();
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+    qint64 m_shownMs = -1;
+};
+
+void writeShownState(MainWindow& window, const QString& path, qint64 shownMs)
 {
     QJsonObject state;
+    state["shownMs"] = shownMs;
+    state["residentKiB"] = residentKiB();
     state["title"] = window.windowHandle() ? window.windowHandle()->title() : window.windowTitle();
     state["windowTitle"] = window.windowTitle();
     state["visible"] = window.isVisible();
@@ -94,11 +168,11 @@ void writeShownState(MainWindow& window, const QString& path)
     window.grab().save(path + ".png");
 }
 
-void quitWhenShown(MainWindow& window, const QString& value)
+void quitWhenShown(MainWindow& window, const QString& value, const FirstPictureWatch* watch)
 {
     auto poll = new QTimer(&window);
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, value, poll] {
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, value, poll, watch] {
         // A restart under way ends this run; the next one reports.
         if (window.exitCode() == kRestartExitCode) {
             poll->stop();
@@ -108,8 +182,12 @@ void quitWhenShown(MainWindow& window, const QString& value)
             || TestHooks::actionsPending() || JobQueue::singleton().hasIncomplete())
             return;
         poll->stop();
+        // What the window shows now, with the catalogue it loads after its
+        // first picture finished at once, as a filter dock shown now would.
+        if (FilterController* filters = window.filterController(); filters && filters->isLoadPending())
+            filters->loadFilterMetadata();
         if (value != QLatin1String("1"))
-            writeShownState(window, value);
+            writeShownState(window, value, watch ? watch->shownMs() : -1);
         window.close();
     });
     poll->start();
@@ -134,16 +212,6 @@ int main(int argc, char** argv)
         QuitSignals quitSignals;
         MainWindow::initResources();
 
-        auto splash = new OvSplashScreen(QPixmap(":/splash.png"));
-        setSplashScreen(splash);
-        splash->showMessage(QCoreApplication::translate("main", "Loading plugins..."),
-                            Qt::AlignHCenter | Qt::AlignBottom, Qt::white);
-        splash->show();
-
-        // The log folder of the previous run went before the log file was
-        // opened (Application), so nothing of this run is lost with it.
-        copyTextFilterPresetFile();
-
         QDir dir(QCoreApplication::applicationDirPath());
         dir.cdUp();
         for (const char* step : {"Resources", "share", "mlt"})
@@ -160,6 +228,21 @@ int main(int argc, char** argv)
         // gone since then leave the bookmark list.
         resolve_security_bookmark();
 
+        // The engine loads its modules (most of a second) on a thread of its
+        // own while the splash screen, the styles and the theme are made;
+        // the window's engine takes the same repository once it is ready.
+        std::thread engineModules([] { Mlt::Factory::init(); });
+
+        auto splash = new OvSplashScreen(QPixmap(":/splash.png"));
+        setSplashScreen(splash);
+        splash->showMessage(QCoreApplication::translate("main", "Loading plugins..."),
+                            Qt::AlignHCenter | Qt::AlignBottom, Qt::white);
+        splash->show();
+
+        // The log folder of the previous run went before the log file was
+        // opened (Application), so nothing of this run is lost with it.
+        copyTextFilterPresetFile();
+
         app.setProperty("system-style", app.style()->objectName());
         QFile styleSheet(":/src/qss/mainstylesheet.qss");
         if (styleSheet.open(QIODevice::ReadOnly))
@@ -167,6 +250,7 @@ int main(int argc, char** argv)
         QFontDatabase::addApplicationFont(":/fonts/DigifaceWide.ttf");
         MainWindow::changeTheme("dark");
 
+        engineModules.join();
         MainWindow& window = MainWindow::singleton();
         app.setMainWindow(&window);
         QObject::connect(&quitSignals, &QuitSignals::received, &window,
@@ -179,6 +263,12 @@ int main(int argc, char** argv)
                            frame.height());
         window.show();
         window.setFullScreen(app.fullScreen());
+        // Watched from before its first picture, which may come as the
+        // splash screen waits for it.
+        const QString quitValue = QString::fromLocal8Bit(qgetenv(kQuitAfterShownVariable));
+        FirstPictureWatch* watch = !quitValue.isEmpty() && window.windowHandle()
+                                       ? new FirstPictureWatch(window.windowHandle())
+                                       : nullptr;
 
         splash->finish(&window);
         setSplashScreen(nullptr);
@@ -190,9 +280,9 @@ int main(int argc, char** argv)
         window.open(app.openFile().isEmpty() ? MainWindow::untitledFileName() : app.openFile());
         TestHooks::runActions(window);
 
-        const QString quitValue = QString::fromLocal8Bit(qgetenv(kQuitAfterShownVariable));
         if (!quitValue.isEmpty())
-            quitWhenShown(window, quitValue);
+            quitWhenShown(window, quitValue, watch);
+
 
         // A quit during the start-up file's load ended the load's own event
         // loop before the program's began: the window is closed already.

@@ -106,6 +106,10 @@
 #include <QUndoView>
 #include <QUrl>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Set as the constructor's first statement and cleared by the destructor,
@@ -548,6 +552,9 @@ void MainWindow::setupTimelineDock()
 void MainWindow::setupFilters()
 {
     m_filterController = new FilterController(this);
+    // Not before the window's first picture (eventFilter), which shows
+    // none of it.
+    m_filterController->deferLoading();
     m_filterController->setTimelineModel(&m_timelineDock->model());
     m_timelineDock->setFilterController(m_filterController);
     // Attaching, removing and reordering filters and every panel edit are
@@ -787,6 +794,10 @@ void MainWindow::addResourceDocks()
     addResourceDock(m_audioFilterResourceDock, tr("Audio Filter"), tr("Audio Filters"),
                     QIcon(":/icons/light/32x32/audio_filter.png"),
                     QIcon(":/icons/light/32x32/audio_filter_on.png"));
+    // A filter list shown while the catalogue still loads finishes the load
+    // at once, so it never shows part of the catalogue.
+    for (QDockWidget* dock : {m_videoFilterResourceDock, m_audioFilterResourceDock})
+        completeCatalogueWhenShown(dock);
     LOG_DEBUG() << "TextDock";
     m_textDock = Pallisk_CreateTextDock(host);
     addResourceDock(m_textDock, tr("Text"), tr("Text/Credit"), QIcon(":/icons/light/32x32/text.png"),
@@ -803,6 +814,16 @@ void MainWindow::addResourceDocks()
     addResourceDock(m_musicDock, tr("Audio"), tr("Music/Sound"),
                     QIcon(":/icons/light/32x32/audio.png"),
                     QIcon(":/icons/light/32x32/audio-highlight.png"));
+}
+
+void MainWindow::completeCatalogueWhenShown(QDockWidget* dock)
+{
+    if (!dock)
+        return;
+    connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_filterController)
+            m_filterController->loadFilterMetadata();
+    });
 }
 
 void MainWindow::addResourceDock(QDockWidget* dock, QString tabButtonTitle,
@@ -858,6 +879,9 @@ void MainWindow::setupPropertiesDocks()
                       QIcon(":/icons/light/32x32/show-properties.png"),
                       QIcon(":/icons/light/32x32/show-properties-highlight.png"));
 
+    // The filter pages list the catalogue for adding a filter.
+    completeCatalogueWhenShown(m_videoFiltersDock);
+    completeCatalogueWhenShown(m_audioFiltersDock);
     m_videoFiltersDock->setExtraQmlContextProperty("propertiesContainer", m_propertiesContainer);
     addPropertiesDock(m_videoFiltersDock, tr("Video Filter"),
                       tr("Set the Parameters of the Video Filters Applied to Current Clip"),
@@ -2321,6 +2345,16 @@ bool MainWindow::eventFilter(QObject* target, QEvent* event)
     }
     case QEvent::NonClientAreaMouseButtonDblClick:
         return target == m_encodeDock || target == m_jobsDock || target == m_propertiesDock;
+    case QEvent::Expose:
+        // The window draws its first picture as this event is handled; the
+        // filter catalogue, which that picture does not show, loads after
+        // it, a piece at a time.
+        if (!m_catalogueStarted && target == windowHandle() && windowHandle()->isExposed()) {
+            m_catalogueStarted = true;
+            if (m_filterController)
+                QTimer::singleShot(0, m_filterController, &FilterController::startLoading);
+        }
+        return false;
     default:
         return false;
     }
@@ -2599,6 +2633,13 @@ void MainWindow::onFiltersInfoLoaded()
     // rows they hold are the catalogue's, handed back to attach a filter.
     Pallisk_SetVideoFiltersInfo(m_filterController->getVideoFiltersInfo());
     Pallisk_SetAudioFiltersInfo(m_filterController->getAudioFiltersInfo());
+#ifdef __GLIBC__
+    // The catalogue is the last of the start's work. Asking each frei0r
+    // plug-in for its parameters (an instance of each, some with
+    // frame-sized buffers) freed memory that the C library keeps for later;
+    // the idle window gives it back.
+    malloc_trim(0);
+#endif
 }
 
 void MainWindow::setCurrentFilterForVideoWidget(QObject* filter, QmlMetadata* meta)

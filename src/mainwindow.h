@@ -408,6 +408,8 @@ private:
     void initParentDockForResourceDock();
     void initParentDockForPropteriesDock();
     void addResourceDocks();
+    // The dock's first showing finishes a catalogue that is still loading.
+    void completeCatalogueWhenShown(QDockWidget* dock);
     void addResourceDock(QDockWidget* dock, QString tabButtonTitle, QString tabButtonTooltip,
                          QIcon tabButtonNormalIcon, QIcon tabButtonAcitveIcon);
     void addPropertiesDock(QDockWidget* dock, QString tabButtonTitle, QString tabButtonTooltip,
@@ -470,6 +472,9 @@ private:
     FiltersDock* m_videoFiltersDock = nullptr;
     FiltersDock* m_audioFiltersDock = nullptr;
     FilterController* m_filterController = nullptr;
+    // Whether the window has had its first picture and the filter catalogue
+    // has begun to load.
+    bool m_catalogueStarted = false;
     QStringList multipleFiles;
     bool isPlaylistLoaded = false;
     // Guards the autosave file and the pending document, which the pool

@@ -25,6 +25,7 @@
 #include <QTextStream>
 #include <QTimerEvent>
 
+#include <deque>
 #include <memory>
 
 namespace {
@@ -197,6 +198,18 @@ QStringList FilterController::defaultFrei0rDirs()
 
 void FilterController::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_sliceTimer) {
+        // One document or plug-in a pass of the event loop: the window
+        // stays responsive while the catalogue fills.
+        if (!m_loadSteps.empty()) {
+            m_loading = true;
+            runLoadStep();
+            m_loading = false;
+        }
+        if (m_loadSteps.empty())
+            finishLoad();
+        return;
+    }
     if (event->timerId() != m_loadTimer)
         return QObject::timerEvent(event);
     killTimer(m_loadTimer);
@@ -235,46 +248,103 @@ QmlMetadata* FilterController::createMetadata(QQmlComponent& component) const
 void FilterController::loadFilterMetadata()
 {
     // Once only: the catalogue's rows are addresses for the resource docks.
-    if (m_loaded)
+    // A load in progress (in slices) is finished here, at once.
+    if (m_loaded || m_loading)
         return;
     if (m_loadTimer) {
         killTimer(m_loadTimer);
         m_loadTimer = 0;
     }
-    const QSet<QString>& services = filterServices();
+    m_deferred = false;
+    m_loading = true;
+    if (!m_loadPlanned)
+        planLoad();
+    while (!m_loadSteps.empty())
+        runLoadStep();
+    m_loading = false;
+    finishLoad();
+}
+
+void FilterController::deferLoading()
+{
+    if (m_loaded || !m_loadTimer)
+        return;
+    killTimer(m_loadTimer);
+    m_loadTimer = 0;
+    m_deferred = true;
+}
+
+void FilterController::startLoading()
+{
+    if (m_loaded || !m_deferred)
+        return;
+    m_deferred = false;
+    planLoad();
+    m_sliceTimer = startTimer(0);
+}
+
+void FilterController::completeLoadInProgress() const
+{
+    // A catalogue part-way loaded, or due once the window shows, is never
+    // what a caller sees: it is finished first.
+    if (!m_loaded && (m_deferred || m_loadPlanned))
+        const_cast<FilterController*>(this)->loadFilterMetadata();
+}
+
+void FilterController::planLoad()
+{
+    m_loadPlanned = true;
     QDir folders = m_qmlDir;
-    if (folders.cd(QStringLiteral("filters_pro"))) {
-        const QStringList names
-            = folders.entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Executable);
-        bool frei0r = false;
-        for (const QString& name : names) {
-            if (name == QLatin1String("frei0r")) {
-                frei0r = true;
-                continue;
-            }
-            QDir folder = folders;
-            folder.cd(name);
-            const QStringList files = folder.entryList(
-                {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
-            for (const QString& file : files) {
+    if (!folders.cd(QStringLiteral("filters_pro")))
+        return;
+    const QStringList names
+        = folders.entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Executable);
+    bool frei0r = false;
+    for (const QString& name : names) {
+        if (name == QLatin1String("frei0r")) {
+            frei0r = true;
+            continue;
+        }
+        QDir folder = folders;
+        folder.cd(name);
+        const QStringList files = folder.entryList(
+            {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
+        for (const QString& file : files) {
+            m_loadSteps.push_back([this, folder, name, file] {
                 LOG_DEBUG() << "reading filter metadata" << name << file;
                 QQmlComponent component(Lanvoe::sharedEngine(), folder.absoluteFilePath(file));
                 QmlMetadata* meta = createMetadata(component);
                 if (!meta)
-                    continue;
-                if (!services.contains(meta->mlt_service())) {
+                    return;
+                if (!filterServices().contains(meta->mlt_service())) {
                     LOG_DEBUG() << "mlt_service is not available" << name << meta->mlt_service();
                     delete meta;
-                    continue;
+                    return;
                 }
                 registerMetadata(meta, folder, true);
-            }
+            });
         }
-        // After the documents: a plug-in named as one of them is told apart
-        // by its name.
-        if (frei0r)
-            loadFrei0rFilterMetadata();
     }
+    // After the documents: a plug-in named as one of them is told apart by
+    // its name.
+    if (frei0r)
+        m_loadSteps.push_back([this] { planFrei0rLoad(m_loadSteps); });
+}
+
+void FilterController::runLoadStep()
+{
+    const std::function<void()> step = std::move(m_loadSteps.front());
+    m_loadSteps.pop_front();
+    step();
+}
+
+void FilterController::finishLoad()
+{
+    if (m_sliceTimer) {
+        killTimer(m_sliceTimer);
+        m_sliceTimer = 0;
+    }
+    m_loadPlanned = false;
     m_loaded = true;
     emit filtersInfoLoaded();
 }
@@ -381,6 +451,17 @@ void FilterController::loadFilterParameter(QmlMetadata* meta, Mlt::Properties& m
 
 void FilterController::loadFrei0rFilterMetadata()
 {
+    std::deque<std::function<void()>> steps;
+    planFrei0rLoad(steps);
+    while (!steps.empty()) {
+        const std::function<void()> step = std::move(steps.front());
+        steps.pop_front();
+        step();
+    }
+}
+
+void FilterController::planFrei0rLoad(std::deque<std::function<void()>>& steps)
+{
     QDir templateDir = m_qmlDir;
     if (!templateDir.cd(QStringLiteral("filters_pro")) || !templateDir.cd(QStringLiteral("frei0r")))
         return;
@@ -388,18 +469,29 @@ void FilterController::loadFrei0rFilterMetadata()
     Mlt::Repository* repository = Mlt::Controller::singleton()->repository();
     if (!repository)
         return;
-    Frei0rMetadataCache cache(m_frei0rCacheFile);
-    QSet<QString> documentNames;
+    // Shared by the plug-ins' steps; the cache writes what it learnt when
+    // the last of them has run.
+    struct Frei0rLoad
+    {
+        explicit Frei0rLoad(const QString& cacheFile)
+            : cache(cacheFile)
+        {
+        }
+        Frei0rMetadataCache cache;
+        QSet<QString> documentNames;
+    };
+    auto load = std::make_shared<Frei0rLoad>(m_frei0rCacheFile);
     for (int row = 0; row < m_metadataModel.rowCount(); ++row)
-        documentNames.insert(m_metadataModel.get(row)->name());
+        load->documentNames.insert(m_metadataModel.get(row)->name());
     const QStringList templates = templateDir.entryList(
         {QStringLiteral("meta*.qml")}, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
     for (const QString& templateFile : templates) {
-        QMap<QString, QString> categories;
-        readFilterTypeFromFile(m_resourcesPath + QStringLiteral("/filters/frei0r.txt"), categories);
+        auto categories = std::make_shared<QMap<QString, QString>>();
+        readFilterTypeFromFile(m_resourcesPath + QStringLiteral("/filters/frei0r.txt"), *categories);
         // One compilation serves every plug-in: each entry is a new object
         // of the same document.
-        QQmlComponent component(Lanvoe::sharedEngine(), templateDir.absoluteFilePath(templateFile));
+        auto component = std::make_shared<QQmlComponent>(Lanvoe::sharedEngine(),
+                                                         templateDir.absoluteFilePath(templateFile));
         QSet<QString> seen;
         for (const QString& dirPath : qAsConst(m_frei0rDirs)) {
             const QStringList plugins
@@ -422,27 +514,32 @@ void FilterController::loadFrei0rFilterMetadata()
                 const QString service = QStringLiteral("frei0r.") + base;
                 if (!services.contains(service))
                     continue;
-                std::unique_ptr<Mlt::Properties> metadata
-                    = cache.metadata(*repository, service, QDir(dirPath).filePath(fileName));
-                if (!metadata || !metadata->is_valid()
-                    || qstrcmp(metadata->get("type"), "filter") != 0)
-                    continue;
-                QmlMetadata* meta = createMetadata(component);
-                if (!meta)
-                    continue;
-                if (categories.contains(base))
-                    meta->setFilterType(categories.value(base));
-                meta->setType(QmlMetadata::Filter);
-                // A plug-in whose title is that of a document ("Brightness",
-                // "Glow") would show as a second entry of the same name and
-                // picture for another filter.
-                const QString title = QString::fromUtf8(metadata->get("title"));
-                meta->setName(documentNames.contains(title) ? tr("%1 (frei0r)").arg(title) : title);
-                meta->set_mlt_service(service);
-                meta->setObjectName(QString(service).replace(QLatin1Char('.'), QLatin1Char('_')));
-                meta->keyframes()->clearParameter();
-                loadFilterParameter(meta, *metadata);
-                registerMetadata(meta, templateDir, false);
+                const QString pluginPath = QDir(dirPath).filePath(fileName);
+                steps.push_back([this, load, categories, component, templateDir, repository,
+                                 base, service, pluginPath] {
+                    std::unique_ptr<Mlt::Properties> metadata
+                        = load->cache.metadata(*repository, service, pluginPath);
+                    if (!metadata || !metadata->is_valid()
+                        || qstrcmp(metadata->get("type"), "filter") != 0)
+                        return;
+                    QmlMetadata* meta = createMetadata(*component);
+                    if (!meta)
+                        return;
+                    if (categories->contains(base))
+                        meta->setFilterType(categories->value(base));
+                    meta->setType(QmlMetadata::Filter);
+                    // A plug-in whose title is that of a document
+                    // ("Brightness", "Glow") would show as a second entry of
+                    // the same name and picture for another filter.
+                    const QString title = QString::fromUtf8(metadata->get("title"));
+                    meta->setName(load->documentNames.contains(title) ? tr("%1 (frei0r)").arg(title)
+                                                                      : title);
+                    meta->set_mlt_service(service);
+                    meta->setObjectName(QString(service).replace(QLatin1Char('.'), QLatin1Char('_')));
+                    meta->keyframes()->clearParameter();
+                    loadFilterParameter(meta, *metadata);
+                    registerMetadata(meta, templateDir, false);
+                });
             }
         }
     }
@@ -498,6 +595,7 @@ QList<FilterInfo> FilterController::getFiltersInfo(int kind) const
     QList<FilterInfo> list;
     if (kind != 0 && kind != 1)
         return list;
+    completeLoadInProgress();
     const QString previewFolder = m_resourcesPath + QStringLiteral("/template/filters/preview/");
     for (int row = 0; row < m_metadataModel.rowCount(); ++row) {
         const QmlMetadata* meta = m_metadataModel.get(row);
@@ -538,6 +636,7 @@ QmlMetadata* FilterController::metadataForService(Mlt::Service* service) const
 
 QmlMetadata* FilterController::metadataForUniqueId(const char* id) const
 {
+    completeLoadInProgress();
     const QString text = QString::fromUtf8(id);
     for (int row = 0; row < m_metadataModel.rowCount(); ++row) {
         QmlMetadata* metadata = m_metadataModel.get(row);
@@ -742,6 +841,7 @@ void FilterController::addById(const char* id)
 
 void FilterController::addFilter(int row)
 {
+    completeLoadInProgress();
     add(m_metadataModel.get(row == -1 ? 0 : row));
 }
 

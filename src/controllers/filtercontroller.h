@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 
 struct FilterInfo;
@@ -47,7 +48,8 @@ class FilterController : public QObject
 
 public:
     // The catalogue loads on the first pass of the event loop, not here, so
-    // that making the main window is not slowed by it.
+    // that making the main window is not slowed by it (the window puts it
+    // off further, until its first picture: deferLoading()).
     explicit FilterController(QObject* parent = nullptr);
     ~FilterController() override;
 
@@ -79,10 +81,22 @@ public:
     // loading registers one; the catalogue takes it over.
     void addMetadata(QmlMetadata* metadata);
     bool isLoaded() const { return m_loaded; }
+    // Whether a load is still to come or under way (not for a catalogue
+    // whose load was never scheduled).
+    bool isLoadPending() const { return !m_loaded && (m_loadTimer || m_deferred || m_loadPlanned); }
     // Reads the metadata folders and the frei0r plug-ins into the catalogue
     // and announces filtersInfoLoaded. Runs once, by itself, shortly after
     // construction.
     void loadFilterMetadata();
+    // For the main window: the load waits for startLoading() instead of the
+    // first pass of the event loop. A lookup of the catalogue meanwhile
+    // loads it at once.
+    void deferLoading();
+    // Loads a deferred catalogue one document or frei0r plug-in per pass of
+    // the event loop, so that the shown window stays responsive; a lookup
+    // of the catalogue meanwhile (an entry by its id or service, a row
+    // added, the docks' lists) finishes the load first.
+    void startLoading();
     // Appends the parameters MLT describes for the entry's service to its
     // own.
     void loadFilterParameter(QmlMetadata* meta);
@@ -97,7 +111,11 @@ public:
     // by its MLT service; null when the catalogue has none.
     QmlMetadata* metadataForService(Mlt::Service* service) const;
     QmlMetadata* metadataForUniqueId(const char* id) const;
-    QmlMetadata* getQmlMetadata(int row) const { return m_metadataModel.get(row); }
+    QmlMetadata* getQmlMetadata(int row) const
+    {
+        completeLoadInProgress();
+        return m_metadataModel.get(row);
+    }
 
     // The thumbnail of a filter as a "qrc:" URL.
     QString getFilterThumbnailPath(const QString& name, bool isAudio) const;
@@ -172,6 +190,13 @@ private:
     // The parameter import from the given MLT metadata of the entry's
     // service.
     void loadFilterParameter(QmlMetadata* meta, Mlt::Properties& metadata);
+    // The load's steps: one per metadata document, then one that plans a
+    // step per frei0r plug-in (into steps) once the documents are in.
+    void planLoad();
+    void planFrei0rLoad(std::deque<std::function<void()>>& steps);
+    void runLoadStep();
+    void finishLoad();
+    void completeLoadInProgress() const;
     // Completes an entry and adds it to the catalogue.
     void registerMetadata(QmlMetadata* meta, const QDir& folder, bool importParameters);
     // The object a metadata document makes, or null (with a Warning).
@@ -202,7 +227,12 @@ private:
     QmlFilter* m_currentFilter = nullptr;
     int m_currentRow = -1;
     int m_loadTimer = 0;
+    int m_sliceTimer = 0;
     bool m_loaded = false;
+    bool m_loading = false;
+    bool m_deferred = false;
+    bool m_loadPlanned = false;
+    std::deque<std::function<void()>> m_loadSteps;
     QDir m_qmlDir;
     QString m_resourcesPath;
     QStringList m_frei0rDirs;

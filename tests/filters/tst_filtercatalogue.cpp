@@ -149,6 +149,67 @@ private slots:
         QCOMPARE(controller.metadataModel()->rowCount(), rows);
     }
 
+    // The main window's catalogue waits for the window's first picture
+    // and then loads a piece at a time, one document or plug-in a pass of
+    // the event loop, and says so once at the end; what it holds then is
+    // what a load at once holds. A lookup made while it loads, or before it
+    // started, finishes it first: no caller sees part of the catalogue.
+    void deferredLoadInPieces_data()
+    {
+        QTest::addColumn<QString>("lookup");
+        QTest::newRow("left to load") << QString();
+        QTest::newRow("entry looked up during the load") << "during";
+        QTest::newRow("entry looked up before the start") << "before";
+    }
+
+    void deferredLoadInPieces()
+    {
+        QFETCH(QString, lookup);
+        QStringList whole;
+        {
+            FilterController reference;
+            configure(reference);
+            reference.loadFilterMetadata();
+            for (int row = 0; row < reference.metadataModel()->rowCount(); ++row)
+                whole << reference.metadataModel()->get(row)->uniqueId();
+        }
+        QVERIFY(whole.size() > 2);
+
+        FilterController controller;
+        configure(controller);
+        controller.deferLoading();
+        QSignalSpy loaded(&controller, &FilterController::filtersInfoLoaded);
+        QCoreApplication::processEvents();
+        QVERIFY(!controller.isLoaded());
+        QVERIFY(controller.isLoadPending());
+        QCOMPARE(controller.metadataModel()->rowCount(), 0);
+        if (lookup == QLatin1String("before")) {
+            QVERIFY(controller.metadataForUniqueId(qPrintable(whole.last())));
+            QVERIFY(controller.isLoaded());
+        } else {
+            controller.startLoading();
+            // The first pass loads one piece, not the catalogue.
+            QCoreApplication::processEvents();
+            QVERIFY(controller.metadataModel()->rowCount() < whole.size());
+            QVERIFY(!controller.isLoaded());
+            if (lookup == QLatin1String("during")) {
+                QVERIFY(controller.metadataForUniqueId(qPrintable(whole.last())));
+                QVERIFY(controller.isLoaded());
+            } else {
+                QVERIFY(loaded.wait(10000));
+            }
+        }
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(!controller.isLoadPending());
+        QStringList rows;
+        for (int row = 0; row < controller.metadataModel()->rowCount(); ++row)
+            rows << controller.metadataModel()->get(row)->uniqueId();
+        QCOMPARE(rows, whole);
+        // Nothing more comes.
+        QCoreApplication::processEvents();
+        QCOMPARE(loaded.count(), 1);
+    }
+
     void folderScan()
     {
         FilterController controller;

@@ -799,14 +799,22 @@ void TestLibrary::stickerTree()
     QDir backgrounds(kLibrary.filePath(QStringLiteral("backgrounds")));
     backgrounds.setSorting(QDir::Name);
     QCOMPARE(backgrounds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList({"background_name_translation_info.json", "videos"}));
+             QStringList({"background_name_translation_info.json", "thumbnails", "videos"}));
     QStringList clips = classFiles(backgrounds.filePath(QStringLiteral("videos")));
+    QStringList pictures = classFiles(backgrounds.filePath(QStringLiteral("thumbnails")));
     QStringList expected;
-    for (const auto& row : backgroundTable())
+    QStringList expectedPictures;
+    for (const auto& row : backgroundTable()) {
         expected << row.first + QStringLiteral(".mp4");
+        expectedPictures << row.first + QStringLiteral(".png");
+    }
     clips.sort();
+    pictures.sort();
     expected.sort();
+    expectedPictures.sort();
     QCOMPARE(clips, expected);
+    // Each clip's first picture, from which the dock takes its swatch.
+    QCOMPARE(pictures, expectedPictures);
     QVERIFY2(clips.size() >= 6, qPrintable(clips.join(", ")));
 }
 
@@ -944,13 +952,24 @@ void TestLibrary::backgrounds()
                                                      "-pix_fmt", "rgb24", frame}));
     const QImage image(frame);
     QCOMPARE(image.size(), QSize(1920, 1080));
-    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
     // H.264's 4:2:0 colours round a little.
     const int tolerance = 12;
-    QVERIFY2(qAbs(middle.red() - colour.red()) <= tolerance
-                 && qAbs(middle.green() - colour.green()) <= tolerance
-                 && qAbs(middle.blue() - colour.blue()) <= tolerance,
-             qPrintable(middle.name() + QStringLiteral(" is not ") + colour.name()));
+    auto close = [tolerance](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+            && qAbs(a.blue() - b.blue()) <= tolerance;
+    };
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY2(close(middle, colour), qPrintable(middle.name() + QStringLiteral(" is not ") + colour.name()));
+
+    // The first picture made beside the clip for the dock's swatch: the
+    // dock's thumbnail size, the same colour in its middle.
+    const QString picturePath = QFileInfo(path).dir().filePath(
+        QStringLiteral("../thumbnails/") + QFileInfo(path).completeBaseName() + QStringLiteral(".png"));
+    const QImage picture(picturePath);
+    QVERIFY2(!picture.isNull(), qPrintable(picturePath));
+    QCOMPARE(picture.size(), QSize(160, 90));
+    const QColor swatch = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    QVERIFY2(close(swatch, colour), qPrintable(swatch.name() + QStringLiteral(" is not ") + colour.name()));
 }
 
 ORVANTA_TEST_MAIN(TestLibrary)

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -80,6 +81,8 @@ private slots:
 
     // One dock of each kind, in the order the program makes them; a second
     // call, also with a null interface, gives the same dock unbuilt again.
+    // Only the recent-files dock, the window's first page, has its sections
+    // at once; the others build theirs when first shown, and not before.
     void factories()
     {
         const QList<QDockWidget*> docks {
@@ -97,8 +100,29 @@ private slots:
                                "TextDockWidget", "StickerDockWidget", "AudioDockWidget"}));
 
         QDockWidget* text = docks.at(3);
+        for (QDockWidget* dock : docks.mid(3))
+            QVERIFY2(shape(dock).isEmpty(), qPrintable(dock->objectName()));
+        text->resize(400, 600);
+        text->show();
         QCOMPARE(shape(text),
                  (QStringList {"label:credits", "view:1", "label:titles", "view:1", "spacer"}));
+        // Laid out as a dock built beforehand: each section below the one
+        // before it, the lists as tall as their rows.
+        QCoreApplication::processEvents();
+        QVBoxLayout* sections = sectionLayout(text);
+        int bottom = -1;
+        for (int i = 0; i + 1 < sections->count(); ++i) {
+            QLayoutItem* entry = sections->itemAt(i);
+            QWidget* widget = entry->layout() ? entry->layout()->itemAt(0)->widget() : entry->widget();
+            QVERIFY(widget && widget->isVisible());
+            QVERIFY2(widget->y() >= bottom, qPrintable(QStringLiteral("section item %1 at %2, above %3")
+                                                           .arg(i)
+                                                           .arg(widget->y())
+                                                           .arg(bottom)));
+            bottom = widget->geometry().bottom();
+        }
+        for (BaseListView* view : listViews(text))
+            QVERIFY(view->height() >= view->gridSize().height());
         const QList<BaseListView*> views = listViews(text);
         QCOMPARE(Pallisk_CreateTextDock(&m_fake), text);
         QCOMPARE(Pallisk_CreateTextDock(nullptr), text);
@@ -108,7 +132,15 @@ private slots:
         QCOMPARE(Pallisk_CreateAudioFilterDock(nullptr), docks.at(2));
         QCOMPARE(Pallisk_CreateStickerDock(&m_fake), docks.at(4));
         QCOMPARE(Pallisk_CreateAudioDock(nullptr), docks.at(5));
+        QVERIFY(shape(docks.at(5)).isEmpty());
+        docks.at(5)->show();
         QCOMPARE(shape(docks.at(5)), (QStringList {"view:1", "spacer"}));
+        // Shown again, a dock keeps the sections it built.
+        text->hide();
+        text->show();
+        QCOMPARE(listViews(text), views);
+        text->hide();
+        docks.at(5)->hide();
 
         // The catalogue handed over before the filter docks existed is not
         // theirs: they start empty.
@@ -134,13 +166,15 @@ private slots:
     }
 
     // Each hand-over builds the sections from the list, in place of those
-    // of an earlier one.
+    // of an earlier one: at once in a shown dock, else when it shows.
     void filterHandOver()
     {
         QDockWidget* video = Pallisk_CreateVideoFilterDock(nullptr);
         QDockWidget* audio = Pallisk_CreateAudioFilterDock(nullptr);
         const QStringList sections {"label:Blur", "view:1", "label:Light", "view:1", "spacer"};
         Pallisk_SetVideoFiltersInfo(videoFilters());
+        QVERIFY(shape(video).isEmpty());
+        video->show();
         QCOMPARE(shape(video), sections);
         Pallisk_SetVideoFiltersInfo(videoFilters());
         QCOMPARE(shape(video), sections);
@@ -149,6 +183,7 @@ private slots:
         QList<FilterInfo> audioFilters = videoFilters();
         for (FilterInfo& info : audioFilters)
             info.category.clear();
+        audio->show();
         Pallisk_SetAudioFiltersInfo(audioFilters);
         QCOMPARE(shape(audio), (QStringList {"view:2", "spacer"}));
         Pallisk_SetAudioFiltersInfo({});
@@ -175,6 +210,7 @@ private slots:
         m_fake.clearCalls();
 
         QDockWidget* text = Pallisk_CreateTextDock(nullptr);
+        text->show();
         BaseListView* titles = listViews(text).at(1);
         const QModelIndex hello = titles->model()->index(0, 0);
         QVERIFY(QMetaObject::invokeMethod(text, "onLeftClickedAddButtonInItem",

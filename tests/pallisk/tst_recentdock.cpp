@@ -220,6 +220,47 @@ private slots:
         QCOMPARE(search->placeholderText(), QStringLiteral("Search"));
     }
 
+    // The build makes each sample's first picture beside the samples: its
+    // swatch comes from that picture, and the dock opens no sample to make
+    // one. A sample without a picture is opened, and its swatch comes from
+    // its thumbnail, as before.
+    void samplesFromTheirBuiltPictures_data()
+    {
+        QTest::addColumn<QStringList>("pictured");
+        QTest::newRow("every sample") << QStringList {"white", "Black", "amber"};
+        QTest::newRow("one sample without") << QStringList {"white", "amber"};
+    }
+
+    void samplesFromTheirBuiltPictures()
+    {
+        QFETCH(QStringList, pictured);
+        const QString folder = resources("template/backgrounds/thumbnails/");
+        const QMap<QString, QColor> pictures {{"white", QColor(200, 230, 255)},
+                                              {"Black", QColor(40, 0, 60)},
+                                              {"amber", QColor(0, 160, 90)}};
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& name : pictured)
+            QVERIFY(centred(pictures.value(name)).save(folder + name + ".png"));
+        makeDock();
+        QDir(folder).removeRecursively();
+
+        QCOMPARE(fileNames(view(Backgrounds)),
+                 (QStringList {"amber.mp4", "Black.mp4", "white.mp4"}));
+        QCOMPARE(names(view(Backgrounds)), (QStringList {"Amber glow", "Black", "Snow"}));
+        QCOMPARE(item(view(Backgrounds), 0)->toolTip(), QStringLiteral("Amber glow"));
+        const QStringList files {"amber.mp4", "Black.mp4", "white.mp4"};
+        for (int row = 0; row < files.size(); ++row) {
+            const QString name = QFileInfo(files.at(row)).completeBaseName();
+            const bool hasPicture = pictured.contains(name);
+            const QColor expected = hasPicture ? pictures.value(name)
+                                               : m_fake->thumbnails.value(sample(files.at(row)))
+                                                     .pixelColor(32, 18);
+            const QColor shown = iconColour(item(view(Backgrounds), row));
+            QVERIFY2(near(shown, expected), qPrintable(name + ": " + shown.name()));
+            QCOMPARE(m_fake->calls.contains("openFile(" + files.at(row) + ")"), !hasPicture);
+        }
+    }
+
     // Only media outside the temporary and the resources folders are
     // listed and stored; a folder that only begins like the resources
     // folder is another folder.
