@@ -82,6 +82,7 @@ protected:
     // all its rows, and keeps the chosen class in view. Also called with no
     // event when the dock shows.
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Lays the map's classes out in the scroll area in the map's order, in
     // place of the sections there were. A class whose model is null is left
