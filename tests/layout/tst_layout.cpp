@@ -213,16 +213,6 @@ private:
         QTRY_VERIFY(page->isVisible());
     }
 
-    QDockWidget* page(ContainerDock* container, const QString& title)
-    {
-        const QList<button_info> buttons = container->buttons();
-        for (int i = 0; i < buttons.size(); ++i) {
-            if (buttons.at(i).button->toolTip() == title || buttons.at(i).button->text() == title)
-                return container->docks().at(i);
-        }
-        return nullptr;
-    }
-
     QDockWidget* propertiesPage() { return container(false)->docks().value(0); }
     ContainerDock* container(bool resources)
     {
@@ -351,10 +341,10 @@ private slots:
 
         QList<QPair<QString, QString>> panels;
         panels << qMakePair(QStringLiteral("window"), QString());
-        for (int i = 0; i < container(true)->docks().size(); ++i)
-            panels << qMakePair(QStringLiteral("resources"), QString::number(i));
-        for (int i = 0; i < container(false)->docks().size(); ++i)
-            panels << qMakePair(QStringLiteral("properties"), QString::number(i));
+        for (QDockWidget* page : container(true)->docks())
+            panels << qMakePair(QStringLiteral("resources"), page->objectName());
+        for (QDockWidget* page : container(false)->docks())
+            panels << qMakePair(QStringLiteral("properties"), page->objectName());
         panels << qMakePair(QStringLiteral("source"), QStringLiteral("AvformatProducerSimpleWidget"))
                << qMakePair(QStringLiteral("source"), QStringLiteral("ImageProducerWidget"));
         for (const SourceForm& form : kSourceForms)
@@ -408,8 +398,12 @@ private slots:
         if (kind == QLatin1String("window")) {
         } else if (kind == QLatin1String("resources") || kind == QLatin1String("properties")) {
             ContainerDock* shown = container(kind == QLatin1String("resources"));
-            QDockWidget* page = shown->docks().value(name.toInt());
-            QVERIFY(page);
+            QDockWidget* page = nullptr;
+            for (QDockWidget* candidate : shown->docks()) {
+                if (candidate->objectName() == name)
+                    page = candidate;
+            }
+            QVERIFY2(page, qPrintable(name));
             if (kind == QLatin1String("properties"))
                 m_window->loadProducerWidget(nullptr);
             showPage(shown, page);
