@@ -199,7 +199,34 @@ private:
             m_window->resize(size);
             QTRY_COMPARE(m_window->size(), size);
         }
-        QCoreApplication::processEvents();
+        settle();
+    }
+
+    // Lets the window lay itself out: a resize or a new panel sets off
+    // layout requests that set off others, so the events run until the
+    // docks and the player keep their places.
+    void settle()
+    {
+        auto places = [this] {
+            QList<QRect> rects;
+            for (QWidget* widget : {static_cast<QWidget*>(container(true)),
+                                    static_cast<QWidget*>(container(false)),
+                                    m_window->centralWidget(),
+                                    static_cast<QWidget*>(m_window->timelineDock())})
+                rects << widget->geometry();
+            for (QDockWidget* page : container(false)->docks())
+                rects << page->geometry();
+            return rects;
+        };
+        QList<QRect> before;
+        for (int round = 0; round < 20; ++round) {
+            before = places();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            if (places() == before)
+                return;
+        }
+        qWarning("the window's layout still moves after 20 rounds of events");
     }
 
     // Shows the page of a container by its tab button, as a click does.
@@ -383,6 +410,7 @@ private slots:
         QWidget* checked = m_window;
         if (kind == QLatin1String("window")) {
             const QSize minimum = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
+            qInfo("the window's smallest size: %s", qPrintable(sizeName(minimum)));
             if (minimum.width() > kLargestMinimum.width() || minimum.height() > kLargestMinimum.height())
                 findings << QStringLiteral("the window cannot be smaller than %1, more than %2")
                                 .arg(sizeName(minimum), sizeName(kLargestMinimum));
@@ -423,7 +451,7 @@ private slots:
             QVERIFY2(showFilterPanel(meta, &filters), qPrintable("no panel for " + name));
             checked = container(false);
         }
-        QCoreApplication::processEvents();
+        settle();
         findings << LayoutFindings::widgetFindings(checked);
 
         if (!qEnvironmentVariableIsEmpty("ORVANTA_PANEL_SCREENSHOTS") && size == kSmallScreen) {
