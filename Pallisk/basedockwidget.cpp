@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,6 +43,9 @@ BaseDockWidget::BaseDockWidget(QWidget* parent)
 {
     ui->setupUi(this);
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The views follow the viewport, which narrows when the scroll bar
+    // shows.
+    ui->scrollArea->viewport()->installEventFilter(this);
     ui->scrollArea->setStyleSheet(QStringLiteral("border:none;"));
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyleSheet));
     // Room for the drop-down arrow beside the longest class name: a style
@@ -166,6 +170,13 @@ void BaseDockWidget::onDockWidgetVisibilityChanged(bool visible)
 {
     if (visible)
         resizeEvent(nullptr);
+}
+
+bool BaseDockWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->scrollArea->viewport() && event->type() == QEvent::Resize)
+        updateListViewSizes();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void BaseDockWidget::resizeEvent(QResizeEvent* event)
@@ -318,7 +329,10 @@ void BaseDockWidget::clearClassesUi()
 
 void BaseDockWidget::updateListViewSizes()
 {
-    const int width = qMax(0, ui->scrollArea->width() - 5);
+    // Never wider than the viewport: with the vertical scroll bar shown,
+    // the area's width less 5 reached under the bar and cut the views off.
+    const int width =
+        qMax(0, qMin(ui->scrollArea->width() - 5, ui->scrollArea->viewport()->width()));
     for (BaseListView* view : qAsConst(m_listViews)) {
         view->setFixedWidth(width);
         const QSize grid = view->gridSize();

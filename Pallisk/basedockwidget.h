@@ -87,6 +87,8 @@ protected:
     // all its rows, and keeps the chosen class in view. Also called with no
     // event when the dock shows.
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public:
     // Runs a build that waits for the dock to show while it is still
     // hidden, so that it is laid out as a dock built beforehand.

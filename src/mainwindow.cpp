@@ -766,7 +766,6 @@ void MainWindow::initParentDockForResourceDock()
 {
     m_resourceContainer = new ContainerDock(0, this);
     m_resourceContainer->setObjectName("ResourceDockContainer");
-    m_resourceContainer->setMinimumWidth(360);
     addDockWidget(Qt::LeftDockWidgetArea, m_resourceContainer);
 }
 
@@ -834,7 +833,9 @@ void MainWindow::addResourceDock(QDockWidget* dock, QString tabButtonTitle,
         return;
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    dock->setMinimumSize(300, 272);
+    // One column of items: narrow enough for the window to fit a
+    // 1280x720 screen.
+    dock->setMinimumSize(260, 272);
     dock->setTitleBarWidget(new QWidget);
     m_resourceContainer->addDock(dock, tabButtonTitle, tabButtonTooltip, tabButtonNormalIcon,
                                  tabButtonAcitveIcon);

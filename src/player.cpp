@@ -298,6 +298,10 @@ void Player::setupStatusRow()
     m_statusButton->setFlat(true);
     m_statusButton->setFocusPolicy(Qt::NoFocus);
     m_statusButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The message is cut to the room the row has (whole in the tool tip):
+    // held to the width of its text, a long message made the window too
+    // wide for a small screen.
+    m_statusButton->setMinimumWidth(1);
     Util::setColorsToHighlight(m_statusButton, QPalette::Button);
     m_statusEffect = new QGraphicsOpacityEffect(m_statusButton);
     m_statusButton->setGraphicsEffect(m_statusEffect);
@@ -349,7 +353,9 @@ void Player::setupVideoArea()
         display->setObjectName(QStringLiteral("noDisplay"));
     }
     m_videoDisplay = display;
-    display->setMinimumSize(480, 270);
+    // Small enough that the window, with both containers and the timeline
+    // at their smallest, fits a 1280x720 screen with a task bar.
+    display->setMinimumSize(320, 180);
     grid->addWidget(display, 0, 0);
 
     m_verticalScroll = new QScrollBar(Qt::Vertical, m_videoWidget);
@@ -366,7 +372,9 @@ void Player::setupControlBar()
 {
     m_controlBar = new QWidget(this);
     m_controlBar->setObjectName(QStringLiteral("controlBar"));
-    m_controlBar->setFixedHeight(52);
+    // As high as its ruler and its button row need: a fixed height short of
+    // that cut off the bottom of the time code.
+    m_controlBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_controlBar->setContentsMargins(0, 0, 0, 0);
     auto* grid = new QGridLayout(m_controlBar);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -397,11 +405,15 @@ void Player::setupControlBar()
     grid->addWidget(rulerRow, 0, 0, 1, 21);
 
     // Button row.
-    auto spacer = [](int width, QSizePolicy::Policy horizontal = QSizePolicy::Minimum) {
+    // The gaps give way before the buttons and the time code when the
+    // player is narrow.
+    auto spacer = [](int width, QSizePolicy::Policy horizontal = QSizePolicy::Preferred) {
         return new QSpacerItem(width, 20, horizontal, QSizePolicy::Minimum);
     };
     m_positionSpinner = new TimeSpinBox(m_controlBar);
-    m_positionSpinner->setFontSize(21);
+    // The size of the digits leaves the player room for its buttons beside
+    // the time code in a window that fits a 1280x720 screen.
+    m_positionSpinner->setFontSize(18);
     // As wide as the time code in the big font needs; the height is the
     // control bar's.
     m_positionSpinner->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -522,7 +534,7 @@ void Player::setupVolumeControl()
 
     auto* grid = static_cast<QGridLayout*>(m_controlBar->layout());
     grid->addWidget(m_volumeButton, 1, 19);
-    grid->addItem(new QSpacerItem(10, 20, QSizePolicy::Minimum, QSizePolicy::Minimum), 1, 20);
+    grid->addItem(new QSpacerItem(10, 20, QSizePolicy::Preferred, QSizePolicy::Minimum), 1, 20);
 }
 
 void Player::connectVideoWidget()

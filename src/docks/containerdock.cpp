@@ -1,7 +1,10 @@
 #include "containerdock.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 const char* const ContainerDock::buttonSytleSheetNormal =
@@ -35,27 +38,45 @@ ContainerDock::ContainerDock(TAB_POSITION position, QWidget* parent)
     setTitleBarWidget(new QWidget);
     setFeatures(QDockWidget::NoDockWidgetFeatures);
 
-    m_tabStrip = new QWidget(this);
+    // The strip scrolls where the container is shorter (or narrower) than
+    // its buttons, so that every page stays reachable on a small screen.
+    m_stripArea = new QScrollArea(this);
+    m_stripArea->setObjectName(QStringLiteral("tabStripArea"));
+    m_stripArea->setFrameShape(QFrame::NoFrame);
+    m_stripArea->setWidgetResizable(true);
+    m_tabStrip = new QWidget;
+    m_tabStrip->setObjectName(QStringLiteral("tabStrip"));
     QBoxLayout* stripLayout = nullptr;
     switch (position) {
     case 0:
         m_tabStrip->setStyleSheet(".QWidget{background-color: rgb(82,82,82);border-radius:1px}");
-        m_tabStrip->setFixedWidth(70);
+        m_stripThickness = 70;
         stripLayout = new QVBoxLayout;
         break;
     case 1:
         m_tabStrip->setStyleSheet(".QWidget{background-color: rgb(82,82,82);border-radius:5px}");
-        m_tabStrip->setFixedHeight(33);
+        m_stripThickness = 35;
         stripLayout = new QHBoxLayout;
         break;
     case 3:
         m_tabStrip->setStyleSheet(".QWidget{background-color: rgb(82, 82, 82);border-radius:5px}");
-        m_tabStrip->setFixedHeight(43);
+        m_stripThickness = 45;
         stripLayout = new QHBoxLayout;
         break;
     default:
         break;
     }
+    m_stripArea->setWidget(m_tabStrip);
+    if (position == 0) {
+        m_stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_stripArea->verticalScrollBar()->installEventFilter(this);
+    } else {
+        m_stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_stripArea->horizontalScrollBar()->installEventFilter(this);
+    }
+    fitStripArea();
     if (stripLayout) {
         stripLayout->setSpacing(0);
         stripLayout->setContentsMargins(0, 0, 0, 0);
@@ -71,13 +92,13 @@ ContainerDock::ContainerDock(TAB_POSITION position, QWidget* parent)
     grid->setSpacing(0);
     switch (position) {
     case 0:
-        grid->addWidget(m_tabStrip, 0, 0, 1, 1);
+        grid->addWidget(m_stripArea, 0, 0, 1, 1);
         break;
     case 1:
-        grid->addWidget(m_tabStrip, 1, 0, 1, 1);
+        grid->addWidget(m_stripArea, 1, 0, 1, 1);
         break;
     case 3:
-        grid->addWidget(m_tabStrip, 0, 1, 1, 1);
+        grid->addWidget(m_stripArea, 0, 1, 1, 1);
         break;
     default:
         break;
@@ -86,6 +107,35 @@ ContainerDock::ContainerDock(TAB_POSITION position, QWidget* parent)
 }
 
 ContainerDock::~ContainerDock() = default;
+
+bool ContainerDock::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        && (watched == m_stripArea->verticalScrollBar()
+            || watched == m_stripArea->horizontalScrollBar()))
+        fitStripArea();
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void ContainerDock::fitStripArea()
+{
+    // The strip keeps the buttons' thickness, and takes the scroll bar's
+    // too while it shows, so that the bar never covers a button.
+    if (m_position == 0) {
+        QScrollBar* bar = m_stripArea->verticalScrollBar();
+        const int barWidth = bar->isVisibleTo(m_stripArea) ? bar->sizeHint().width() : 0;
+        m_stripArea->setFixedWidth(m_stripThickness + barWidth);
+    } else {
+        QScrollBar* bar = m_stripArea->horizontalScrollBar();
+        const int barHeight = bar->isVisibleTo(m_stripArea) ? bar->sizeHint().height() : 0;
+        m_stripArea->setFixedHeight(m_stripThickness + barHeight);
+    }
+    // The window's layout keeps the container's smallest size until it is
+    // told that it changed.
+    if (m_content)
+        m_content->updateGeometry();
+    updateGeometry();
+}
 
 void ContainerDock::addDock(QDockWidget* dock, QString title, QString tooltip, QIcon normalIcon,
                             QIcon activeIcon)

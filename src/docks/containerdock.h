@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 
+class QScrollArea;
 class QToolButton;
 
 // Where the tab strip of a container lies: 0 left of the pages, 1 below
@@ -42,7 +43,10 @@ public:
 
     QList<QDockWidget*> docks() const { return m_docks; }
     QList<button_info> buttons() const { return m_buttons; }
+    // The widget holding the buttons, and the scroll area around it that
+    // the container lays out.
     QWidget* tabStrip() const { return m_tabStrip; }
+    QScrollArea* tabStripArea() const { return m_stripArea; }
     TAB_POSITION position() const { return m_position; }
 
     static const char* const buttonSytleSheetNormal;
@@ -58,8 +62,15 @@ public slots:
     void onTabButtonClicked();
     void onTabButtonClicked2();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitStripArea();
+
+    QScrollArea* m_stripArea = nullptr;
     QWidget* m_tabStrip = nullptr;
+    int m_stripThickness = 0;
     QList<button_info> m_buttons;
     QList<QDockWidget*> m_docks;
     TAB_POSITION m_position;

@@ -8,6 +8,7 @@
 #include <logger.h>
 #include <tamselsettings.h>
 
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -105,8 +106,15 @@ void ImageProducerWidget::setProducer(Mlt::Producer* producer)
         name = QString::fromUtf8(temp.get("resource"));
         temp.set("ttl", 1);
     }
-    ui->filenameLabel->setText(
-        ui->filenameLabel->fontMetrics().elidedText(name, Qt::ElideLeft, qMax(0, width() - 40)));
+    // The whole path where it fits, else the file's name (the path in the
+    // tool tip): a path cut at its left showed neither the folder nor,
+    // in a narrow panel, the whole name.
+    const int room = qMax(0, width() - 40);
+    const QFontMetrics metrics = ui->filenameLabel->fontMetrics();
+    const QString shown =
+        metrics.horizontalAdvance(name) <= room ? name : QFileInfo(name).fileName();
+    ui->filenameLabel->setText(metrics.elidedText(shown, Qt::ElideLeft, room));
+    ui->filenameLabel->setToolTip(name);
     ui->durationSpinBox->setValue(temp.get_out() + 1);
     ui->widthLineEdit->setText(QString::fromUtf8(producer->get("meta.media.width")));
     ui->heightLineEdit->setText(QString::fromUtf8(producer->get("meta.media.height")));

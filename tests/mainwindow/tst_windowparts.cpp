@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest/QtTest>
 
@@ -318,7 +319,8 @@ private slots:
         auto grid = qobject_cast<QGridLayout*>(container->widget()->layout());
         QVERIFY(grid);
         QCOMPARE(grid->itemAtPosition(stripCell.x(), stripCell.y())->widget(),
-                 container->tabStrip());
+                 container->tabStripArea());
+        QCOMPARE(container->tabStripArea()->widget(), container->tabStrip());
         int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(grid->indexOf(fixture.docks.last()), &row, &column, &rowSpan,
                               &columnSpan);

@@ -235,9 +235,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
         QScrollArea* scroll = scrollArea(&dock);
         BaseListView* view = listViews(&dock).first();
-        QTRY_COMPARE(view->width(), scroll->width() - 5);
+        // Never under the scroll bar, when it shows.
+        auto room = [scroll] { return qMin(scroll->width() - 5, scroll->viewport()->width()); };
+        QTRY_COMPARE(view->width(), room());
         dock.resize(330, 400);
-        QTRY_COMPARE(view->width(), scroll->width() - 5);
+        QTRY_COMPARE(view->width(), room());
         const int columns = qMax(1, view->width() / 140);
         QCOMPARE(view->height(), (5 + columns - 1) / columns * 120);
     }

@@ -351,7 +351,8 @@ private slots:
         QCOMPARE(m_window->dockWidgetArea(left), Qt::LeftDockWidgetArea);
         QCOMPARE(m_window->dockWidgetArea(right), Qt::RightDockWidgetArea);
         QCOMPARE(m_window->dockWidgetArea(m_window->timelineDock()), Qt::BottomDockWidgetArea);
-        QVERIFY(left->minimumWidth() >= 360);
+        // Room for the tab strip and one column of items.
+        QVERIFY(left->minimumSizeHint().width() >= 70 + 260);
 
         QStringList leftTips;
         for (const button_info& info : left->buttons())
@@ -362,7 +363,7 @@ private slots:
                                                        m_window->videoFiltersDock(),
                                                        m_window->audioFiltersDock()}));
         for (QDockWidget* dock : left->docks())
-            QVERIFY(dock->minimumSize().width() >= 300 && dock->minimumSize().height() >= 272);
+            QVERIFY(dock->minimumSize().width() >= 260 && dock->minimumSize().height() >= 272);
         for (QDockWidget* dock : right->docks())
             QVERIFY(dock->minimumSize().width() >= 410 && dock->minimumSize().height() >= 272);
 
