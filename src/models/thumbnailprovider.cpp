@@ -240,6 +240,10 @@ QImage ThumbnailProvider::makeThumbnail(Mlt::Producer& producer, int frameNumber
         if (filter.is_valid())
             producer.attach(filter);
     }
+    // One picture: a decoder's threads would only be started, fill their
+    // frame buffers and be stopped again (tens of megabytes for a 1080p
+    // file, and time, at every clip appended).
+    producer.set("threads", 1);
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     if (requestedSize.width() >= 1 && requestedSize.height() >= 1) {
