@@ -13,9 +13,12 @@
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+
+#include <cstring>
 
 namespace {
 
@@ -41,25 +44,95 @@ QVariant keyValue(const QString& key)
     return key.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(key);
 }
 
-// Qt's PNG writer turns quality 80 into zlib's fastest level 1 instead of
-// its default 6. On video frames that encodes two to three times as fast
-// for files 5 to 10% larger, on noisy pictures five times as fast for 40%
-// more. Thumbnails are made while the user waits for them, and the cache
-// holds a fixed number of rows: the time is worth more than the bytes.
-const int kPngQuality = 80;
+// PNG took milliseconds a thumbnail to encode, longer than storing it,
+// while the timeline waits for its pictures. New rows hold a picture
+// without an alpha channel (a video frame) as JPEG at quality 90: a
+// fraction of a millisecond to make and to read, a third of the bytes, and
+// as sharp as the frame on a track. A picture with an alpha channel keeps
+// every pixel exactly, as its own pixels behind a small header (a copy to
+// make and to read): a waveform's levels are values kept in the pixels, and
+// transparency must stay. Rows written as PNG by earlier versions still
+// read.
+const int kJpegQuality = 90;
 
-// A null image gives no bytes; its row then fetches as a null image.
-QByteArray encodePng(const QImage& image)
+// The exact form's header: the mark, the byte order of the pixels, then width, height,
+// QImage::Format and bytes per line as little-endian 32-bit numbers.
+const char kRawMark[] = "OvRawImg";
+const int kRawMarkSize = 8;
+const int kRawHeaderSize = kRawMarkSize + 4 + 4 * 4;
+// Far beyond a thumbnail: a header claiming more is damaged.
+const int kRawMaxSide = 16384;
+const char kHostByteOrder = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 'L' : 'B';
+
+void appendNumber(QByteArray& bytes, quint32 value)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", kPngQuality);
-    buffer.close();
-    return bytes;
+    const char le[4] = {char(value & 0xff), char((value >> 8) & 0xff), char((value >> 16) & 0xff),
+                        char((value >> 24) & 0xff)};
+    bytes.append(le, 4);
+}
+
+quint32 numberAt(const QByteArray& bytes, int offset)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + offset);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
 } // namespace
+
+QByteArray Database::encodeImage(const QImage& image)
+{
+    if (image.isNull())
+        return QByteArray();
+    if (!image.hasAlphaChannel() && image.colorCount() == 0) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.save(&buffer, "JPEG", kJpegQuality))
+            return bytes;
+        // No JPEG writer: kept exactly instead.
+    }
+    // Pixels that index a colour table would need the table too.
+    if (image.colorCount() > 0 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB || image.format() == QImage::Format_Indexed8)
+        return encodeImage(image.convertToFormat(QImage::Format_ARGB32));
+    const int lineBytes = image.bytesPerLine();
+    const qsizetype pixelBytes = qsizetype(lineBytes) * image.height();
+    QByteArray bytes;
+    bytes.reserve(int(kRawHeaderSize + pixelBytes));
+    bytes.append(kRawMark, kRawMarkSize);
+    const char order[4] = {kHostByteOrder, 0, 0, 0};
+    bytes.append(order, 4);
+    appendNumber(bytes, quint32(image.width()));
+    appendNumber(bytes, quint32(image.height()));
+    appendNumber(bytes, quint32(image.format()));
+    appendNumber(bytes, quint32(lineBytes));
+    bytes.append(reinterpret_cast<const char*>(image.constBits()), int(pixelBytes));
+    return bytes;
+}
+
+QImage Database::decodeImage(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    if (!bytes.startsWith(QByteArray::fromRawData(kRawMark, kRawMarkSize)))
+        return QImage::fromData(bytes); // JPEG, or PNG of earlier versions
+    if (bytes.size() < kRawHeaderSize || bytes.at(kRawMarkSize) != kHostByteOrder)
+        return QImage();
+    const quint32 width = numberAt(bytes, kRawMarkSize + 4);
+    const quint32 height = numberAt(bytes, kRawMarkSize + 8);
+    const quint32 format = numberAt(bytes, kRawMarkSize + 12);
+    const quint32 lineBytes = numberAt(bytes, kRawMarkSize + 16);
+    if (width == 0 || height == 0 || width > kRawMaxSide || height > kRawMaxSide
+        || format <= QImage::Format_Indexed8 || format >= QImage::NImageFormats
+        || lineBytes % 4 != 0 || lineBytes > 16 * width + 4
+        || qsizetype(lineBytes) * height != bytes.size() - kRawHeaderSize)
+        return QImage();
+    QImage image(int(width), int(height), static_cast<QImage::Format>(format));
+    if (image.isNull() || quint32(image.bytesPerLine()) != lineBytes)
+        return QImage();
+    std::memcpy(image.bits(), bytes.constData() + kRawHeaderSize, size_t(lineBytes) * height);
+    return image;
+}
 
 Database::Database(QWidget* parent)
     : QThread(parent)
@@ -94,13 +167,16 @@ Database* Database::singleton(QWidget* parent)
 
 QImage Database::getThumbnail(const QString& key)
 {
+    return decodeImage(getThumbnailBytes(key));
+}
+
+QByteArray Database::getThumbnailBytes(const QString& key)
+{
     DatabaseJob job;
     job.kind = DatabaseJob::FetchJob;
     job.key = key;
     submitAndWaitForJob(&job);
-    if (job.bytes.isEmpty())
-        return QImage();
-    return QImage::fromData(job.bytes, "PNG");
+    return job.bytes;
 }
 
 bool Database::putThumbnail(const QString& key, const QImage& image)
@@ -111,9 +187,14 @@ bool Database::putThumbnail(const QString& key, const QImage& image)
         if (!m_accepting)
             return false;
     }
+    return putThumbnailBytes(key, encodeImage(image));
+}
+
+bool Database::putThumbnailBytes(const QString& key, const QByteArray& bytes)
+{
     DatabaseJob job;
     job.kind = DatabaseJob::StoreJob;
-    job.bytes = encodePng(image);
+    job.bytes = bytes;
     job.key = key;
     submitAndWaitForJob(&job);
     return job.result;
@@ -318,13 +399,15 @@ void Database::doJob(DatabaseJob* job)
         writeAccessTimes();
 
         m_deleteQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
-        m_deleteQuery.exec();
+        const int deleted = m_deleteQuery.exec() ? qMax(0, m_deleteQuery.numRowsAffected()) : 0;
 
         m_insertQuery.bindValue(QStringLiteral(":hash"), keyValue(job->key));
         m_insertQuery.bindValue(QStringLiteral(":image"), job->bytes);
         job->result = m_insertQuery.exec();
         if (!job->result)
             LOG_ERROR() << m_insertQuery.lastError();
+        if (m_rowCount >= 0)
+            m_rowCount += (job->result ? 1 : 0) - deleted;
         break;
     }
     }
@@ -336,14 +419,20 @@ void Database::deleteOldThumbnails()
 {
     // The aging delete sorts every row by its access time, which has no
     // index, so it reads every row with its image: milliseconds per job in a
-    // full cache. Counting walks only the small key index. Skip the delete
-    // while nothing is over the limit; when even the count fails, the delete
-    // runs and reports the failure.
-    const bool overLimit = !m_countQuery.exec() || !m_countQuery.next()
-        || m_countQuery.value(0).toInt() > kMaxThumbnails;
-    m_countQuery.finish();
-    if (!overLimit)
+    // full cache. Skip the delete while nothing is over the limit. Counting
+    // walks the key index, which in a full cache took longer than storing a
+    // picture: the count is taken once a transaction (another program may
+    // have written the file between two) and kept up to date with each
+    // store. When even the count fails, the delete runs and reports the
+    // failure.
+    if (m_rowCount < 0) {
+        if (m_countQuery.exec() && m_countQuery.next())
+            m_rowCount = m_countQuery.value(0).toInt();
+        m_countQuery.finish();
+    }
+    if (m_rowCount >= 0 && m_rowCount <= kMaxThumbnails)
         return;
+    m_rowCount = -1;
     // The oldest rows are chosen by the access times, the unwritten ones
     // too.
     writeAccessTimes();
@@ -376,6 +465,8 @@ void Database::writeAccessTimes()
 void Database::commitTransaction()
 {
     writeAccessTimes();
+    // Counted again in the next transaction.
+    m_rowCount = -1;
     // A failed commit leaves the transaction open; the next burst of jobs
     // joins it and its commit tries again.
     if (!m_connection.commit())

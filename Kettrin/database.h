@@ -23,7 +23,7 @@ struct DatabaseJob;
 // One worker thread owns the SQL connection and serves the jobs one at a
 // time, in the order they were handed in; every other thread blocks in
 // getThumbnail() or putThumbnail() until its own job is done. The callers
-// encode and decode the PNG bytes on their own threads: the worker does only
+// encode and decode the images' bytes on their own threads: the worker does only
 // SQL, and callers on several threads encode side by side instead of
 // queueing behind each other's images. Writes are batched in one transaction
 // that is committed 5000 ms after the last job.
@@ -46,6 +46,17 @@ public:
     // worker has stopped they return at once: a null image, or false.
     QImage getThumbnail(const QString& key);
     bool putThumbnail(const QString& key, const QImage& image);
+    // The same with the bytes a row holds (encodeImage), for a caller that
+    // serves the picture as the cache gives it back, or moves a row to
+    // another key without encoding the picture again.
+    QByteArray getThumbnailBytes(const QString& key);
+    bool putThumbnailBytes(const QString& key, const QByteArray& bytes);
+
+    // What a row holds for an image, and the image a row's bytes hold
+    // (also a PNG row of earlier versions); a null image for empty or
+    // damaged bytes.
+    static QByteArray encodeImage(const QImage& image);
+    static QImage decodeImage(const QByteArray& bytes);
 
     // Stops the worker, which commits the open transaction first, and forgets
     // the instance; the object itself is left to its parent. Jobs that were
@@ -97,6 +108,9 @@ private:
     // Used on the worker thread only. The access time, in seconds since the
     // epoch, of each row fetched since the access times were last written.
     QHash<QString, qint64> m_accessTimes;
+    // Used on the worker thread only. The rows the file holds, counted once
+    // a transaction and kept by the stores; -1 when not known.
+    int m_rowCount = -1;
 };
 
 #endif // DATABASE_H

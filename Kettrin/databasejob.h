@@ -17,7 +17,7 @@ struct DatabaseJob
     };
 
     Kind kind = StoreJob;
-    // Store job: the PNG bytes to store, encoded by the caller. Fetch job:
+    // Store job: the image's bytes to store, encoded by the caller. Fetch job:
     // the stored bytes, empty when there are none; the caller decodes them.
     QByteArray bytes;
     // Opaque text, compared exactly; it is only ever bound as a parameter.

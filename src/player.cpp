@@ -650,6 +650,7 @@ void Player::onProducerOpened(bool play)
     m_duration = getPlayDuration();
     m_isSeekable = controller->isSeekable();
     m_unreadFrameReported = false;
+    m_framesShown = 0;
     const bool valid = producer && producer->is_valid();
     if (valid)
         producer->set("ignore_points", 1);
@@ -806,6 +807,7 @@ void Player::onShowFrame(int position, double fps, int in, int out, int length, 
 void Player::onFrameDisplayed(const SharedFrame& frame)
 {
     const int position = frame.get_position();
+    ++m_framesShown;
     // MLT's media producer shows the last picture it decoded in place of a
     // frame it cannot decode, and marks the frame: a file cut short would
     // otherwise seem to freeze for no reason. Said once per source.

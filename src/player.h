@@ -84,6 +84,8 @@ public:
 
     // Read access for the window and for tests.
     int position() const { return m_position; }
+    // Frames the display has shown since the producer it plays was opened.
+    int framesShown() const { return m_framesShown; }
     int duration() const { return m_duration; }
     bool isSeekable() const { return m_isSeekable; }
     ScrubBar* scrubBar() const { return m_scrubber; }
@@ -217,6 +219,7 @@ private:
     int m_duration = 0;
     // Whether the source's first frame that could not be read was reported.
     bool m_unreadFrameReported = false;
+    int m_framesShown = 0;
     bool m_isSeekable = false;
     int m_previousIn = -1;
     int m_previousOut = -1;

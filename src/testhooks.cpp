@@ -54,7 +54,7 @@ bool runsInEventLoop(const QString& action)
 {
     for (const char* prefix :
          {"trigger:", "click:", "language:", "append:", "current-track:", "double-click-item:",
-          "grab:", "trigger-menus:", "wait-played:", "touch:"}) {
+          "grab:", "trigger-menus:", "wait-played:", "wait-shown", "wait-appended", "touch:"}) {
         if (action.startsWith(QLatin1String(prefix)))
             return true;
     }
@@ -273,6 +273,44 @@ void TestHooks::runNextAction(MainWindow& window, QStringList actions)
     }
     QTimer::singleShot(0, &window, [&window, actions]() mutable {
         const QString action = actions.takeFirst();
+        if (action == QLatin1String("wait-shown")) {
+            // The display has shown a picture of what the player holds (a
+            // project opened at start-up: its first frame).
+            LOG_INFO() << "test action" << action;
+            auto poll = new QTimer(&window);
+            poll->setInterval(5);
+            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, poll] {
+                if (!window.player() || window.player()->framesShown() == 0)
+                    return;
+                poll->deleteLater();
+                poll->stop();
+                runNextAction(window, actions);
+            });
+            poll->start();
+            return;
+        }
+        if (action == QLatin1String("wait-appended")) {
+            // The display has shown the first frame of the last clip of V1,
+            // where an append puts the playhead.
+            LOG_INFO() << "test action" << action;
+            auto poll = new QTimer(&window);
+            poll->setInterval(5);
+            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, poll] {
+                MultitrackModel& model = window.timelineDock()->model();
+                const QModelIndex track = model.index(1, 0);
+                const int clips = model.rowCount(track);
+                if (clips == 0 || !window.player())
+                    return;
+                const int start = model.index(clips - 1, 0, track).data(MultitrackModel::StartRole).toInt();
+                if (window.player()->position() != start || window.player()->framesShown() == 0)
+                    return;
+                poll->deleteLater();
+                poll->stop();
+                runNextAction(window, actions);
+            });
+            poll->start();
+            return;
+        }
         if (action.startsWith(QLatin1String("wait-played:"))) {
             // The player shows the frame once the engine has played up to
             // it, its audio output opened included.

@@ -50,7 +50,12 @@ class MainWindow;
 //                             its Play button shows at that moment),
 //                             "wait-played:<frame>" (the actions
 //                             after it wait until the player has shown that
-//                             frame) and "touch:<file>" (an empty file
+//                             frame), "wait-shown" (the actions after it
+//                             wait until the display has shown a picture
+//                             of what the player holds), "wait-appended"
+//                             (they wait until the display has shown the
+//                             first frame of V1's last clip, where an
+//                             append puts the playhead) and "touch:<file>" (an empty file
 //                             written, to tell a test that the actions
 //                             before it are done); one a turn of the event
 //                             loop.

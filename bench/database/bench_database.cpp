@@ -1,5 +1,10 @@
 // Throughput of the thumbnail cache against the same work done with plain
-// SQLite: 1000 PNG thumbnails of 320x180 stored and fetched.
+// SQLite: 1000 thumbnails of 320x180 stored and fetched.
+//
+// A put through the cache includes turning the picture into the bytes it
+// stores, on the caller's side; plain SQLite stores the picture's PNG bytes
+// made beforehand. The summary prints the cache's rate over plain SQLite's
+// and FAIL where a put reaches less than half of it.
 //
 // Each cache benchmark ends every iteration with shutdown() and a new
 // instance, so that its deferred commit is paid inside the measurement just
@@ -248,10 +253,9 @@ QString plainPath()
         + QStringLiteral("/plain.sqlite3");
 }
 
-// The size of the PNG bytes the cache stored for the benchmark's images,
-// which it encodes at another level than the bytes the plain benchmarks
-// store; 0 when none are stored.
-double cachedPngKiB()
+// The size of the bytes the cache stored for the benchmark's images; 0 when
+// none are stored.
+double cachedKiB()
 {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
         + QStringLiteral("/db.sqlite3");
@@ -360,10 +364,24 @@ void BM_PngEncode(benchmark::State& state)
     encodeAll(state, -1);
 }
 
-// The quality the cache encodes at (zlib's fastest level).
+// The quality earlier versions of the cache encoded at (zlib's fastest
+// level).
 void BM_PngEncodeFast(benchmark::State& state)
 {
     encodeAll(state, 80);
+}
+
+// What the cache makes of a picture now.
+void BM_CacheEncode(benchmark::State& state)
+{
+    const Thumbnails& t = thumbnails();
+    for (auto _ : state) {
+        for (int i = 0; i < g_imageCount; ++i) {
+            const QByteArray bytes = Database::encodeImage(t.images[i]);
+            benchmark::DoNotOptimize(bytes.constData());
+        }
+    }
+    setRate(state);
 }
 
 void BM_PngDecode(benchmark::State& state)
@@ -402,6 +420,7 @@ BENCHMARK(BM_PlainSqliteGet)->Apply(timed);
 BENCHMARK(BM_DatabaseGetFullCache)->Apply(timed);
 BENCHMARK(BM_PngEncode)->Apply(untimed);
 BENCHMARK(BM_PngEncodeFast)->Apply(untimed);
+BENCHMARK(BM_CacheEncode)->Apply(untimed);
 BENCHMARK(BM_PngDecode)->Apply(untimed);
 
 // Prints as usual and keeps the operations per second of every run for the
@@ -424,8 +443,10 @@ public:
     std::map<std::string, double> rates;
 };
 
+// The cache's rate over plain SQLite's, with FAIL below the least ratio
+// (0 for none).
 void printRatio(const SummaryReporter& reporter, const char* what, const std::string& cache,
-                const std::string& plain)
+                const std::string& plain, double least = 0)
 {
     const auto c = reporter.rates.find(cache);
     const auto p = reporter.rates.find(plain);
@@ -433,9 +454,13 @@ void printRatio(const SummaryReporter& reporter, const char* what, const std::st
         std::printf("%s: not measured\n", what);
         return;
     }
+    const double ratio = c->second / p->second;
     std::printf("%s: Database %.0f ops/s, plain SQLite %.0f ops/s, Database/plain %.4f "
-                "(plain is %.1f times faster)\n",
-                what, c->second, p->second, c->second / p->second, p->second / c->second);
+                "(plain is %.1f times faster)",
+                what, c->second, p->second, ratio, p->second / c->second);
+    if (least > 0)
+        std::printf(" (target: at least %.2f)%s", least, ratio < least ? " FAIL" : "");
+    std::printf("\n");
 }
 
 } // namespace
@@ -474,14 +499,14 @@ int main(int argc, char** argv)
                         total += png.size();
                     return total / g_imageCount / 1024.0;
                 }(),
-                cachedPngKiB());
-    printRatio(reporter, "put, one caller", "BM_DatabasePut", "BM_PlainSqlitePut");
+                cachedKiB());
+    printRatio(reporter, "put, one caller", "BM_DatabasePut", "BM_PlainSqlitePut", 0.5);
     const std::string parallel = "put, " + std::to_string(QThread::idealThreadCount()) + " callers";
-    printRatio(reporter, parallel.c_str(), "BM_DatabasePutParallel", "BM_PlainSqlitePut");
+    printRatio(reporter, parallel.c_str(), "BM_DatabasePutParallel", "BM_PlainSqlitePut", 0.5);
     printRatio(reporter, "get", "BM_DatabaseGet", "BM_PlainSqliteGet");
     const std::string full = "get, " + std::to_string(g_fullCacheRows) + " rows cached";
     printRatio(reporter, full.c_str(), "BM_DatabaseGetFullCache", "BM_PlainSqliteGet");
-    for (const char* name : {"BM_PngEncode", "BM_PngEncodeFast", "BM_PngDecode"}) {
+    for (const char* name : {"BM_PngEncode", "BM_PngEncodeFast", "BM_PngDecode", "BM_CacheEncode"}) {
         const auto rate = reporter.rates.find(name);
         if (rate != reporter.rates.end())
             std::printf("%s alone: %.0f ops/s (%.3f ms per image)\n", name + 3, rate->second,

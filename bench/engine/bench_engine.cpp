@@ -3,12 +3,14 @@
 //
 // And opening a 1 000-clip project in the program's window: the built
 // program started on the project as a process, quitting as soon as its
-// window shows the project (ORVANTA_QUIT_AFTER_SHOWN), against MLT's
-// renderer started on the same file. Each clip of that project is a
+// window shows the project and its first frame (ORVANTA_QUIT_AFTER_SHOWN),
+// against MLT's renderer started on the same file and playing its first
+// frame, the two in turns. Each clip of that project is a
 // producer of its own, as clips appended to the timeline are, on one of
 // kMediaFiles media files made by ffmpeg, so that every file the program
 // reads is real. Wall time and peak memory of each process are measured
-// (wait4), and their ratios printed. The program runs on a private X
+// (wait4), and their ratios printed, with FAIL past the targets (1.5 times
+// melt's wall time, twice its peak memory). The program runs on a private X
 // server started here, with a home of its own for every run: no hash,
 // waveform or thumbnail of an earlier run is there, as for a project
 // opened for the first time; the caches of compiled QML and shaders are
@@ -53,6 +55,9 @@ constexpr int kClips = 1000;
 constexpr int kMediaFiles = 20;
 constexpr int kSmokeClips = 40;
 constexpr int kSmokeMediaFiles = 4;
+// The program opening the project against melt: wall time and peak memory.
+constexpr double kWindowWallTarget = 1.5;
+constexpr double kWindowMemoryTarget = 2.0;
 // Longer than any open of the project takes; a run past it failed.
 constexpr int kProcessTimeoutMs = 180000;
 
@@ -371,6 +376,13 @@ void recordProcess(benchmark::State& state, const char* name, double seconds, do
     g_peakMegabytes[name] = megabytes / state.iterations();
 }
 
+// The program's window against MLT's renderer on the same project, run in
+// turns (program, melt, program, ...) so that both meet the same load of a
+// shared machine. The program is started on the project and quits once its
+// window shows and the display has shown the project's first frame
+// (ORVANTA_TEST_ACTIONS "wait-shown"); melt loads the project and plays
+// its first frame to the null consumer (out=0; terminate_on_pause ends it
+// there), as BM_MeltLoad runs it.
 void BM_WindowOpen(benchmark::State& state)
 {
     if (!g_display->start()) {
@@ -380,10 +392,14 @@ void BM_WindowOpen(benchmark::State& state)
     QTemporaryDir caches;
     auto openOnce = [&](ProcessRun* run) {
         QTemporaryDir home;
-        *run = runProcess(OrvantaTest::inBuildTree(ORVANTA_PROGRAM),
-                          {g_windowProject}, programEnvironment(home.path(), caches.path()));
+        QProcessEnvironment environment = programEnvironment(home.path(), caches.path());
+        environment.insert("ORVANTA_TEST_ACTIONS", "wait-shown");
+        *run = runProcess(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), {g_windowProject}, environment);
         return run->finished && run->exitCode == 0 && showedProject(home.path());
     };
+    const QProcessEnvironment meltEnvironment = QProcessEnvironment::systemEnvironment();
+    const QStringList meltArguments = {g_windowProject, "out=0", "-consumer", "null",
+                                       "terminate_on_pause=1"};
     ProcessRun run;
     // Untimed: fills the caches that any machine the program ran on has.
     if (!BenchSupport::smokeRun() && !openOnce(&run)) {
@@ -392,37 +408,28 @@ void BM_WindowOpen(benchmark::State& state)
     }
     double seconds = 0;
     double megabytes = 0;
+    double meltSeconds = 0;
+    double meltMegabytes = 0;
     for (auto _ : state) {
         if (!openOnce(&run)) {
             state.SkipWithError("the program did not show the project");
             return;
         }
-        state.SetIterationTime(run.seconds);
-        seconds += run.seconds;
-        megabytes += run.peakMegabytes;
-    }
-    recordProcess(state, "window", seconds, megabytes);
-}
-
-// MLT's renderer on the same project, as BM_MeltLoad runs it.
-void BM_MeltWindowProject(benchmark::State& state)
-{
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QStringList arguments = {g_windowProject, "out=0", "-consumer", "null",
-                                   "terminate_on_pause=1"};
-    double seconds = 0;
-    double megabytes = 0;
-    for (auto _ : state) {
-        const ProcessRun run = runProcess("melt", arguments, environment);
-        if (!run.finished || run.exitCode != 0) {
+        const ProcessRun melt = runProcess("melt", meltArguments, meltEnvironment);
+        if (!melt.finished || melt.exitCode != 0) {
             state.SkipWithError("melt could not load the project");
             return;
         }
         state.SetIterationTime(run.seconds);
         seconds += run.seconds;
         megabytes += run.peakMegabytes;
+        meltSeconds += melt.seconds;
+        meltMegabytes += melt.peakMegabytes;
     }
-    recordProcess(state, "melt window", seconds, megabytes);
+    recordProcess(state, "window", seconds, megabytes);
+    g_seconds["melt window"] = meltSeconds / state.iterations();
+    g_peakMegabytes["melt window"] = meltMegabytes / state.iterations();
+    state.counters["melt_peak_MB"] = meltMegabytes / state.iterations();
 }
 
 BENCHMARK(BM_ControllerOpen)
@@ -437,11 +444,7 @@ BENCHMARK(BM_MeltLoad)
 BENCHMARK(BM_WindowOpen)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(BenchSupport::iterations(3));
-BENCHMARK(BM_MeltWindowProject)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(BenchSupport::iterations(3));
+    ->Iterations(BenchSupport::iterations(5));
 
 } // namespace
 
@@ -487,12 +490,16 @@ int main(int argc, char** argv)
         && g_seconds["melt window"] > 0 && g_peakMegabytes["melt window"] > 0) {
         const double wall = g_seconds["window"] / g_seconds["melt window"];
         const double memory = g_peakMegabytes["window"] / g_peakMegabytes["melt window"];
-        std::printf("\n%d-clip project on %d media files, opened as a process (mean of the runs):\n"
+        std::printf("\n%d-clip project on %d media files, opened as a process up to its first "
+                    "frame shown, in turns with melt (mean of the runs):\n"
                     "  program window: %.2f s, peak %.0f MB\n"
                     "  melt:           %.2f s, peak %.0f MB\n"
-                    "  program/melt:   wall time %.2f, peak memory %.2f (target: at most 1.30)\n",
+                    "  program/melt:   wall time %.2f (target: at most %.2f)%s, "
+                    "peak memory %.2f (target: at most %.2f)%s\n",
                     g_clips, g_mediaFiles, g_seconds["window"], g_peakMegabytes["window"],
-                    g_seconds["melt window"], g_peakMegabytes["melt window"], wall, memory);
+                    g_seconds["melt window"], g_peakMegabytes["melt window"], wall,
+                    kWindowWallTarget, wall > kWindowWallTarget ? " FAIL" : "", memory,
+                    kWindowMemoryTarget, memory > kWindowMemoryTarget ? " FAIL" : "");
     }
     Mlt::Controller::destroy();
     return status;

@@ -171,12 +171,14 @@ QImage ThumbnailProvider::requestImage(const QString& id, QSize* size, const QSi
             // The timeline asks for a clip's pictures before the hash of its
             // file has been read, and again once it has: the picture made
             // for the first request serves the second, and is kept under
-            // the hash for later runs, instead of the media being opened
-            // again for the same frame.
-            result = Database::singleton()->getThumbnail(
+            // the hash for later runs (its bytes as they are: a frame kept
+            // in a lossy form would lose more each time it was made again),
+            // instead of the media being opened again for the same frame.
+            const QByteArray bytes = Database::singleton()->getThumbnailBytes(
                 cacheKey(properties, service, resource, QString(), frame));
+            result = Database::decodeImage(bytes);
             if (!result.isNull())
-                Database::singleton()->putThumbnail(key, result);
+                Database::singleton()->putThumbnailBytes(key, bytes);
         }
 
         if (result.isNull()) {
@@ -191,8 +193,14 @@ QImage ThumbnailProvider::requestImage(const QString& id, QSize* size, const QSi
                 result = makeThumbnail(*producer, frame, requestedSize);
                 // A failed rendering is not remembered: it would be served
                 // for good, also in later runs, instead of being tried again.
-                if (!result.isNull())
-                    Database::singleton()->putThumbnail(key, result);
+                // The picture served is the one the cache gives back (a
+                // frame is kept in a lossy form), so that the clip shows the
+                // same picture now and in later runs.
+                if (!result.isNull()) {
+                    const QByteArray bytes = Database::encodeImage(result);
+                    Database::singleton()->putThumbnailBytes(key, bytes);
+                    result = Database::decodeImage(bytes);
+                }
             }
         }
     } else {
@@ -232,11 +240,28 @@ QImage ThumbnailProvider::makeThumbnail(Mlt::Producer& producer, int frameNumber
         if (filter.is_valid())
             producer.attach(filter);
     }
+    // One picture: a decoder's threads would only be started, fill their
+    // frame buffers and be stopped again (tens of megabytes for a 1080p
+    // file, and time, at every clip appended).
+    producer.set("threads", 1);
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     if (requestedSize.width() >= 1 && requestedSize.height() >= 1) {
         width = requestedSize.width();
         height = requestedSize.height();
     }
-    return Mlt::Controller::singleton()->image(producer, frameNumber, width, height);
+    const QImage image = Mlt::Controller::singleton()->image(producer, frameNumber, width, height);
+    // The engine hands every picture over with an alpha channel. A frame of
+    // video has no transparent pixel; without the channel the cache keeps it
+    // in its quick lossy form, with it every pixel exactly.
+    if (image.format() != QImage::Format_ARGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0xff)
+                return image;
+        }
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
 }

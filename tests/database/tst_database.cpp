@@ -53,6 +53,32 @@ QImage testImage(int seed, int width = 32, int height = 18)
     return image;
 }
 
+// The same picture within what JPEG at good quality changes: two levels a
+// channel on average, and no channel of a pixel off by more than
+// maxDifference (JPEG shares colour between neighbouring pixels, which
+// shows at a sharp edge between two saturated colours).
+bool closeImage(const QImage& a, const QImage& b, int maxDifference = 96)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    qint64 total = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                          qAlpha(p) - qAlpha(q)}) {
+                if (qAbs(d) > maxDifference)
+                    return false;
+                total += qAbs(d);
+            }
+        }
+    }
+    return total <= 2 * 4 * qint64(x.width()) * x.height();
+}
+
 bool sameImage(const QImage& a, const QImage& b)
 {
     return !a.isNull() && !b.isNull()
@@ -362,7 +388,117 @@ private slots:
                  1);
         const QByteArray stored = QByteArray::fromHex(
             file.rows(QStringLiteral("SELECT hex(image) FROM thumbnails WHERE hash = 'k'")).value(0).toLatin1());
-        QVERIFY(sameImage(QImage::fromData(stored, "PNG"), testImage(3)));
+        QVERIFY(sameImage(Database::decodeImage(stored), testImage(3)));
+    }
+
+    // Every picture a caller stores comes back: a video frame (no alpha
+    // channel) as the same picture within JPEG's changes, anything with an
+    // alpha channel exactly (a waveform's levels are values kept in the
+    // pixels; transparency must stay), pictures with a colour table too;
+    // and a row written as PNG by an earlier version still reads, exactly.
+    void picturesReadBack_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<bool>("storedAsPng");
+        QTest::addColumn<bool>("exact");
+
+        // Gradients with a sharp-edged box, as a scaled-down frame shows.
+        QImage frame(160, 90, QImage::Format_RGB888);
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const bool box = x >= 40 && x < 100 && y >= 20 && y < 60;
+                frame.setPixel(x, y, box ? qRgb(230, 200, 40) : qRgb(x * 255 / 159, y * 255 / 89, 90));
+            }
+        }
+        QImage indexed(9, 5, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(10, 20, 30), qRgba(200, 100, 0, 128), qRgb(0, 255, 0)});
+        for (int y = 0; y < indexed.height(); ++y) {
+            for (int x = 0; x < indexed.width(); ++x)
+                indexed.setPixel(x, y, uint((x + y) % 3));
+        }
+        QImage opaqueLevels = testImage(12, 300, 2);
+        for (int x = 0; x < opaqueLevels.width(); ++x) {
+            for (int y = 0; y < 2; ++y)
+                opaqueLevels.setPixel(x, y, opaqueLevels.pixel(x, y) | 0xff000000u);
+        }
+        const QImage premultiplied =
+            testImage(11, 7, 3).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        QTest::newRow("video frame") << frame << false << false;
+        QTest::newRow("video frame, 32 bits") << frame.convertToFormat(QImage::Format_RGB32) << false << false;
+        QTest::newRow("odd width") << frame.copy(0, 0, 3, 1) << false << false;
+        QTest::newRow("waveform levels") << testImage(5, 641, 2) << false << true;
+        QTest::newRow("waveform levels, all opaque") << opaqueLevels << false << true;
+        QTest::newRow("colour table") << indexed << false << true;
+        QTest::newRow("premultiplied") << premultiplied << false << true;
+        QTest::newRow("PNG row of an earlier version") << testImage(8, 64, 36) << true << true;
+        QTest::newRow("PNG video frame of an earlier version") << frame << true << true;
+    }
+
+    void picturesReadBack()
+    {
+        QFETCH(QImage, image);
+        QFETCH(bool, storedAsPng);
+        QFETCH(bool, exact);
+
+        const QString key = QStringLiteral("picture");
+        if (storedAsPng) {
+            DatabaseFile file;
+            createVersion1File(file);
+            QVERIFY(file.exec(QStringLiteral("INSERT INTO thumbnails VALUES (?, datetime('now'), ?)"),
+                              {key, pngBytes(image)}));
+        } else {
+            Database* cache = startCache();
+            QVERIFY(cache->putThumbnail(key, image));
+            stopCache();
+        }
+
+        Database* cache = startCache();
+        const QImage fetched = cache->getThumbnail(key);
+        stopCache();
+        QCOMPARE(fetched.size(), image.size());
+        QVERIFY(exact ? sameImage(fetched, image) : closeImage(fetched, image));
+    }
+
+    // Bytes that no picture was stored as, a header cut short or claiming
+    // more pixels than follow, read as no picture rather than as garbage.
+    void damagedRowsReadNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+
+        const QByteArray stored = Database::encodeImage(testImage(9, 4, 4));
+        QTest::newRow("cut PNG") << QByteArray::fromHex("89504E470D0A");
+        QTest::newRow("no picture") << QByteArray("not a picture");
+        QTest::newRow("header only") << stored.left(20);
+        QTest::newRow("pixels cut short") << stored.left(stored.size() - 1);
+        QTest::newRow("pixels too many") << stored + QByteArray(4, 'x');
+        QByteArray huge = stored;
+        huge[12] = char(0xff);
+        huge[13] = char(0xff);
+        QTest::newRow("absurd width") << huge;
+        QByteArray noFormat = stored;
+        noFormat[20] = 0;
+        QTest::newRow("no pixel format") << noFormat;
+        QByteArray otherOrder = stored;
+        otherOrder[8] = otherOrder[8] == 'L' ? 'B' : 'L';
+        QTest::newRow("other byte order") << otherOrder;
+    }
+
+    void damagedRowsReadNothing()
+    {
+        QFETCH(QByteArray, bytes);
+
+        Database* cache = startCache();
+        QVERIFY(cache->putThumbnail(QStringLiteral("damaged"), testImage(4)));
+        stopCache();
+        {
+            DatabaseFile file;
+            QVERIFY(file.exec(QStringLiteral("UPDATE thumbnails SET image = ? WHERE hash = 'damaged'"),
+                              {bytes}));
+        }
+        cache = startCache();
+        QVERIFY(cache->getThumbnail(QStringLiteral("damaged")).isNull());
+        stopCache();
     }
 
     // A null image leaves a row whose bytes do not decode, like a damaged

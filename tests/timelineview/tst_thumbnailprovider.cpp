@@ -320,7 +320,10 @@ void TestThumbnailProvider::defaultSize()
     QCOMPARE(provider.openedServices, QStringList {"color"});
     QCOMPARE(image.size(), expected);
     QCOMPARE(size, expected);
-    QCOMPARE(QColor(image.pixel(expected.width() / 2, expected.height() / 2)), QColor(Qt::blue));
+    // A frame is kept in a lossy form: blue within a level or two.
+    const QRgb pixel = image.pixel(expected.width() / 2, expected.height() / 2);
+    QVERIFY2(qRed(pixel) <= 2 && qGreen(pixel) <= 2 && qBlue(pixel) >= 253,
+             qPrintable(QColor(pixel).name()));
 }
 
 void TestThumbnailProvider::servedFromCacheWithoutMedia_data()
@@ -441,7 +444,10 @@ void TestThumbnailProvider::throughQmlImage()
     // Frame 12 of 25 fps: frame 29 of 60 fps, at 0.483 s.
     const QImage cached = Database::singleton()->getThumbnail("qml 00:00:00.48");
     QCOMPARE(cached.size(), QSize(32, 18));
-    QCOMPARE(QColor(cached.pixel(16, 9)), QColor(Qt::green));
+    // A frame is kept in a lossy form: green within a level or two.
+    const QRgb pixel = cached.pixel(16, 9);
+    QVERIFY2(qRed(pixel) <= 2 && qGreen(pixel) >= 253 && qBlue(pixel) <= 2,
+             qPrintable(QColor(pixel).name()));
 }
 
 ORVANTA_TEST_GUI_MAIN(TestThumbnailProvider)
