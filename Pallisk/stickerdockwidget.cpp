@@ -22,7 +22,7 @@ namespace {
 
 const char* const kAnimationBoxStyleSheet =
     "QComboBox{background-color:rgb(82,82,82);color:rgb(185,185,185);"
-    "border:1px solid black;border-radius:3px;min-width:160px;}"
+    "border:1px solid black;border-radius:3px;min-width:140px;}"
     "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:15px;"
     "border-left:1px solid rgb(82,82,82);border-top-right-radius:4px;"
     "border-bottom-right-radius:4px;}"
@@ -77,7 +77,8 @@ void StickerDockWidget::setupTopBarUi()
     // The least width is the style sheet's: a minimum set on the widget
     // gives way to the min-width of whatever style sheet polishes it last
     // (the program's lets combo boxes shrink to 50 px, which cut the names
-    // off). Never narrower than its longest name either.
+    // off). Its 140 px of text and the drop-down area make the 160 px the box
+    // never goes below; never narrower than its longest name either.
     m_animationComboBox->setStyleSheet(QString::fromLatin1(kAnimationBoxStyleSheet));
     m_animationComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_animationComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -89,7 +90,9 @@ void StickerDockWidget::setupTopBarUi()
     row->setSpacing(10);
     row->addWidget(m_animationComboBox);
     ui->horizontalLayout_titlebar->addLayout(row);
-    ui->horizontalSpacer->changeSize(10, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    // The gap gives way first: at 1280x720 the dock is barely wider than
+    // the class box and this one.
+    ui->horizontalSpacer->changeSize(10, 20, QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui->horizontalLayout_titlebar->invalidate();
 
     setupAnimationComboboxData();

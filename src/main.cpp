@@ -257,10 +257,14 @@ int main(int argc, char** argv)
                          [&window](int signal) { window.endOnSignal(QuitSignals::exitCodeFor(signal)); });
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const QRect frame = window.geometry();
-        window.setGeometry(screen.width() / 2 - frame.width() / 2,
-                           screen.height() / 2 - frame.height() / 2, frame.width(),
-                           frame.height());
+        // The opening size shrinks to what a small screen leaves beside its
+        // task bar, down to the window's least size.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size = window.size()
+                               .boundedTo(available.size())
+                               .expandedTo(window.minimumSizeHint().expandedTo(window.minimumSize()));
+        window.setGeometry(screen.width() / 2 - size.width() / 2,
+                           screen.height() / 2 - size.height() / 2, size.width(), size.height());
         window.show();
         window.setFullScreen(app.fullScreen());
         // Watched from before its first picture, which may come as the

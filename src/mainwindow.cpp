@@ -834,8 +834,9 @@ void MainWindow::addResourceDock(QDockWidget* dock, QString tabButtonTitle,
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     // One column of items: narrow enough for the window to fit a
-    // 1280x720 screen.
-    dock->setMinimumSize(260, 272);
+    // 1280x720 screen, and wide enough for the sticker dock's class and
+    // animation boxes side by side.
+    dock->setMinimumSize(264, 272);
     dock->setTitleBarWidget(new QWidget);
     m_resourceContainer->addDock(dock, tabButtonTitle, tabButtonTooltip, tabButtonNormalIcon,
                                  tabButtonAcitveIcon);

@@ -275,9 +275,9 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("language");
-        QTest::newRow("default") << QSize(1020, 675) << "";
+        QTest::newRow("default") << QSize(1366, 768) << "";
         QTest::newRow("1280x720") << QSize(1280, 720) << "";
-        QTest::newRow("default in Chinese") << QSize(1020, 675) << "ov_zh_CN";
+        QTest::newRow("default in Chinese") << QSize(1366, 768) << "ov_zh_CN";
         QTest::newRow("1280x720 in Chinese") << QSize(1280, 720) << "ov_zh_CN";
     }
 

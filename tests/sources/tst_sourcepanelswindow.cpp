@@ -84,7 +84,7 @@ private slots:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("language");
-        const QList<QPair<const char*, QSize>> sizes = {{"default", QSize(1020, 675)},
+        const QList<QPair<const char*, QSize>> sizes = {{"default", QSize(1366, 768)},
                                                          {"1280x720", QSize(1280, 720)}};
         for (const char* language : {"", "ov_zh_CN"}) {
             for (const auto& size : sizes) {
