@@ -46,6 +46,8 @@ class MainWindow;
 // timeline dock, the filter controller with the video and audio filter
 // panels, the history dock, the export, jobs and render-task windows, and
 // the two dock containers with the resource docks and the property pages.
+// Its body lives in src/mainwindow*.cpp, one file per concern (the table in
+// ARCHITECTURE.md, "Where MainWindow's body lives").
 //
 // GUI thread only.
 class MainWindow : public QMainWindow, public PlayerHost

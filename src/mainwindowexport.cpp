@@ -78,3 +78,8 @@ void MainWindow::on_actionExportEDL_triggered()
         showWarning(tr("The EDL could not be saved to %1.").arg(QDir::toNativeSeparators(fileName)),
                     error);
 }
+
+void MainWindow::on_actionExport_selected_clip_as_template_file_triggered()
+{
+    m_timelineDock->exportSelectedClipAsTemplate();
+}
