@@ -379,7 +379,7 @@ void MainWindow::addResourceDock(QDockWidget* dock, QString tabButtonTitle,
     // One column of items: narrow enough for the window to fit a
     // 1280x720 screen, and wide enough for the sticker dock's class and
     // animation boxes side by side.
-    dock->setMinimumSize(264, 272);
+    dock->setMinimumSize(280, 272);
     dock->setTitleBarWidget(new QWidget);
     m_resourceContainer->addDock(dock, tabButtonTitle, tabButtonTooltip, tabButtonNormalIcon,
                                  tabButtonAcitveIcon);
