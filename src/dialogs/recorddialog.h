@@ -7,16 +7,14 @@
 #include <QString>
 #include <QTime>
 
+#include <Mlt.h>
+
 class AbstractJob;
 class EncodeJob;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
-
-namespace Mlt {
-class Producer;
-}
 
 // "Record Audio": records an audio input to a WAV file. After the user has
 // chosen the file, a countdown of 3, 2, 1, 0 covers the dialog; then MLT's

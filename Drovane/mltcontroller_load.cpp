@@ -1,0 +1,240 @@
+#include "mltcontroller.h"
+#include "mltcontroller_p.h"
+
+#include "consumerstop.h"
+#include "imageheader.h"
+
+#include <logger.h>
+#include <tamselsettings.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <signal.h>
+
+namespace Mlt {
+
+using namespace ControllerPrivate;
+
+int Controller::setProducer(Mlt::Producer* producer, bool isMulti)
+{
+    if (producer != m_producer.data())
+        close();
+    if (producer && producer->is_valid()) {
+        m_producer.reset(producer);
+        if (!isMulti)
+            fitExtremePicture(*producer, *m_profile);
+        return 0;
+    }
+    if (producer == m_producer.data())
+        m_producer.reset();
+    else
+        delete producer;
+    return 1;
+}
+
+Mlt::Producer* Controller::createProducer(const QString& path, const char* service)
+{
+    // MLT opens the path as the bytes the file system names it by.
+    const QByteArray resource = QFile::encodeName(path);
+    // A project is always MLT XML, and MLT's loader knows our extension
+    // only when its data folder carries our rules.
+    if (path.endsWith(QLatin1String(".ovp"), Qt::CaseInsensitive))
+        service = "xml";
+    if (service)
+        return new Mlt::Producer(*m_profile, service, resource.constData());
+    // No service: MLT's loader picks one and adds its normalising filters.
+    return new Mlt::Producer(*m_profile, nullptr, resource.constData());
+}
+
+Mlt::Producer* Controller::loadProducer(const QString& path)
+{
+    Mlt::Producer* producer = createProducer(path, nullptr);
+    if (producer && producer->is_valid())
+        qDebug() << path << "create producer success";
+    else
+        qDebug() << path << "create producer failed";
+    return producer;
+}
+
+int Controller::open(const QString& url)
+{
+    LOG_DEBUG() << url;
+    close();
+    m_loadWithGpu = TamselSettings::singleton().playerGPU();
+    QString error;
+    Mlt::Producer* producer = load(url, &error);
+    return adopt(url, producer, error);
+}
+
+void Controller::closeForLoad()
+{
+    close();
+    // The consumer's threads read the profile, which the load may change.
+    if (m_consumer)
+        ConsumerStop::stop(m_consumer.data());
+    m_loadWithGpu = TamselSettings::singleton().playerGPU();
+}
+
+Mlt::Producer* Controller::load(const QString& url, QString* error)
+{
+    const QString refusal = refusalOf(url);
+    if (!refusal.isEmpty()) {
+        LOG_WARNING() << refusal;
+        if (error)
+            *error = refusal;
+        return nullptr;
+    }
+    // With GPU processing and the mode taken from the media, the first
+    // producer only serves to find the mode; the one kept is made again.
+    const bool gpuReload = m_loadWithGpu && !m_profile->is_explicit();
+    QScopedPointer<Mlt::Producer> producer;
+    if (gpuReload) {
+        qDebug() << "open GPU";
+        producer.reset(createProducer(url, "abnormal"));
+    } else {
+        qDebug() << "no gpu";
+        producer.reset(loadProducer(url));
+    }
+    if (!producer || !producer->is_valid())
+        return nullptr;
+
+    const double fps = m_profile->fps();
+    if (!m_profile->is_explicit()) {
+        m_profile->from_producer(*producer);
+        m_profile->set_width(roundedWidth(m_profile->width()));
+    }
+    if (!qFuzzyCompare(fps, m_profile->fps()) || gpuReload) {
+        // The producer was made for the old frame rate; its timing is only
+        // right when it is made under the new one.
+        producer.reset();
+        producer.reset(loadProducer(url));
+        // The file may have gone or changed between the two loads.
+        if (!producer || !producer->is_valid())
+            return nullptr;
+    }
+    return producer.take();
+}
+
+int Controller::adopt(const QString& url, Mlt::Producer* producer, const QString& error)
+{
+    m_errorString = error;
+    if (!producer || !producer->is_valid()) {
+        delete producer;
+        m_producer.reset();
+        return 1;
+    }
+    m_producer.reset(producer);
+
+    if (text(*m_producer, "mlt_service") == QLatin1String("avformat")) {
+        // Skips MLT's check of the file on every seek, and keeps the
+        // sound of a paused clip under the player's control.
+        m_producer->set("mlt_service", "avformat-novalidate");
+        m_producer->set("mute_on_pause", 0);
+    }
+
+    // MLT's XML loader marks what it loaded. A tractor counts as a project
+    // only when it is one of ours.
+    if (m_url.isEmpty() && text(*m_producer, "xml") == QLatin1String("was here")) {
+        if (m_producer->get_int("_original_type") != mlt_service_tractor_type
+            || m_producer->property_exists(kTimelineProperty))
+            m_url = url;
+    }
+    setImageDurationFromDefault(m_producer.data());
+    return 0;
+}
+
+QString Controller::refusalOf(const QString& path)
+{
+    return path.isEmpty() ? QString() : refusalOf(QFileInfo(path));
+}
+
+QString Controller::refusalOf(const QFileInfo& info)
+{
+    // stat() first: opening a named pipe to look at it would block as well.
+    if (!info.exists())
+        return QString();
+    if (info.isFile())
+        return ImageHeader::refusalOf(info.filePath());
+    const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (info.isDir())
+        return QObject::tr("%1 is a folder, not a file.").arg(name);
+    return QObject::tr("%1 is not a regular file (a named pipe, socket or device).").arg(name);
+}
+
+void Controller::removeStaleScratchFiles()
+{
+    QDir temp = QDir::temp();
+    static const QRegularExpression ours(
+        QStringLiteral("^orvanta-save-(?:(\\d+)-)?[A-Za-z0-9]{6}\\.mlt$"));
+    const QStringList names =
+        temp.entryList({QStringLiteral("orvanta-save-*.mlt")}, QDir::Files | QDir::Hidden);
+    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = ours.match(name);
+        if (!match.hasMatch())
+            continue;
+        bool stale = false;
+        if (match.capturedRef(1).isEmpty()) {
+            // Named before the process was part of the name: only age tells
+            // whether a save may still be writing it.
+            stale = QFileInfo(temp.filePath(name)).lastModified().toUTC() < dayAgo;
+        } else {
+            bool ok = false;
+            const qint64 pid = match.captured(1).toLongLong(&ok);
+            stale = ok && pid > 0 && pid != QCoreApplication::applicationPid()
+                    && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        if (stale && temp.remove(name))
+            LOG_INFO() << "removed the stale scratch file" << temp.filePath(name);
+    }
+}
+
+bool Controller::openXML(const QString& path)
+{
+    LOG_DEBUG() << path;
+    close();
+    // MLT opens the path as the bytes the file system names it by.
+    const QByteArray resource = QFile::encodeName(path);
+    QScopedPointer<Mlt::Producer> producer(new Mlt::Producer(*m_profile, "xml", resource.constData()));
+    if (!producer->is_valid())
+        return true;
+
+    const double fps = m_profile->fps();
+    if (!m_profile->is_explicit()) {
+        m_profile->from_producer(*producer);
+        m_profile->set_width(roundedWidth(m_profile->width()));
+    }
+    if (!qFuzzyCompare(fps, m_profile->fps())) {
+        producer.reset();
+        producer.reset(new Mlt::Producer(*m_profile, "xml", resource.constData()));
+        if (!producer->is_valid())
+            return true;
+    }
+    producer->set(kVirtualProperty, 1);
+    producer->set("resource", resource.constData());
+    // When the display cannot take it (no consumer), nothing is open: say so.
+    return setProducer(new Mlt::Producer(*producer), false) != 0;
+}
+
+void Controller::close()
+{
+    LOG_DEBUG() << "begin";
+    if (m_profile->is_explicit()) {
+        pause();
+    } else if (m_consumer && !m_consumer->is_stopped()) {
+        ConsumerStop::stop(m_consumer.data());
+    }
+    if (isSeekableClip())
+        setSavedProducer(m_producer.data());
+    m_producer.reset();
+    LOG_DEBUG() << "end";
+}
+
+} // namespace Mlt
