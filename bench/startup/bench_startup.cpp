@@ -330,8 +330,7 @@ int main(int argc, char** argv)
     if (!BenchSupport::useHome(home) || !BenchSupport::usePrivateXDisplay())
         return 1;
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int result = BenchSupport::runBenchmarks();
     // FAIL is printed, not returned: `make bench` runs every benchmark, and

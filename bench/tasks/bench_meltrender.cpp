@@ -166,8 +166,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_meltrender: the media could not be made\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int status = BenchSupport::runBenchmarks();
     if (g_seconds.count("task") && g_seconds.count("melt") && g_seconds["melt"] > 0)
