@@ -215,8 +215,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not make the long file\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int status = BenchSupport::runBenchmarks();
 

@@ -1498,8 +1498,7 @@ int main(int argc, char** argv)
     TamselSettings::singleton().setTimelineShowWaveforms(false);
     TamselSettings::singleton().setPlayerGPU(false);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     {
         QScopedPointer<Mlt::Producer> clip(colourClip("#ff336699"));

@@ -480,8 +480,7 @@ int main(int argc, char** argv)
     g_fullCacheRows = BenchSupport::sized(kFullCacheRows, kSmokeFullCacheRows);
     makeThumbnails();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     SummaryReporter reporter;
     const int status = BenchSupport::runBenchmarks(&reporter);

@@ -224,8 +224,7 @@ int main(int argc, char** argv)
     if (!makeClip(g_clip))
         return 1;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int status = BenchSupport::runBenchmarks();
 

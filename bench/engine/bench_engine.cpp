@@ -473,8 +473,7 @@ int main(int argc, char** argv)
     // Started by the first benchmark that needs it, stopped at the end.
     PrivateDisplay display;
     g_display = &display;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int status = BenchSupport::runBenchmarks();
 

@@ -169,20 +169,9 @@ void BM_ExportJob(benchmark::State& state)
 // MLT's renderer with the same document, started directly.
 void BM_Melt(benchmark::State& state)
 {
-    double total = 0;
-    int run = 0;
-    for (auto _ : state) {
-        const QString target = g_dir->filePath(QString("melt-%1.mp4").arg(run));
-        const QString path = g_dir->filePath(QString("melt-%1.mlt").arg(run++));
-        const double seconds =
-            BenchSupport::meltRender(path, document(target));
-        if (seconds < 0 || !rendered(target)) {
-            state.SkipWithError("melt could not render the document");
-            return;
-        }
-        total += seconds;
-    }
-    record(state, "melt", total);
+    const double total = BenchSupport::meltRuns(state, *g_dir, "mp4", document);
+    if (total >= 0)
+        record(state, "melt", total);
 }
 
 BENCHMARK(BM_ExportJob)
@@ -217,8 +206,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_export: the timeline could not be made\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int status = BenchSupport::runBenchmarks();
     if (g_seconds.count("job") && g_seconds.count("melt") && g_seconds["melt"] > 0)

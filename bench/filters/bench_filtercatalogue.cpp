@@ -483,8 +483,7 @@ int main(int argc, char** argv)
     g_programCaches = &programCaches;
     QTemporaryDir programData;
     g_programData = &programData;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int status = BenchSupport::runBenchmarks();
     printSummary();

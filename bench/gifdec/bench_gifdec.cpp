@@ -190,8 +190,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_gifdec: ffmpeg could not make the animation\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     RateReporter reporter;
     const int status = BenchSupport::runBenchmarks(&reporter);

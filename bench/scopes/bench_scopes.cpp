@@ -157,8 +157,7 @@ int main(int argc, char** argv)
     // The loudness and peak meters make their filters on the engine's
     // profile.
     Mlt::Controller::singleton();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     return BenchSupport::runBenchmarks();
 }

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,8 +190,14 @@ BENCHMARK(BM_MeltVersion)
     ->Iterations(BenchSupport::iterations(5))
     ->UseManualTime();
 
-// Arg 0: a fresh home for every run; 1: a warm home.
-void BM_WindowShown(benchmark::State& state)
+using Measure = std::function<double(const QString& home, QString* failure)>;
+
+// Measures the program in a home once each iteration. Arg 0: a fresh home
+// for every run; 1: a warm home, which a first, untimed start of the program
+// has filled. Each figure goes to take with whether the home was warm; a
+// failed measure stops the benchmark.
+void measureInHomes(benchmark::State& state, const Measure& measure,
+                    const std::function<void(bool warm, double figure)>& take)
 {
     const bool warm = state.range(0) == 1;
     state.SetLabel(warm ? "warm home" : "fresh home");
@@ -206,14 +213,21 @@ void BM_WindowShown(benchmark::State& state)
             home.reset(new QTemporaryDir);
             state.ResumeTiming();
         }
-        const double ms = timeToShownWindow(home->path(), &failure);
-        if (ms < 0) {
+        const double figure = measure(home->path(), &failure);
+        if (figure < 0) {
             state.SkipWithError(qPrintable(failure));
             return;
         }
+        take(warm, figure);
+    }
+}
+
+void BM_WindowShown(benchmark::State& state)
+{
+    measureInHomes(state, timeToShownWindow, [&state](bool warm, double ms) {
         state.SetIterationTime(ms / 1000);
         g_figures[warm ? "warm" : "fresh"].push_back(ms);
-    }
+    });
 }
 BENCHMARK(BM_WindowShown)
     ->Arg(0)
@@ -226,28 +240,10 @@ BENCHMARK(BM_WindowShown)
 // is the run's, from start to settled memory.
 void BM_IdleWindowMemory(benchmark::State& state)
 {
-    const bool warm = state.range(0) == 1;
-    state.SetLabel(warm ? "warm home" : "fresh home");
-    std::unique_ptr<QTemporaryDir> home(new QTemporaryDir);
-    QString failure;
-    if (warm && timeToShownWindow(home->path(), &failure) < 0) {
-        state.SkipWithError(qPrintable(failure));
-        return;
-    }
-    for (auto _ : state) {
-        if (!warm) {
-            state.PauseTiming();
-            home.reset(new QTemporaryDir);
-            state.ResumeTiming();
-        }
-        const double mib = idleResidentMiB(home->path(), &failure);
-        if (mib < 0) {
-            state.SkipWithError(qPrintable(failure));
-            return;
-        }
+    measureInHomes(state, idleResidentMiB, [&state](bool warm, double mib) {
         state.counters["resident_MiB"] = mib;
         g_figures[warm ? "memory warm" : "memory fresh"].push_back(mib);
-    }
+    });
 }
 BENCHMARK(BM_IdleWindowMemory)
     ->Arg(0)
@@ -330,8 +326,7 @@ int main(int argc, char** argv)
     if (!BenchSupport::useHome(home) || !BenchSupport::usePrivateXDisplay())
         return 1;
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     const int result = BenchSupport::runBenchmarks();
     // FAIL is printed, not returned: `make bench` runs every benchmark, and

@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
@@ -89,6 +91,25 @@ double meltRender(const QString& path, const QString& document, const QStringLis
     if (!finished || melt.exitCode() != 0 || output.contains("ailed to load"))
         return -1;
     return seconds;
+}
+
+double meltRuns(benchmark::State& state, const QTemporaryDir& folder, const QString& extension,
+                const std::function<QString(const QString&)>& documentFor,
+                const QStringList& arguments)
+{
+    double total = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const QString target = folder.filePath(QString("melt-%1.%2").arg(run).arg(extension));
+        const QString path = folder.filePath(QString("melt-%1.mlt").arg(run++));
+        const double seconds = meltRender(path, documentFor(target), arguments);
+        if (seconds < 0 || QFileInfo(target).size() <= 0) {
+            state.SkipWithError("melt could not render the document");
+            return -1;
+        }
+        total += seconds;
+    }
+    return total;
 }
 
 } // namespace BenchSupport

@@ -5,6 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+class QTemporaryDir;
+
 // Timing a program as a child process, for benchmarks that start the built
 // program and measure it from launch to exit.
 namespace BenchSupport {
@@ -35,6 +41,14 @@ ProcessRun runProcess(const QString& program, const QStringList& arguments,
 // it could not load: its output says so.
 double meltRender(const QString& path, const QString& document,
                   const QStringList& arguments = QStringList());
+
+// Times melt for each iteration of the benchmark: documentFor(target)
+// rendered to a new file melt-N.extension in folder, with the arguments.
+// The seconds of all the renders; negative, with the benchmark stopped by
+// SkipWithError, when one could not be written or rendered nothing.
+double meltRuns(benchmark::State& state, const QTemporaryDir& folder, const QString& extension,
+                const std::function<QString(const QString&)>& documentFor,
+                const QStringList& arguments = QStringList());
 
 } // namespace BenchSupport
 

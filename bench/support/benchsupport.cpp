@@ -218,6 +218,12 @@ private:
 
 } // namespace
 
+bool readOptions(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
 int runBenchmarks(benchmark::BenchmarkReporter* reporter)
 {
     // Colours only on a terminal, as Google Benchmark's own console does.

@@ -53,7 +53,10 @@ benchmark::IterationCount iterations(benchmark::IterationCount n);
 // one iteration in a smoke run (Google Benchmark takes one or the other).
 benchmark::internal::Benchmark* minTime(benchmark::internal::Benchmark* b, double seconds);
 
-// Runs the benchmarks the command line chose (after benchmark::Initialize)
+// Takes Google Benchmark's options out of the command line. False, with
+// its message, when the command line holds one it does not know.
+bool readOptions(int& argc, char** argv);
+// Runs the benchmarks the command line chose (after readOptions)
 // with the reporter, the console's when null, and shuts Google Benchmark
 // down. Returns the program's exit code: 1 when a run reported an error
 // (SkipWithError), so that a benchmark that cannot measure any more fails

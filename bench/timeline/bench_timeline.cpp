@@ -773,8 +773,7 @@ int main(int argc, char** argv)
     Database::singleton();
 
     registerBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::readOptions(argc, argv))
         return 1;
     int status = 0;
     {

@@ -283,8 +283,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
-            if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            if (!BenchSupport::readOptions(argc, argv))
                 return 1;
             SummaryReporter reporter;
             status = BenchSupport::runBenchmarks(&reporter);

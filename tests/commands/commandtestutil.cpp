@@ -1,5 +1,6 @@
 #include "commandtestutil.h"
 
+#include "logcapture.h"
 #include "randomfilteredit.h"
 #include "randomtransitionedit.h"
 #include "timelinefixture.h"
@@ -27,6 +28,7 @@
 #include "trimclipoutcommand.h"
 
 #include <mltcontroller.h>
+#include <tamselsettings.h>
 
 #include <Mlt.h>
 
@@ -36,10 +38,21 @@
 #include <QScopedPointer>
 #include <QUndoStack>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 
 namespace CommandTest {
+
+bool startEngine()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    LogCapture::instance();
+    TamselSettings::singleton().setTimelineShowWaveforms(false);
+    TamselSettings::singleton().setPlayerGPU(false);
+    TamselSettings::singleton().setTimelineRippleAllTracks(false);
+    return Mlt::Controller::singleton() != nullptr;
+}
 
 int randomInt(std::mt19937& random, int low, int high)
 {

@@ -15,6 +15,12 @@ class QUndoStack;
 
 namespace CommandTest {
 
+// Sets up what every command test starts from, before its first case:
+// numbers written the C way (as project files hold them), the log captured,
+// no waveforms, no GPU player, ripple edits on one track, and the engine
+// started. Returns whether the engine is up.
+bool startEngine();
+
 // The timeline's project XML with what is not part of a project left out:
 // run-time properties (names starting with "_") and the ids MLT numbers as
 // it writes. Two timelines that save alike compare equal.

@@ -205,12 +205,7 @@ private:
 
 void TestCommands::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
-    TamselSettings::singleton().setTimelineRippleAllTracks(false);
-    QVERIFY(Mlt::Controller::singleton());
+    QVERIFY(CommandTest::startEngine());
 }
 
 void TestCommands::init()

@@ -103,12 +103,7 @@ class TestCommandsFidelity : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        LogCapture::instance();
-        TamselSettings::singleton().setTimelineShowWaveforms(false);
-        TamselSettings::singleton().setPlayerGPU(false);
-        TamselSettings::singleton().setTimelineRippleAllTracks(false);
-        QVERIFY(Mlt::Controller::singleton());
+        QVERIFY(CommandTest::startEngine());
     }
 
     // The capture keeps every record, and the undo records log each

@@ -33,12 +33,7 @@ class TestCommandsStress : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        LogCapture::instance();
-        TamselSettings::singleton().setTimelineShowWaveforms(false);
-        TamselSettings::singleton().setPlayerGPU(false);
-        TamselSettings::singleton().setTimelineRippleAllTracks(false);
-        QVERIFY(Mlt::Controller::singleton());
+        QVERIFY(CommandTest::startEngine());
     }
 
     void cleanupTestCase()

@@ -140,12 +140,7 @@ private:
 
 void TestTransitionCommands::initTestCase()
 {
-    std::setlocale(LC_NUMERIC, "C");
-    LogCapture::instance();
-    TamselSettings::singleton().setTimelineShowWaveforms(false);
-    TamselSettings::singleton().setPlayerGPU(false);
-    TamselSettings::singleton().setTimelineRippleAllTracks(false);
-    QVERIFY(Mlt::Controller::singleton());
+    QVERIFY(CommandTest::startEngine());
 }
 
 void TestTransitionCommands::init()

@@ -10,12 +10,12 @@
 // prints each step.
 
 #include "encodedock.h"
+#include "hurrieddialogservice.h"
 #include "jobqueue.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "player.h"
-#include "scripteddialogservice.h"
 #include "shownmainwindow.h"
 #include "randomwalk.h"
 #include "testsupport.h"
@@ -42,23 +42,6 @@
 
 namespace {
 
-// Answers every question as a person in a hurry: discard changes, no
-// repair, no recovery.
-class HurriedDialogs : public ScriptedDialogService
-{
-public:
-    QMessageBox::StandardButton message(const MessageBoxRequest& request) override
-    {
-        ScriptedDialogService::message(request);
-        for (QMessageBox::StandardButton button : {QMessageBox::Discard, QMessageBox::No,
-                                                    QMessageBox::Ok, QMessageBox::Cancel}) {
-            if (request.buttons & button)
-                return button;
-        }
-        return request.defaultButton;
-    }
-};
-
 bool ended(const QString& status)
 {
     return status == QLatin1String("done") || status == QLatin1String("failed")
@@ -76,7 +59,7 @@ class TestExportStress : public QObject
 
 private:
     QTemporaryDir m_dir;
-    HurriedDialogs* m_dialogs = nullptr;
+    HurriedDialogService* m_dialogs = nullptr;
     MainWindow* m_window = nullptr;
     QStringList m_clips;
     QStringList m_projects;
@@ -202,7 +185,7 @@ private slots:
             QVERIFY2(!made.isEmpty(), "ffmpeg could not make the media");
             m_clips << made;
         }
-        m_dialogs = new HurriedDialogs;
+        m_dialogs = new HurriedDialogService;
         m_window = startShownMainWindow();
         QVERIFY(m_window);
         QVERIFY(tabBar() && tabBar()->isVisible());

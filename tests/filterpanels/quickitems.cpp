@@ -1,6 +1,9 @@
 #include "quickitems.h"
 
 #include "filtersdock.h"
+#include "metadatamodel.h"
+
+#include <qmlmetadata.h>
 
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -41,6 +44,40 @@ void clickItem(QQuickWidget* view, QQuickItem* item, int fromBottom)
     const qreal y = fromBottom > 0 ? item->height() - fromBottom : item->height() / 2;
     const QPointF point = item->mapToScene(QPointF(item->width() / 2, y));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, point.toPoint());
+}
+
+int catalogueRow(MetadataModel& catalogue, const char* id)
+{
+    for (int row = 0; row < catalogue.rowCount(); ++row) {
+        if (catalogue.get(row)->uniqueId() == QLatin1String(id))
+            return row;
+    }
+    return -1;
+}
+
+bool addFromCatalogue(FiltersDock& filters, MetadataModel& catalogue, const char* id)
+{
+    QQuickItem* root = filters.rootObject();
+    QQuickItem* add = findItem(root, QStringLiteral("addButton"));
+    if (!add)
+        return false;
+    clickItem(filters.quickView(), add);
+    QQuickItem* search = findItem(root, QStringLiteral("searchField"));
+    if (!search || !QTest::qWaitFor([&] { return search->isVisible(); }))
+        return false;
+    const int row = catalogueRow(catalogue, id);
+    if (row < 0)
+        return false;
+    search->setProperty("text", catalogue.get(row)->name());
+    QQuickItem* tile = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        tile = findItem(root, QStringLiteral("catalogueTile_%1").arg(row));
+        return tile && tile->isVisible();
+    });
+    if (!shown)
+        return false;
+    clickItem(filters.quickView(), tile, 8);
+    return true;
 }
 
 } // namespace PanelTest

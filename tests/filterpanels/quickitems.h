@@ -7,6 +7,7 @@
 #include <functional>
 
 class FiltersDock;
+class MetadataModel;
 class QQuickItem;
 class QQuickWidget;
 
@@ -21,6 +22,11 @@ QQuickItem* panelOf(FiltersDock& dock);
 // Clicks the item where the view shows it (its centre, or dy from its
 // bottom when dy is positive), once the scene has placed it.
 void clickItem(QQuickWidget* view, QQuickItem* item, int fromBottom = 0);
+// The catalogue's row of the filter of that unique id; -1 when there is none.
+int catalogueRow(MetadataModel& catalogue, const char* id);
+// Adds the catalogue entry through the dock's + button and the tile the
+// search leaves; false when an item on the way did not show.
+bool addFromCatalogue(FiltersDock& filters, MetadataModel& catalogue, const char* id);
 
 } // namespace PanelTest
 

@@ -421,7 +421,9 @@ private:
                                                 : *window().videoFiltersDock();
         QMetaObject::invokeMethod(&window(), entry->isAudio() ? "onShowPropertiesAudioFilterDock"
                                                               : "onShowPropertiesVideoFilterDock");
-        if (!QTest::qWaitFor([&] { return filters.isVisible(); }) || !addFromCatalogue(filters, id))
+        MetadataModel& catalogue = *window().filterController()->metadataModel();
+        if (!QTest::qWaitFor([&] { return filters.isVisible(); })
+            || !addFromCatalogue(filters, catalogue, id))
             return failed("the catalogue's tile could not be clicked");
         if (!QTest::qWaitFor([&] {
                 QmlFilter* current = window().filterController()->currentFilter();
@@ -483,44 +485,6 @@ private:
             ok = true;
         }();
         return ok;
-    }
-
-    // Adds the catalogue entry through the dock's + button and the tile the
-    // search leaves.
-    bool addFromCatalogue(FiltersDock& filters, const char* id)
-    {
-        QQuickItem* root = filters.rootObject();
-        QQuickItem* add = findItem(root, QStringLiteral("addButton"));
-        if (!add)
-            return false;
-        clickItem(filters.quickView(), add);
-        QQuickItem* search = findItem(root, QStringLiteral("searchField"));
-        if (!search || !QTest::qWaitFor([&] { return search->isVisible(); }))
-            return false;
-        MetadataModel& catalogue = *window().filterController()->metadataModel();
-        const int row = catalogueRow(id);
-        if (row < 0)
-            return false;
-        search->setProperty("text", catalogue.get(row)->name());
-        QQuickItem* tile = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            tile = findItem(root, QStringLiteral("catalogueTile_%1").arg(row));
-            return tile && tile->isVisible();
-        });
-        if (!shown)
-            return false;
-        clickItem(filters.quickView(), tile, 8);
-        return true;
-    }
-
-    int catalogueRow(const char* id)
-    {
-        MetadataModel& catalogue = *window().filterController()->metadataModel();
-        for (int row = 0; row < catalogue.rowCount(); ++row) {
-            if (catalogue.get(row)->uniqueId() == QLatin1String(id))
-                return row;
-        }
-        return -1;
     }
 
     QScopedPointer<WindowFixture> m_fixture;

@@ -415,7 +415,8 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(&window(), audio ? "onShowPropertiesAudioFilterDock"
                                                                : "onShowPropertiesVideoFilterDock"));
             QTRY_VERIFY(filters.isVisible());
-            QVERIFY(addFromCatalogue(filters, id.toLatin1().constData()));
+            QVERIFY(addFromCatalogue(filters, *window().filterController()->metadataModel(),
+                                     id.toLatin1().constData()));
         }
         QTRY_COMPARE(attached.rowCount(), 1);
         QCOMPARE(attached.getMetadata(0)->uniqueId(), id);
@@ -887,7 +888,8 @@ private slots:
                 menu->trigger();
             } else if (action == QLatin1String("add")) {
                 const int count = attached.rowCount();
-                QVERIFY(addFromCatalogue(filters, "brightness"));
+                QVERIFY(addFromCatalogue(filters, *window().filterController()->metadataModel(),
+                                         "brightness"));
                 QTRY_COMPARE(attached.rowCount(), count + 1);
             } else {
                 const QString name = action == QLatin1String("up")     ? QStringLiteral("moveUpButton")
@@ -1121,41 +1123,6 @@ private:
                 continue;
             QVERIFY2(inRows.contains(filter->get_filter()), qPrintable(QString::number(index)));
         }
-    }
-
-    // Adds the catalogue entry through the dock's + button and the tile the
-    // search leaves.
-    bool addFromCatalogue(FiltersDock& filters, const char* id)
-    {
-        QQuickItem* root = filters.rootObject();
-        QQuickItem* add = findItem(root, QStringLiteral("addButton"));
-        if (!add)
-            return false;
-        clickItem(filters.quickView(), add);
-        QQuickItem* search = findItem(root, QStringLiteral("searchField"));
-        if (!search || !QTest::qWaitFor([&] { return search->isVisible(); }))
-            return false;
-        MetadataModel& catalogue = *window().filterController()->metadataModel();
-        search->setProperty("text", catalogue.get(catalogueRow(id))->name());
-        QQuickItem* tile = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            tile = findItem(root, QStringLiteral("catalogueTile_%1").arg(catalogueRow(id)));
-            return tile && tile->isVisible();
-        });
-        if (!shown)
-            return false;
-        clickItem(filters.quickView(), tile, 8);
-        return true;
-    }
-
-    int catalogueRow(const char* id)
-    {
-        MetadataModel& catalogue = *window().filterController()->metadataModel();
-        for (int row = 0; row < catalogue.rowCount(); ++row) {
-            if (catalogue.get(row)->uniqueId() == QLatin1String(id))
-                return row;
-        }
-        return -1;
     }
 
     QScopedPointer<WindowFixture> m_fixture;

@@ -217,11 +217,8 @@ private slots:
     {
         MultitrackModel& model = m_fixture->model();
         QUndoStack* stack = window().undoStack();
-        const QString path = QDir(m_fixture->folder()).filePath("spin.gif");
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                "testsrc=size=64x48:rate=10:duration=2", path});
-        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        const QString path = OrvantaTest::Media::animatedGif(m_fixture->folder(), "spin.gif");
+        QVERIFY2(!path.isEmpty(), "ffmpeg made no GIF");
         window().open(path);
         Mlt::Producer* shown = Mlt::Controller::singleton()->producer();
         QVERIFY(shown && shown->is_valid());

@@ -1,9 +1,9 @@
 #include "enginecriticalsection.h"
+#include "hurrieddialogservice.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "player.h"
-#include "scripteddialogservice.h"
 #include "shownmainwindow.h"
 #include "randomwalk.h"
 #include "testsupport.h"
@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QtTest/QtTest>
 
-
 // The player switched at random between what a person plays in it, as
 // fast as they could click: media clips playing, the timeline, seeks,
 // other files, projects opened and closed, and media files deleted under
@@ -32,34 +31,13 @@
 //
 // ORVANTA_STRESS_STEPS sets the number of steps (2 000 by default),
 // ORVANTA_STRESS_SEED the first seed of the random choices.
-namespace {
-
-// Answers every question as a person in a hurry: discard changes, no
-// repair, no recovery.
-class HurriedDialogs : public ScriptedDialogService
-{
-public:
-    QMessageBox::StandardButton message(const MessageBoxRequest& request) override
-    {
-        ScriptedDialogService::message(request);
-        for (QMessageBox::StandardButton button : {QMessageBox::Discard, QMessageBox::No,
-                                                    QMessageBox::Ok, QMessageBox::Cancel}) {
-            if (request.buttons & button)
-                return button;
-        }
-        return request.defaultButton;
-    }
-};
-
-} // namespace
-
 class TestPlayerSwitch : public QObject
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    HurriedDialogs* m_dialogs = nullptr;
+    HurriedDialogService* m_dialogs = nullptr;
     MainWindow* m_window = nullptr;
     // Media the steps open: pristine copies stay in "originals" and are
     // copied back when a step has deleted one.
@@ -169,7 +147,7 @@ private slots:
             m_clips << m_dir.filePath(name);
         }
 
-        m_dialogs = new HurriedDialogs;
+        m_dialogs = new HurriedDialogService;
         m_window = startShownMainWindow();
         QVERIFY(m_window);
 

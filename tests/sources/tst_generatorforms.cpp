@@ -5,6 +5,7 @@
 // aspect types and choices, and the noise form that has nothing to set.
 
 #include "layoutcheck.h"
+#include "generatorforms.h"
 #include "testsupport.h"
 
 #include "colorbarswidget.h"
@@ -40,21 +41,6 @@ Q_DECLARE_METATYPE(Mlt::Producer*)
 namespace {
 
 using FormFactory = std::function<QWidget*()>;
-
-QWidget* makeForm(const QString& name)
-{
-    if (name == QLatin1String("PlasmaWidget"))
-        return new PlasmaWidget;
-    if (name == QLatin1String("LissajousWidget"))
-        return new LissajousWidget;
-    if (name == QLatin1String("IsingWidget"))
-        return new IsingWidget;
-    if (name == QLatin1String("NoiseWidget"))
-        return new NoiseWidget;
-    if (name == QLatin1String("ColorBarsWidget"))
-        return new ColorBarsWidget;
-    return nullptr;
-}
 
 AbstractProducerWidget* formOf(QWidget* widget)
 {
@@ -111,9 +97,9 @@ private:
     Shown shown(const QString& formName)
     {
         Shown result;
-        std::unique_ptr<QWidget> maker(makeForm(formName));
+        std::unique_ptr<QWidget> maker(makeGeneratorForm(formName));
         result.producer.reset(formOf(maker.get())->producer(*m_profile));
-        result.widget.reset(makeForm(formName));
+        result.widget.reset(makeGeneratorForm(formName));
         formOf(result.widget.get())->setProducer(result.producer.get());
         return result;
     }
@@ -156,7 +142,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, service);
         QFETCH(QStringList, properties);
-        std::unique_ptr<QWidget> widget(makeForm(form));
+        std::unique_ptr<QWidget> widget(makeGeneratorForm(form));
         std::unique_ptr<Mlt::Producer> producer(formOf(widget.get())->producer(*m_profile));
         QVERIFY(producer->is_valid());
         QCOMPARE(QString::fromUtf8(producer->get("mlt_service")), service);
@@ -185,7 +171,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QStringList, defaults);
         // A host renaming the form keeps its folder.
-        std::unique_ptr<QWidget> widget(makeForm(form));
+        std::unique_ptr<QWidget> widget(makeGeneratorForm(form));
         widget->setObjectName(QStringLiteral("renamed"));
         Mlt::Properties saved;
         saved.load(presetFile(form, QStringLiteral("(defaults)")).toUtf8().constData());
@@ -461,7 +447,7 @@ private slots:
     {
         QFETCH(QString, form);
         QFETCH(bool, announces);
-        std::unique_ptr<QWidget> widget(makeForm(form));
+        std::unique_ptr<QWidget> widget(makeGeneratorForm(form));
         QCOMPARE(widget->objectName(), form);
         QCOMPARE(widget->metaObject()->indexOfSignal("producerChanged(Mlt::Producer*)") >= 0,
                  announces);
@@ -503,7 +489,7 @@ private slots:
         Mlt::Producer page(*m_profile, "color:black");
         page.set("resource", "plain:/home/user/titles/intro.html");
         page.set("transparent", 1);
-        std::unique_ptr<QWidget> widget(makeForm(form));
+        std::unique_ptr<QWidget> widget(makeGeneratorForm(form));
         if (form == QLatin1String("ColorProducerWidget")) {
             widget.reset(new ColorProducerWidget);
             Mlt::Properties colour;

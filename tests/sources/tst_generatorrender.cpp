@@ -3,6 +3,7 @@
 // one second of it renders to a file of 25 pictures (and sound, for the
 // tone).
 
+#include "generatorforms.h"
 #include "testsupport.h"
 
 #include "colorbarswidget.h"
@@ -24,25 +25,6 @@
 #include <memory>
 
 namespace {
-
-QWidget* makeForm(const QString& name)
-{
-    if (name == QLatin1String("ColorProducerWidget"))
-        return new ColorProducerWidget;
-    if (name == QLatin1String("NoiseWidget"))
-        return new NoiseWidget;
-    if (name == QLatin1String("PlasmaWidget"))
-        return new PlasmaWidget;
-    if (name == QLatin1String("LissajousWidget"))
-        return new LissajousWidget;
-    if (name == QLatin1String("IsingWidget"))
-        return new IsingWidget;
-    if (name == QLatin1String("ColorBarsWidget"))
-        return new ColorBarsWidget;
-    if (name == QLatin1String("ToneProducerWidget"))
-        return new ToneProducerWidget;
-    return nullptr;
-}
 
 struct Run
 {
@@ -103,7 +85,7 @@ private slots:
     {
         QFETCH(QString, form);
         QFETCH(bool, sound);
-        std::unique_ptr<QWidget> widget(makeForm(form));
+        std::unique_ptr<QWidget> widget(makeGeneratorForm(form));
         auto maker = dynamic_cast<AbstractProducerWidget*>(widget.get());
         QVERIFY(maker);
         std::unique_ptr<Mlt::Producer> producer(maker->producer(*m_profile));

@@ -5,6 +5,7 @@
 // Setting ORVANTA_PANEL_SCREENSHOTS to a folder saves a picture of the
 // dialog there.
 
+#include "fakedevices.h"
 #include "testsupport.h"
 
 #include "capturedevices.h"
@@ -26,20 +27,6 @@
 #include <clocale>
 
 namespace {
-
-class FakeDevices
-{
-public:
-    explicit FakeDevices(const CaptureDevices& devices)
-        : m_devices(devices)
-    {
-        CaptureDevices::setOverride(&m_devices);
-    }
-    ~FakeDevices() { CaptureDevices::setOverride(nullptr); }
-
-private:
-    CaptureDevices m_devices;
-};
 
 CaptureDevices machine(const QStringList& cards, const QStringList& inputs = QStringList())
 {

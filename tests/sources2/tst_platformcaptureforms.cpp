@@ -7,6 +7,7 @@
 // Setting ORVANTA_PANEL_SCREENSHOTS to a folder saves a picture of each
 // form there, for people to look at.
 
+#include "fakedevices.h"
 #include "testsupport.h"
 
 #include "avfoundationproducerwidget.h"
@@ -37,21 +38,6 @@
 Q_DECLARE_METATYPE(Mlt::Producer*)
 
 namespace {
-
-// The devices of an imagined machine for the duration of one test.
-class FakeDevices
-{
-public:
-    explicit FakeDevices(const CaptureDevices& devices)
-        : m_devices(devices)
-    {
-        CaptureDevices::setOverride(&m_devices);
-    }
-    ~FakeDevices() { CaptureDevices::setOverride(nullptr); }
-
-private:
-    CaptureDevices m_devices;
-};
 
 CaptureDevices machine(const QStringList& cameras, int screens, const QStringList& audio,
                        const QStringList& cards = QStringList())

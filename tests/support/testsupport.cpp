@@ -200,6 +200,19 @@ QString alphaVp9Video(const QString& folder, const QString& fileName, const QStr
     return runTool("ffmpeg", args) ? path : QString();
 }
 
+QString animatedGif(const QString& folder, const QString& fileName, double seconds, int fps,
+                    int width, int height)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    const QStringList args {
+        "-hide_banner", "-loglevel", "error", "-y",
+        "-f", "lavfi", "-i",
+        QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
+            .arg(width).arg(height).arg(fps).arg(QString::number(seconds, 'g', 6)),
+        path};
+    return runTool("ffmpeg", args) ? path : QString();
+}
+
 QString solidPng(const QString& folder, const QString& fileName, int width, int height,
                  const QString& colour)
 {

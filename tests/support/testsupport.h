@@ -75,6 +75,10 @@ QString toneWav(const QString& folder, const QString& fileName, double seconds =
 // filter graph that yields RGBA pictures, such as
 // "color=c=red@0.5:s=320x180:d=1:r=25,format=rgba".
 QString alphaVp9Video(const QString& folder, const QString& fileName, const QString& filterGraph);
+// An animated GIF of ffmpeg's test pattern (64x48 at 10 frames a second
+// unless asked otherwise).
+QString animatedGif(const QString& folder, const QString& fileName, double seconds = 2.0,
+                    int fps = 10, int width = 64, int height = 48);
 // A PNG of one colour.
 QString solidPng(const QString& folder, const QString& fileName, int width, int height,
                  const QString& colour);
