@@ -186,28 +186,28 @@ private slots:
     }
 
     // Geometry stored at close comes back at the next read; Restore Layout
-    // goes back to the built-in one. The docks' minimum sizes leave the
-    // window no narrower than the test display, so the heights tell.
+    // goes back to the built-in one. The heights tell: the least width
+    // changes with the height (the left tab strip's scroll bar).
     void geometry()
     {
         const int width = window().width();
         window().resize(width, 760);
-        QTRY_COMPARE(window().size(), QSize(width, 760));
+        QTRY_COMPARE(window().height(), 760);
         window().writeSettings();
         TamselSettings& settings = TamselSettings::singleton();
         QVERIFY(!settings.windowGeometry().isEmpty());
         QVERIFY(!settings.windowState().isEmpty());
 
         window().resize(width, 700);
-        QTRY_COMPARE(window().size(), QSize(width, 700));
+        QTRY_COMPARE(window().height(), 700);
         window().readWindowSettings();
-        QTRY_COMPARE(window().size(), QSize(width, 760));
+        QTRY_COMPARE(window().height(), 760);
 
         // The default is what the read found before restoring.
         action("actionRestoreLayout")->trigger();
-        QTRY_COMPARE(window().size(), QSize(width, 700));
+        QTRY_COMPARE(window().height(), 700);
         window().resize(width, 800);
-        QTRY_COMPARE(window().size(), QSize(width, 800));
+        QTRY_COMPARE(window().height(), 800);
     }
 
     // Hidden title bars: every docked dock of the window gets an empty
