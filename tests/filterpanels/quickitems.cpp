@@ -5,6 +5,7 @@
 
 #include <qmlmetadata.h>
 
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtTest>
@@ -77,6 +78,38 @@ bool addFromCatalogue(FiltersDock& filters, MetadataModel& catalogue, const char
     if (!shown)
         return false;
     clickItem(filters.quickView(), tile, 8);
+    return true;
+}
+
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* log)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // The document's own video mode: the tests' empty MLT_PROFILE would
+    // make melt render in its default one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("MLT_PROFILE"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    const QByteArray what = (program + ' ' + arguments.join(' ')).toUtf8();
+    if (!process.waitForStarted(60 * 1000)) {
+        *log = what + " did not start: " + process.errorString().toUtf8();
+        return false;
+    }
+    // melt loads every MLT module before it renders, which on a busy
+    // machine has taken minutes: the wait only bounds a hang.
+    if (!process.waitForFinished(240 * 1000)) {
+        *log = what + " did not finish within 240 s; its output so far:\n" + process.readAll();
+        process.kill();
+        process.waitForFinished(5000);
+        return false;
+    }
+    *log = process.readAll();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        log->prepend(what + " failed; its output:\n");
+        return false;
+    }
     return true;
 }
 

@@ -1,8 +1,10 @@
 #ifndef QUICKITEMS_H
 #define QUICKITEMS_H
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +29,10 @@ int catalogueRow(MetadataModel& catalogue, const char* id);
 // Adds the catalogue entry through the dock's + button and the tile the
 // search leaves; false when an item on the way did not show.
 bool addFromCatalogue(FiltersDock& filters, MetadataModel& catalogue, const char* id);
+// Runs a program (melt, ffmpeg) to its end in the document's own video mode
+// (no MLT_PROFILE); its output in log, or what went wrong when it did not
+// start, did not end within 240 s or failed.
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* log);
 
 } // namespace PanelTest
 

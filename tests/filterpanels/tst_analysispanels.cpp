@@ -61,42 +61,11 @@ const int kA1 = 2;
 // may take a while.
 const int kAnalysisMs = 240 * 1000;
 
-// Runs a program to its end; false with what it said when it did not end
-// well. melt loads every MLT module before it renders, which on a busy
-// machine has taken minutes, so the waits only bound a hang.
-bool run(const QString& program, const QStringList& arguments, QByteArray* log)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // The document's own video mode: the tests' empty MLT_PROFILE would
-    // make melt render in its default one.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("MLT_PROFILE"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    const QByteArray what = (program + ' ' + arguments.join(' ')).toUtf8();
-    if (!process.waitForStarted(60 * 1000)) {
-        *log = what + " did not start: " + process.errorString().toUtf8();
-        return false;
-    }
-    if (!process.waitForFinished(240 * 1000)) {
-        *log = what + " did not finish within 240 s; its output so far:\n" + process.readAll();
-        return false;
-    }
-    *log = process.readAll();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        log->prepend(what + " failed; its output:\n");
-        return false;
-    }
-    return true;
-}
-
 // The integrated loudness of a media file by ffmpeg's EBU R128 meter, in
 // LUFS; NaN (with the meter's output in log) when it gives none.
 double integratedLoudness(const QString& media, QByteArray* log)
 {
-    if (!run(QStringLiteral("ffmpeg"),
+    if (!PanelTest::runTool(QStringLiteral("ffmpeg"),
              {"-hide_banner", "-nostats", "-i", media, "-af", "ebur128", "-f", "null", "-"}, log))
         return std::nan("");
     // The summary at the end gives the loudness of the whole file.
@@ -115,7 +84,7 @@ QString quietTone(const QString& folder, const QString& name, double seconds, in
     const QString graph = QStringLiteral("sine=frequency=1000:sample_rate=%1:duration=%2,volume=-8.9dB")
                               .arg(sampleRate)
                               .arg(seconds);
-    if (!run(QStringLiteral("ffmpeg"),
+    if (!PanelTest::runTool(QStringLiteral("ffmpeg"),
              {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", graph, "-ac", "2",
               "-c:a", "pcm_s16le", path},
              &log)) {
@@ -145,11 +114,11 @@ QString shakyClip(const QString& folder, const QString& name, double seconds)
                              .arg(kSceneHeight)
                              .arg(kSceneWidth / 2 - 10)
                              .arg(kSceneHeight / 2 - 10);
-    if (!run(QStringLiteral("ffmpeg"),
+    if (!PanelTest::runTool(QStringLiteral("ffmpeg"),
              {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", card, "-frames:v",
               "1", scene},
              &log)
-        || !run(QStringLiteral("ffmpeg"),
+        || !PanelTest::runTool(QStringLiteral("ffmpeg"),
                 {"-hide_banner", "-loglevel", "error", "-y", "-loop", "1", "-framerate", "25",
                  "-i", scene, "-t", QString::number(seconds), "-vf",
                  QString::fromLatin1(kShake) + ",format=yuv420p", "-c:v", "mpeg4", "-q:v", "2",
@@ -259,7 +228,7 @@ private slots:
 
         window().saveXML(saved);
         const QString rendered = m_fixture->folder() + QStringLiteral("/loudness.wav");
-        QVERIFY2(run(QStringLiteral("melt"),
+        QVERIFY2(PanelTest::runTool(QStringLiteral("melt"),
                      {saved, "-consumer", "avformat:" + rendered, "vn=1", "acodec=pcm_s16le",
                       "real_time=-1"},
                      &log),
@@ -299,7 +268,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QString frames = projects[i] + QStringLiteral(".rgb");
             QByteArray log;
-            QVERIFY2(run(QStringLiteral("melt"),
+            QVERIFY2(PanelTest::runTool(QStringLiteral("melt"),
                          {projects[i], "-consumer", "avformat:" + frames, "f=rawvideo",
                           "pix_fmt=rgb24", "an=1", "real_time=-1"},
                          &log),

@@ -61,32 +61,6 @@ const QString kClassicTitle = QStringLiteral("YOUR TITLE HERE");
 const QString kClassicWords = QStringLiteral("YOUR TITLE HERE A short line to introduce it");
 const QRectF kClassicTitleBox(0.08, 0.30, 0.84, 0.22);
 
-// Runs a program to its end; false (with what it wrote in log) when it
-// could not start, did not end within the limit or failed. A render beside
-// other tests on a busy machine takes long; the limit only says what hung.
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* log)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // The document's own video mode: the tests' empty MLT_PROFILE would
-    // make melt render in its default one.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("MLT_PROFILE"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    const bool ended = process.waitForFinished(240 * 1000);
-    *log = program.toUtf8() + ' ' + arguments.join(QLatin1Char(' ')).toUtf8() + ": "
-           + (ended ? QByteArray() : QByteArray("did not end within 240 s; "))
-           + process.readAll().left(3000);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(5000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // Frames of a project exported by melt to an H.264 file (the first
 // `frames' of the timeline), each then taken from the file by ffmpeg as a
 // picture; null pictures (and the tools' words in log) when either failed.
@@ -97,7 +71,7 @@ QList<QImage> exportedFrames(const QString& project, const QString& folder, int 
     const QString video = QFileInfo(project).absolutePath() + "/"
                           + QFileInfo(project).completeBaseName() + ".mp4";
     QFile::remove(video);
-    if (!runTool(QStringLiteral("melt"),
+    if (!PanelTest::runTool(QStringLiteral("melt"),
                  {project, "in=0", QStringLiteral("out=%1").arg(frames - 1), "-consumer",
                   "avformat:" + video, "vcodec=libx264", "preset=ultrafast", "crf=12", "an=1",
                   "real_time=-1"},
@@ -108,7 +82,7 @@ QList<QImage> exportedFrames(const QString& project, const QString& folder, int 
         const QString png = QStringLiteral("%1/%2-%3.png")
                                 .arg(folder, QFileInfo(project).completeBaseName())
                                 .arg(frame);
-        if (!runTool(QStringLiteral("ffmpeg"),
+        if (!PanelTest::runTool(QStringLiteral("ffmpeg"),
                      {"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i", video, "-vf",
                       QStringLiteral("select=eq(n\\,%1)").arg(frame), "-frames:v", "1", png},
                      log))
