@@ -68,7 +68,10 @@ public:
     FilterController* filterController() const { return m_filterController; }
     FiltersDock* videoFiltersDock() const { return m_videoFiltersDock; }
     FiltersDock* audioFiltersDock() const { return m_audioFiltersDock; }
-    EncodeDock* encodeDock() const { return m_encodeDock; }
+    // The Export window, made the first time it is asked for: its presets
+    // and form cost a good part of the program's start, and it starts
+    // hidden.
+    EncodeDock* encodeDock();
     JobsDock* jobsDock() const { return m_jobsDock; }
     EncodeTaskDock* encodeTaskDock() const { return m_encodeTaskDock; }
     QDockWidget* historyDock() const { return m_historyDock; }
@@ -407,6 +410,8 @@ private:
     void setupFilters();
     void setupHistoryDock();
     void setupExportDocks();
+    // Makes the Export window and connects it; once.
+    void makeEncodeDock();
     void initParentDockForResourceDock();
     void initParentDockForPropteriesDock();
     void addResourceDocks();

@@ -242,15 +242,44 @@ void MainWindow::setupHistoryDock()
     ui->actionRedo->setDisabled(true);
 }
 
+EncodeDock* MainWindow::encodeDock()
+{
+    if (!m_encodeDock)
+        makeEncodeDock();
+    return m_encodeDock;
+}
+
+void MainWindow::makeEncodeDock()
+{
+    LOG_DEBUG() << "EncodeDock";
+    m_encodeDock = new EncodeDock;
+    m_encodeDock->installEventFilter(this);
+    m_encodeDock->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    m_encodeDock->setWindowModality(Qt::WindowModal);
+    m_encodeDock->hide();
+    // What it would have been told of the project opened so far.
+    m_encodeDock->onProducerOpened();
+
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_player,
+            &Player::onCaptureStateChanged);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_videoFiltersDock,
+            &QWidget::setDisabled);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_audioFiltersDock,
+            &QWidget::setDisabled);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, ui->actionOpen, &QAction::setDisabled);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, ui->actionOpenOther,
+            &QAction::setDisabled);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, ui->actionExit, &QAction::setDisabled);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, this,
+            &MainWindow::onCaptureStateChanged);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_historyDock, &QWidget::setDisabled);
+    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_propertiesDock,
+            &QWidget::setDisabled);
+}
+
 void MainWindow::setupExportDocks()
 {
     const Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
-    m_encodeDock = new EncodeDock;
-    m_encodeDock->installEventFilter(this);
-    m_encodeDock->setWindowFlags(flags);
-    m_encodeDock->setWindowModality(Qt::WindowModal);
-    m_encodeDock->hide();
-
     m_jobsDock = new JobsDock;
     m_jobsDock->installEventFilter(this);
     m_jobsDock->setWindowFlags(flags);
@@ -268,11 +297,22 @@ void MainWindow::setupExportDocks()
     connect(this, &MainWindow::producerOpened, m_filterController,
             [this] { m_filterController->setProducer(); });
     connect(this, &MainWindow::producerOpened, this, &MainWindow::onProducerOpened);
-    connect(this, &MainWindow::producerOpened, m_encodeDock, &EncodeDock::onProducerOpened);
-    connect(this, &MainWindow::profileChanged, m_encodeDock, &EncodeDock::onProfileChanged);
+    // The Export window, once made, follows the project; until then there
+    // is nothing to tell it.
+    connect(this, &MainWindow::producerOpened, this, [this] {
+        if (m_encodeDock)
+            m_encodeDock->onProducerOpened();
+    });
+    connect(this, &MainWindow::profileChanged, this, [this] {
+        if (m_encodeDock)
+            m_encodeDock->onProfileChanged();
+    });
     connect(this, &MainWindow::profileChanged, this, &MainWindow::onProfileChanged);
 
-    connect(m_timelineDock, &TimelineDock::clipCopied, m_encodeDock, &EncodeDock::onProducerOpened);
+    connect(m_timelineDock, &TimelineDock::clipCopied, this, [this] {
+        if (m_encodeDock)
+            m_encodeDock->onProducerOpened();
+    });
     // The clip opened asked for its file's hash; it keeps it once read.
     connect(&FileHashCache::singleton(), &FileHashCache::hashReady, this,
             [](const QString& path) {
@@ -282,20 +322,6 @@ void MainWindow::setupExportDocks()
                     && Mlt::Controller::hashPath(*producer) == path)
                     engine->getHash(*producer);
             });
-
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_player,
-            &Player::onCaptureStateChanged);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_videoFiltersDock,
-            &QWidget::setDisabled);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_audioFiltersDock,
-            &QWidget::setDisabled);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, ui->actionOpen, &QAction::setDisabled);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, ui->actionOpenOther,
-            &QAction::setDisabled);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, ui->actionExit, &QAction::setDisabled);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, this,
-            &MainWindow::onCaptureStateChanged);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_historyDock, &QWidget::setDisabled);
 
     connect(&JobQueue::singleton(), &JobQueue::jobAdded, m_jobsDock, &QWidget::show);
     connect(&JobQueue::singleton(), &JobQueue::jobAdded, m_jobsDock, &QWidget::raise);
@@ -410,8 +436,6 @@ void MainWindow::setupPropertiesDocks()
     auto floatingScroll = new QScrollArea;
     floatingScroll->setWidgetResizable(true);
     m_propertiesDock->setWidget(floatingScroll);
-    connect(m_encodeDock, &EncodeDock::captureStateChanged, m_propertiesDock,
-            &QWidget::setDisabled);
 
     m_simplePropertiesDock = new QDockWidget(tr("Simple Properties"));
     m_simplePropertiesDock->setObjectName("simplePropertiesDock");
@@ -780,7 +804,7 @@ void MainWindow::onEncodeTriggered(bool checked)
         LOG_DEBUG() << "clipCount is:" << count;
         const bool blank = info && info->resource && qstrcmp(info->resource, "blank") == 0;
         if (count != 1 || !blank) {
-            m_encodeDock->show();
+            encodeDock()->show();
             return;
         }
     }

@@ -32,6 +32,7 @@ FiltersDock::FiltersDock(MetadataModel* metadataModel, AttachedFiltersModel* att
     , m_metadataModel(metadataModel)
     , m_attachedModel(attachedModel)
     , m_video(video)
+    , m_qmlDir(qmlDir)
     , m_quickView(new QQuickWidget(Lanvoe::sharedEngine(), this))
 {
     LOG_DEBUG() << "begin";
@@ -56,7 +57,20 @@ FiltersDock::FiltersDock(MetadataModel* metadataModel, AttachedFiltersModel* att
     m_context->setContextProperty(QStringLiteral("isVideo"), m_video);
     setCurrentFilter(nullptr, nullptr, -1);
 
-    loadView(qmlDir);
+    // The paths serve every view on the shared engine; the engine keeps
+    // each once. A folder that is not there adds nothing. They are added
+    // now, as before any other view loads, although the document itself
+    // waits.
+    QQmlEngine* engine = m_quickView->engine();
+    for (const QString& path : {qmlDir.filePath(QStringLiteral("views/filter")),
+                                qmlDir.filePath(QStringLiteral("modules"))}) {
+        if (QFileInfo(path).isDir())
+            engine->addImportPath(path);
+    }
+    m_quickView->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    m_quickView->setClearColor(palette().window().color());
+    // Nothing told yet: the empty page the document starts as.
+    m_rowAnnounced = false;
 
     connect(this, &QDockWidget::visibilityChanged, this, &FiltersDock::onSelectedTabChanged);
     LOG_DEBUG() << "end";
@@ -64,22 +78,35 @@ FiltersDock::FiltersDock(MetadataModel* metadataModel, AttachedFiltersModel* att
 
 FiltersDock::~FiltersDock() = default;
 
+void FiltersDock::ensureView()
+{
+    if (m_viewLoaded)
+        return;
+    m_viewLoaded = true;
+    loadView(m_qmlDir);
+    QQuickItem* root = loadedRoot();
+    if (!root)
+        return;
+    // What the dock was told before the document was there.
+    if (m_rowAnnounced) {
+        if (m_rowHasPanel)
+            QMetaObject::invokeMethod(root, "setCurrentFilter",
+                                      Q_ARG(QVariant, QVariant(m_currentRow)));
+        else
+            QMetaObject::invokeMethod(root, "clearCurrentFilter",
+                                      Q_ARG(QVariant, QVariant(m_currentRow)));
+    }
+    if (m_fadeInDuration)
+        setFadeDuration(QStringLiteral("fadeIn"), m_fadeInDuration);
+    if (m_fadeOutDuration)
+        setFadeDuration(QStringLiteral("fadeOut"), m_fadeOutDuration);
+}
+
 void FiltersDock::loadView(const QDir& qmlDir)
 {
     LOG_DEBUG() << "begin";
     QQmlEngine* engine = m_quickView->engine();
-    // The paths serve every view on the shared engine; the engine keeps
-    // each once. A folder that is not there adds nothing.
     const QString viewPath = qmlDir.filePath(QStringLiteral("views/filter"));
-    const QString modulesPath = qmlDir.filePath(QStringLiteral("modules"));
-    for (const QString& path : {viewPath, modulesPath}) {
-        if (QFileInfo(path).isDir())
-            engine->addImportPath(path);
-    }
-
-    m_quickView->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    m_quickView->setClearColor(palette().window().color());
-
     const QString file = QDir(viewPath).filePath(QStringLiteral("filterview.qml"));
     if (!QFileInfo::exists(file)) {
         // An install without the filter views still runs, with empty docks.
@@ -100,20 +127,39 @@ void FiltersDock::loadView(const QDir& qmlDir)
         }
     }
 
-    if (QQuickItem* root = rootObject()) {
+    if (QQuickItem* root = loadedRoot()) {
         if (root->metaObject()->indexOfSignal("currentFilterRequested(int)") >= 0)
             connect(root, SIGNAL(currentFilterRequested(int)), this,
                     SIGNAL(currentFilterRequested(int)));
         else
             LOG_WARNING() << "the filter view has no signal currentFilterRequested(int)";
     }
-    emit currentFilterRequested(0);
     LOG_DEBUG() << "end";
 }
 
-QQuickItem* FiltersDock::rootObject() const
+QQuickWidget* FiltersDock::quickView()
+{
+    ensureView();
+    return m_quickView;
+}
+
+QQuickItem* FiltersDock::rootObject()
+{
+    ensureView();
+    return loadedRoot();
+}
+
+QQuickItem* FiltersDock::loadedRoot() const
 {
     return m_quickView->rootObject();
+}
+
+void FiltersDock::showEvent(QShowEvent* event)
+{
+    // Before the view's first picture and before the page, now shown,
+    // chooses its filter.
+    ensureView();
+    QDockWidget::showEvent(event);
 }
 
 QObject* FiltersDock::currentFilter() const
@@ -136,7 +182,10 @@ void FiltersDock::setCurrentFilter(QObject* filter, QmlMetadata* meta, int index
     auto* qmlFilter = qobject_cast<QmlFilter*>(filter);
     m_context->setContextProperty(QStringLiteral("filter"), qmlFilter);
     m_context->setContextProperty(QStringLiteral("metadata"), meta);
-    if (QQuickItem* root = rootObject())
+    m_currentRow = index;
+    m_rowHasPanel = true;
+    m_rowAnnounced = true;
+    if (QQuickItem* root = loadedRoot())
         QMetaObject::invokeMethod(root, "setCurrentFilter", Q_ARG(QVariant, QVariant(index)));
 
     // Only the shown filter's changes concern the window. The controller
@@ -159,7 +208,10 @@ void FiltersDock::clearCurrentFilter(int index)
     // playhead; the next panel connects its own.
     disconnect(this, SIGNAL(positionChanged()), nullptr, nullptr);
     m_context->setContextProperty(QStringLiteral("metadata"), nullptr);
-    if (QQuickItem* root = rootObject())
+    m_currentRow = index;
+    m_rowHasPanel = false;
+    m_rowAnnounced = true;
+    if (QQuickItem* root = loadedRoot())
         QMetaObject::invokeMethod(root, "clearCurrentFilter", Q_ARG(QVariant, QVariant(index)));
     // The controller deletes the old filter right after announcing the next
     // one; no binding may reach it in between. The view's own function above
@@ -173,14 +225,16 @@ void FiltersDock::clearCurrentFilter(int index)
 
 void FiltersDock::setCurrentRow(int index)
 {
-    QQuickItem* root = rootObject();
+    m_currentRow = index;
+    m_rowAnnounced = true;
+    QQuickItem* root = loadedRoot();
     if (root && root->metaObject()->indexOfMethod("setCurrentRow(QVariant)") >= 0)
         QMetaObject::invokeMethod(root, "setCurrentRow", Q_ARG(QVariant, QVariant(index)));
 }
 
 void FiltersDock::setFadeDuration(const QString& objectName, int duration)
 {
-    QQuickItem* root = rootObject();
+    QQuickItem* root = loadedRoot();
     if (!root)
         return;
     if (QObject* fade = root->findChild<QObject*>(objectName, Qt::FindChildrenRecursively))
@@ -232,6 +286,7 @@ void FiltersDock::onSelectedTabChanged(bool visible)
 {
     if (!visible)
         return;
-    if (QQuickItem* root = rootObject())
+    ensureView();
+    if (QQuickItem* root = loadedRoot())
         QMetaObject::invokeMethod(root, "reChooseFilter");
 }

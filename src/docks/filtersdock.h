@@ -35,6 +35,13 @@ class QmlMetadata;
 // objects named "fadeIn" and "fadeOut" with an int property "duration".
 // Whatever it lacks is simply not called; a missing document leaves the
 // dock empty.
+//
+// The document is made the first time the dock is shown, or asked for its
+// view or root object, not when the dock is made: compiling it costs a
+// good part of the program's start, and the filter pages start hidden.
+// What the dock was told meanwhile (the current filter and its row, the
+// fades) is handed to the document when it is made, the last of each only;
+// making it asks the filter controller for nothing.
 class FiltersDock : public QDockWidget
 {
     Q_OBJECT
@@ -68,11 +75,15 @@ public:
     void setExtraQmlContextProperty(const QString& name, QObject* object);
     QObject* extraQmlContextProperty(const QString& name) const;
 
-    QQuickWidget* quickView() const { return m_quickView; }
+    // The view, its document made first if it is not yet.
+    QQuickWidget* quickView();
     // The view's own context, where its context properties live.
     QQmlContext* qmlContext() const { return m_context; }
-    // The document's root object; null when it could not be loaded.
-    QQuickItem* rootObject() const;
+    // The document's root object, made first if it is not yet; null when
+    // it could not be loaded.
+    QQuickItem* rootObject();
+    // Whether the document has been made (or tried).
+    bool isViewLoaded() const { return m_viewLoaded; }
 
     // The filter shown, or null; a filter object of the filter controller,
     // which owns it.
@@ -118,8 +129,15 @@ public slots:
     void onChangePosition();
     void onSelectedTabChanged(bool visible);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Makes the document once.
+    void ensureView();
     void loadView(const QDir& qmlDir);
+    // The root object if the document is made; never makes it.
+    QQuickItem* loadedRoot() const;
     void setFadeDuration(const QString& objectName, int duration);
 
     MetadataModel* m_metadataModel;
@@ -128,6 +146,14 @@ private:
     int m_position = 0;
     int m_fadeInDuration = 0;
     int m_fadeOutDuration = 0;
+    // The attached row last announced (-1 for none) and whether its panel
+    // was asked for (a current filter) or taken down, for a document made
+    // later.
+    int m_currentRow = -1;
+    bool m_rowHasPanel = false;
+    bool m_rowAnnounced = false;
+    QDir m_qmlDir;
+    bool m_viewLoaded = false;
     QQuickWidget* m_quickView = nullptr;
     QQmlContext* m_context = nullptr;
     QPointer<QmlFilter> m_currentFilter;

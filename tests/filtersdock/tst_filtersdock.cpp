@@ -33,6 +33,13 @@ signals:
     void filterPropertyValueChanged();
 };
 
+// What makes a filter page's document.
+enum class Need
+{
+    Shown,
+    Asked
+};
+
 enum class Announced
 {
     Nothing,
@@ -158,11 +165,11 @@ private slots:
             QCOMPARE(contextObject(dock, "attachedfiltersmodel"), &m_attachedModel);
             for (const char* name : {"settings", "application", "view"})
                 QVERIFY2(contextObject(dock, name), name);
-            // Nothing is current yet, and the document's own handler heard
-            // the request the dock makes once it has loaded.
+            // Nothing is current yet, and loading asked for no filter: the
+            // page chooses its filter when it is shown.
             QCOMPARE(root(dock, "hasFilter").toBool(), false);
             QCOMPARE(root(dock, "hasMetadata").toBool(), false);
-            QCOMPARE(root(dock, "requestsHeard").toList(), QVariantList{0});
+            QCOMPARE(root(dock, "requestsHeard").toList(), QVariantList{});
         }
         // The document's own folder serves its imports.
         const QStringList imports = Lanvoe::sharedEngine()->importPathList();
@@ -373,6 +380,56 @@ private slots:
         for (const QList<QVariant>& arguments : qAsConst(seeks))
             seen << arguments.first().toInt();
         QCOMPARE(seen, emitted);
+    }
+
+    void documentMadeWhenFirstNeeded_data()
+    {
+        QTest::addColumn<int>("need");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("shown, filter current") << int(Need::Shown) << false;
+        QTest::newRow("shown, filter cleared") << int(Need::Shown) << true;
+        QTest::newRow("asked for, filter current") << int(Need::Asked) << false;
+        QTest::newRow("asked for, filter cleared") << int(Need::Asked) << true;
+    }
+
+    // The document waits until the page is shown or its view is asked for;
+    // it then starts from what the dock was told meanwhile (the last
+    // filter and row, the fades), and making it asks for no filter.
+    void documentMadeWhenFirstNeeded()
+    {
+        QFETCH(int, need);
+        QFETCH(bool, cleared);
+        FiltersDock* dock = makeDock();
+        QSignalSpy requested(dock, &FiltersDock::currentFilterRequested);
+        QmlFilter* filter = makeFilter();
+        dock->setCurrentFilter(filter, m_metadata, 0);
+        dock->setCurrentFilter(filter, m_metadata, 2);
+        if (cleared)
+            dock->clearCurrentFilter(1);
+        dock->setFadeInDuration(25);
+        QVERIFY(!dock->isViewLoaded());
+
+        if (Need(need) == Need::Shown) {
+            dock->resize(400, 300);
+            dock->show();
+            QVERIFY(dock->isViewLoaded());
+            QTRY_COMPARE(root(dock, "reChooseCount").toInt(), 1);
+        }
+        QVERIFY(dock->rootObject());
+        QVERIFY(dock->isViewLoaded());
+        QCOMPARE(root(dock, "setCount").toInt(), cleared ? 0 : 1);
+        QCOMPARE(root(dock, "clearCount").toInt(), cleared ? 1 : 0);
+        if (cleared) {
+            QCOMPARE(root(dock, "lastClearIndex").toInt(), 1);
+        } else {
+            QCOMPARE(root(dock, "lastSetIndex").toInt(), 2);
+            QCOMPARE(rootObject(dock, "filterAtSet"), filter);
+        }
+        QObject* in = dock->rootObject()->findChild<QObject*>(QStringLiteral("fadeIn"));
+        QVERIFY(in);
+        QCOMPARE(in->property("duration").toInt(), 25);
+        QCOMPARE(requested.count(), 0);
+        dock->hide();
     }
 
     // The page asks the view to choose its filter again each time it comes

@@ -1,5 +1,8 @@
 #include "commandtestutil.h"
+#include "containerdock.h"
+#include "encodedock.h"
 #include "enginecriticalsection.h"
+#include "filtersdock.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -19,6 +22,7 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest/QtTest>
@@ -235,6 +239,38 @@ private slots:
         }
         delete m_window;
         delete m_dialogs;
+    }
+
+    // The filter pages' documents and the Export window cost much of the
+    // start and start hidden: the shown window has made none of them. A
+    // page makes its document when its button shows it; the Export window
+    // is made once, when first asked for.
+    void hiddenPartsWaitUntilNeeded()
+    {
+        auto encodeDocks = [] {
+            int count = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                count += qobject_cast<EncodeDock*>(widget) ? 1 : 0;
+            return count;
+        };
+        FiltersDock* video = m_window->videoFiltersDock();
+        FiltersDock* audio = m_window->audioFiltersDock();
+        QVERIFY(!video->isViewLoaded());
+        QVERIFY(!audio->isViewLoaded());
+        QCOMPARE(encodeDocks(), 0);
+
+        ContainerDock* right = m_window->propertiesContainer();
+        right->buttons().at(1).button->click();
+        QVERIFY(video->isVisible());
+        QVERIFY(video->isViewLoaded());
+        QVERIFY(!audio->isViewLoaded());
+        m_window->showPropertiesDock();
+
+        EncodeDock* exportWindow = m_window->encodeDock();
+        QVERIFY(exportWindow);
+        QVERIFY(!exportWindow->isVisible());
+        QCOMPARE(m_window->encodeDock(), exportWindow);
+        QCOMPARE(encodeDocks(), 1);
     }
 
     void spaceTogglesPlayback_data()
