@@ -46,9 +46,6 @@ static void initPlayerResources()
 namespace {
 
 const int kFadeMilliseconds = 350;
-// How long after a producer opens the player settles its play state: the
-// engine needs that long to start pulling frames from the new producer.
-const int kAfterOpenMilliseconds = 500;
 
 QPushButton* makeButton(QWidget* parent, const QString& toolTip, const QString& image,
                         bool withPressed = true)
@@ -108,7 +105,6 @@ Player::Player(QWidget* parent)
     // what the person did or acts on a producer it was not meant for.
     m_afterOpenTimer = new QTimer(this);
     m_afterOpenTimer->setSingleShot(true);
-    m_afterOpenTimer->setInterval(kAfterOpenMilliseconds);
     connect(m_afterOpenTimer, &QTimer::timeout, this, [this] {
         if (m_afterOpenPlays)
             play(1.0);

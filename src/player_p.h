@@ -18,6 +18,9 @@ const int kZoomCount = int(sizeof(kZoomTable) / sizeof(kZoomTable[0]));
 const QString kDurationMarkup = QStringLiteral("<h4><font color=#7e7e7e>%1</font></h4>");
 // Slider value of unity gain.
 const double kUnityVolume = 88.0;
+// How long after a clip opens the player starts playing it: the engine
+// needs that long to start pulling frames from the new producer.
+const int kAfterOpenMilliseconds = 500;
 
 inline QString iconPath(const QString& name)
 {

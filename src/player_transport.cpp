@@ -150,13 +150,17 @@ void Player::onProducerOpened(bool play)
     if (m_pauseAfterOpen) {
         m_pauseAfterOpen = false;
         m_afterOpenPlays = false;
-        m_afterOpenTimer->start();
+        // The seek that shows the first frame starts the stopped engine
+        // itself: nothing to wait for but the end of the open in progress
+        // (a project's timeline is still being laid out), so that the
+        // picture comes as soon as the window is free.
+        m_afterOpenTimer->start(0);
     } else if (controller->consumer() && controller->consumer()->is_stopped()) {
         this->play(1.0);
     } else {
         seek(0);
         m_afterOpenPlays = true;
-        m_afterOpenTimer->start();
+        m_afterOpenTimer->start(kAfterOpenMilliseconds);
     }
 }
 

@@ -492,6 +492,35 @@ private slots:
         action("actionClose")->trigger();
     }
 
+    // A project opened paused asks for its first frame as soon as the
+    // window is free again, not after a fixed pause: the engine was
+    // stopped by the open, and the seek starts it. One turn of the event
+    // loop after the open is all the settling step takes.
+    void projectAsksForItsFirstFrameAtOnce()
+    {
+        reset();
+        const QString media = OrvantaTest::Media::colourBarsVideo(m_dir.path(), "first.avi", 2.0);
+        QVERIFY(!media.isEmpty());
+        m_window->open(media);
+        m_window->timelineDock()->append(1);
+        const QString path = m_dir.filePath("first.ovp");
+        QCOMPARE(saveAs(path), path);
+        action("actionClose")->trigger();
+
+        m_window->open(path);
+        Player* player = m_window->player();
+        QVERIFY(player->isSettlingAfterOpen());
+        QCoreApplication::processEvents();
+        QVERIFY2(!player->isSettlingAfterOpen(),
+                 "the player still waits before asking for the project's first frame");
+        QVERIFY2(QTest::qWaitFor([&] { return player->framesShown() > 0; }, 30000),
+                 "the project's first frame was never shown");
+        Mlt::Producer* producer = Mlt::Controller::singleton()->producer();
+        QVERIFY(producer && producer->is_valid());
+        QCOMPARE(producer->get_speed(), 0.0);
+        action("actionClose")->trigger();
+    }
+
     void saveAsSuffix_data()
     {
         QTest::addColumn<QString>("chosen");
