@@ -173,6 +173,15 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
 
     m_tempProducer = new Mlt::Producer(m_profile, service.toUtf8().constData(),
                                        resource.constData());
+    if (m_tempProducer->is_valid() && service == QLatin1String("avformat-novalidate")) {
+        // The levels need the sound alone. A media file's picture decoder
+        // would otherwise open with a thread and frame buffers for each
+        // core, for every file read at once: most of the memory a project's
+        // opening takes beyond the engine's, and time taken from the
+        // first picture. The file opens at the first frame, after these.
+        m_tempProducer->set("video_index", -1);
+        m_tempProducer->set("threads", 1);
+    }
     if (m_tempProducer->is_valid()) {
         for (const char* name : {"audiochannels", "audioconvert", "audiolevel"}) {
             Mlt::Filter filter(m_profile, name);

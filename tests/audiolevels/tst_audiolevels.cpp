@@ -209,6 +209,7 @@ private slots:
     void noTask_data();
     void noTask();
     void sameMediaSharesOneTask();
+    void levelsFollowTheSound_data();
     void levelsFollowTheSound();
     void mediaWithoutSound_data();
     void mediaWithoutSound();
@@ -228,6 +229,7 @@ private:
     QString m_tone;       // 1 s, 440 Hz
     QString m_step;       // 3 s stereo: 2 s of silence, then a full-scale sine
     QString m_silentVideo; // 2 s of video, no audio stream
+    QString m_stepVideo; // m_step's sound beside 3 s of video
     int m_copies = 0;
 };
 
@@ -254,6 +256,11 @@ void TestAudioLevels::initTestCase()
     QCOMPARE(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
                                           "-i", "testsrc=size=160x120:rate=25:duration=2", "-an",
                                           "-c:v", "mpeg4", m_silentVideo}),
+             0);
+    m_stepVideo = m_dir.filePath("step.avi");
+    QCOMPARE(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                                          "-i", "testsrc=size=160x120:rate=24:duration=3", "-i",
+                                          m_step, "-c:v", "mpeg4", "-c:a", "pcm_s16le", m_stepVideo}),
              0);
 }
 
@@ -414,12 +421,21 @@ void TestAudioLevels::sameMediaSharesOneTask()
     QCOMPARE(AudioLevelsTask::levelsFromImage(cached).size(), 48);
 }
 
+void TestAudioLevels::levelsFollowTheSound_data()
+{
+    QTest::addColumn<QString>("media");
+    QTest::newRow("sound file") << QStringLiteral("step.wav");
+    // Its levels are read from the sound alone, the picture left undecoded.
+    QTest::newRow("video with sound") << QStringLiteral("step.avi");
+}
+
 void TestAudioLevels::levelsFollowTheSound()
 {
+    QFETCH(QString, media);
     // The waveform reads 25 level frames per second, whatever the rate of
     // the timeline (24 here) or of MLT's default profile: frame f of the
     // list measures the sound from f / 25 s on.
-    Timeline timeline({copyOf(m_step)});
+    Timeline timeline({copyOf(m_dir.filePath(media))});
     QCOMPARE(timeline.clips[0]->get_fps(), 24.0);
     const QByteArray profile = qgetenv("MLT_PROFILE");
     qputenv("MLT_PROFILE", "atsc_720p_60");
