@@ -13,6 +13,7 @@
 #include "timelinedock.h"
 #include "timelinefixture.h"
 #include "timelineinvariant.h"
+#include "trackchangewatch.h"
 #include "windowfixture.h"
 
 #include <mltcontroller.h>
@@ -48,6 +49,11 @@ private:
     QTemporaryDir m_dir;
     ScriptedDialogService* m_dialogs = nullptr;
     MainWindow* m_window = nullptr;
+    // Every case here edits the timeline the player shows, through the
+    // window and through the fixtures that set the tracks up; a change of
+    // its tracks outside the engine's critical section races the render
+    // threads and crashes now and then.
+    TrackChangeWatch m_trackChanges;
 
     TimelineDock& dock() { return *m_window->timelineDock(); }
     MultitrackModel& model() { return dock().model(); }
@@ -97,8 +103,24 @@ private slots:
         QTRY_VERIFY(dock().rootObject());
     }
 
+    void init()
+    {
+        Mlt::Controller* engine = Mlt::Controller::singleton();
+        QVERIFY2(engine->consumer() && !engine->consumer()->is_stopped() && engine->producer()
+                     && engine->producer()->get_producer() == model().tractor()->get_producer(),
+                 "the player does not show the timeline");
+        m_trackChanges.resetCount();
+        m_trackChanges.watch(model().tractor());
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_trackChanges.violations(), 0);
+    }
+
     void cleanupTestCase()
     {
+        m_trackChanges.watch(nullptr);
         delete m_window;
         delete m_dialogs;
     }

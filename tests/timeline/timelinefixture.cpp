@@ -3,6 +3,7 @@
 #include "logcapture.h"
 #include "multitrackmodel.h"
 
+#include <enginecriticalsection.h>
 #include <mltcontroller.h>
 #include <tamselsettings.h>
 
@@ -102,30 +103,37 @@ bool setEntries(MultitrackModel& model, int row, const QString& text)
 
     QMap<QString, QSharedPointer<Mlt::Producer>> media;
     QVector<QPair<int, int>> mixes; // left entry index, length
-    playlist->clear();
-    const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& token : tokens) {
-        QRegularExpressionMatch match;
-        if ((match = blankToken.match(token)).hasMatch()) {
-            playlist->blank(match.captured(1).toInt() - 1);
-        } else if ((match = clipToken.match(token)).hasMatch()) {
-            const QString label = match.captured(1);
-            if (!media.contains(label))
-                media.insert(label, QSharedPointer<Mlt::Producer>(colourClip(label)));
-            playlist->append(*media.value(label), match.captured(2).toInt(),
-                             match.captured(3).toInt());
-        } else if ((match = mixToken.match(token)).hasMatch()) {
-            mixes.append(qMakePair(playlist->count() - 1, match.captured(1).toInt()));
-        } else {
-            return false;
+    {
+        // The window's tests build tracks of the timeline its player shows:
+        // a render thread may be pulling a frame through the entries this
+        // clears, as it may during any edit of the program's own.
+        Mlt::EngineCriticalSection::Hold hold;
+        playlist->clear();
+        const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& token : tokens) {
+            QRegularExpressionMatch match;
+            if ((match = blankToken.match(token)).hasMatch()) {
+                playlist->blank(match.captured(1).toInt() - 1);
+            } else if ((match = clipToken.match(token)).hasMatch()) {
+                const QString label = match.captured(1);
+                if (!media.contains(label))
+                    media.insert(label, QSharedPointer<Mlt::Producer>(colourClip(label)));
+                playlist->append(*media.value(label), match.captured(2).toInt(),
+                                 match.captured(3).toInt());
+            } else if ((match = mixToken.match(token)).hasMatch()) {
+                mixes.append(qMakePair(playlist->count() - 1, match.captured(1).toInt()));
+            } else {
+                return false;
+            }
+        }
+        // From the last, so that the earlier indexes still hold.
+        for (int i = mixes.size() - 1; i >= 0; --i) {
+            if (!makeTransition(*playlist, mixes.at(i).first, mixes.at(i).second))
+                return false;
         }
     }
-    // From the last, so that the earlier indexes still hold.
-    for (int i = mixes.size() - 1; i >= 0; --i) {
-        if (!makeTransition(*playlist, mixes.at(i).first, mixes.at(i).second))
-            return false;
-    }
     model.reload();
+    Mlt::EngineCriticalSection::Hold hold;
     model.adjustBackgroundDuration();
     return true;
 }

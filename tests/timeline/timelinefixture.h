@@ -50,7 +50,9 @@ void makeDefaultTimeline(MultitrackModel& model);
 
 // Replaces the entries of a row's track with those of the text, straight
 // in MLT, and resets the model's views as a load would; the model's own
-// edits are not used. False when the text or the row is wrong.
+// edits are not used. The tracks change inside the engine's critical
+// section, as a command's edits do, so a window's player may show the
+// timeline meanwhile. False when the text or the row is wrong.
 bool setEntries(MultitrackModel& model, int row, const QString& entries);
 
 // The entries of a row's track as text; "<no track>" for a missing row.
