@@ -449,10 +449,10 @@ void GLWidget::initializeGL()
     }
     if (m_isInitialized) {
         // A scene graph made again has a new context: only the shader
-        // belongs to it; the renderer keeps the context it shares with.
+        // belongs to it, and the next frame drawn makes it again; the
+        // renderer keeps the context it shares with.
         delete m_shader;
         m_shader = nullptr;
-        createShader();
         LOG_DEBUG() << "end";
         return;
     }
@@ -486,8 +486,9 @@ void GLWidget::initializeGL()
                 emit gpuNotSupported();
         }
     }
-    // Made after the GPU decision so that it fits the frames to come.
-    createShader();
+    // The shader is compiled by the first frame drawn (paintGL), which
+    // also fits it to the GPU decision: an empty display draws none, and
+    // compiling it here held up the window's first picture.
 
     // The contexts that share with this one are made while it is not
     // current; QQuickWidget renders on its own surface, which is restored.

@@ -86,6 +86,9 @@ public:
     // counts once however often the scene is drawn again, and not at all
     // when a newer one replaced it before it was painted.
     quint64 framesPainted() const { return m_framesPainted; }
+    // Whether the shader that draws frames is compiled: not before the
+    // first frame is drawn.
+    bool hasFrameShader() const { return m_shader != nullptr; }
     // GPU processing (MLT's movit) is in use: the setting was on, MLT's
     // "glsl.manager" could be made and the platform has not refused it.
     bool isGpuMode() const { return m_gpuMode; }

@@ -29,7 +29,7 @@ FilterDockWidget::FilterDockWidget(int type, MainInterface* mainInterface, QWidg
 {
     setObjectName(type == AudioFilter ? QStringLiteral("AudioFilterDockWidget")
                                       : QStringLiteral("VideoFilterDockWidget"));
-    readTranslatJsFile(getQmlDirPath() + QStringLiteral("/views/filter/translateTool.js"));
+    m_scriptPath = getQmlDirPath() + QStringLiteral("/views/filter/translateTool.js");
 }
 
 QString FilterDockWidget::getQmlDirPath() const
@@ -50,6 +50,21 @@ void FilterDockWidget::setQmlDirPath(const QString& path)
 
 void FilterDockWidget::readTranslatJsFile(QString path)
 {
+    scriptEngine();
+    evaluateFile(path);
+}
+
+QScriptEngine& FilterDockWidget::scriptEngine()
+{
+    if (!m_scriptEngine) {
+        m_scriptEngine.reset(new QScriptEngine);
+        evaluateFile(m_scriptPath);
+    }
+    return *m_scriptEngine;
+}
+
+void FilterDockWidget::evaluateFile(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "Errpr::js file open error!!!";
@@ -59,9 +74,9 @@ void FilterDockWidget::readTranslatJsFile(QString path)
     stream.setCodec("UTF-8");
     const QString script = stream.readAll();
     file.close();
-    m_scriptEngine.evaluate(script, QString(), 1);
+    m_scriptEngine->evaluate(script, QString(), 1);
     // A script that does not evaluate leaves its names untranslated.
-    m_scriptEngine.clearExceptions();
+    m_scriptEngine->clearExceptions();
 }
 
 void FilterDockWidget::previewFilter(QString path)
@@ -123,13 +138,14 @@ QString FilterDockWidget::translatedName(const QString& name)
     const QString function = TranslationHelper::isChineseLanguage()
         ? QStringLiteral("transEn2Ch")
         : QStringLiteral("transEn2Short");
-    QScriptValue translate = m_scriptEngine.globalObject().property(function);
+    QScriptEngine& engine = scriptEngine();
+    QScriptValue translate = engine.globalObject().property(function);
     if (!translate.isFunction())
         return name;
     const QScriptValue result =
         translate.call(QScriptValue(), QScriptValueList {QScriptValue(name)});
-    if (m_scriptEngine.hasUncaughtException()) {
-        m_scriptEngine.clearExceptions();
+    if (engine.hasUncaughtException()) {
+        engine.clearExceptions();
         return name;
     }
     if (result.isUndefined() || result.isNull() || result.isError())

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QScriptEngine>
 
+#include <memory>
+
 class MainInterface;
 
 // The video (type 0) or audio (type 1) filters of the program's catalogue,
@@ -20,6 +22,9 @@ class MainInterface;
 // (<qml>/views/filter/translateTool.js, global functions transEn2Ch and
 // transEn2Short) gives the name shown. A name the script cannot give
 // (no script, no function, an error or an empty answer) shows as it came.
+// The script's engine is made, and the script read, when the first name
+// is translated: a dock never shown needs neither, and making them held
+// up the window's first picture.
 class PALLISK_EXPORT FilterDockWidget : public BaseDockWidget
 {
     Q_OBJECT
@@ -35,8 +40,8 @@ public:
     // then into Resources, share, orvanta and qml, skipping a step whose
     // folder does not exist; or the folder a test has set.
     QString getQmlDirPath() const;
-    // Evaluates the translation script at path; an unreadable file is
-    // logged and leaves the engine as it was.
+    // Evaluates the translation script at path, after the dock's own; an
+    // unreadable file is logged and leaves the engine as it was.
     void readTranslatJsFile(QString path);
     // Plays the preview clip at path in the program's preview player.
     void previewFilter(QString path);
@@ -56,11 +61,16 @@ protected:
 
 private:
     QString translatedName(const QString& name);
+    // The engine, made with the dock's script on the first call.
+    QScriptEngine& scriptEngine();
+    void evaluateFile(const QString& path);
 
     MainInterface* m_mainInterface;
     int m_type;
     QList<FilterInfo> m_filtersInfo;
-    QScriptEngine m_scriptEngine;
+    // The script of the QML folder the dock was made for.
+    QString m_scriptPath;
+    std::unique_ptr<QScriptEngine> m_scriptEngine;
 };
 
 #endif // FILTERDOCKWIDGET_H

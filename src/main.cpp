@@ -24,6 +24,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -32,6 +33,10 @@
 
 #include <Mlt.h>
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
+
+#include <future>
 #include <thread>
 
 #include <time.h>
@@ -113,6 +118,23 @@ private:
     QWindow* m_window;
     qint64 m_shownMs = -1;
 };
+
+// Whether the platform draws with OpenGL. Asking loads the platform's
+// OpenGL plug-in, here on the GUI thread, before any other thread may ask.
+bool platformHasOpenGL()
+{
+    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    return platform && platform->hasCapability(QPlatformIntegration::OpenGL);
+}
+
+// Makes and drops an OpenGL context, which loads the platform's OpenGL
+// driver: a large library (software OpenGL brings a whole compiler) that
+// stays loaded for the window's contexts.
+void loadOpenGLDriver()
+{
+    QOpenGLContext context;
+    context.create();
+}
 
 void writeShownState(MainWindow& window, const QString& path, qint64 shownMs)
 {
@@ -231,13 +253,28 @@ int main(int argc, char** argv)
         // The engine loads its modules (most of a second) on a thread of its
         // own while the splash screen, the styles and the theme are made;
         // the window's engine takes the same repository once it is ready.
-        std::thread engineModules([] { Mlt::Factory::init(); });
+        // Then the thread loads the OpenGL driver while the window is built:
+        // one thread's loading of libraries waits for another's, so the
+        // driver, loaded meanwhile by the splash screen, held up the
+        // engine's modules and the window with them.
+        const bool loadOpenGL = platformHasOpenGL();
+        std::promise<void> modulesLoaded;
+        std::future<void> modulesReady = modulesLoaded.get_future();
+        std::thread engineModules([&modulesLoaded, loadOpenGL] {
+            Mlt::Factory::init();
+            modulesLoaded.set_value();
+            if (loadOpenGL)
+                loadOpenGLDriver();
+        });
 
+        // The splash screen draws without OpenGL, and so loads no driver.
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
         auto splash = new OvSplashScreen(QPixmap(":/splash.png"));
         setSplashScreen(splash);
         splash->showMessage(QCoreApplication::translate("main", "Loading plugins..."),
                             Qt::AlignHCenter | Qt::AlignBottom, Qt::white);
         splash->show();
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
 
         // The log folder of the previous run went before the log file was
         // opened (Application), so nothing of this run is lost with it.
@@ -250,7 +287,7 @@ int main(int argc, char** argv)
         QFontDatabase::addApplicationFont(":/fonts/DigifaceWide.ttf");
         MainWindow::changeTheme("dark");
 
-        engineModules.join();
+        modulesReady.wait();
         MainWindow& window = MainWindow::singleton();
         app.setMainWindow(&window);
         QObject::connect(&quitSignals, &QuitSignals::received, &window,
@@ -265,6 +302,8 @@ int main(int argc, char** argv)
                                .expandedTo(window.minimumSizeHint().expandedTo(window.minimumSize()));
         window.setGeometry(screen.width() / 2 - size.width() / 2,
                            screen.height() / 2 - size.height() / 2, size.width(), size.height());
+        // The window's first OpenGL use finds the driver loaded.
+        engineModules.join();
         window.show();
         window.setFullScreen(app.fullScreen());
         // Watched from before its first picture, which may come as the

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "cachediconstyle.h"
 #include "logger.h"
 #include "qmlapplication.h"
 #include "tamselsettings.h"
@@ -24,6 +25,19 @@ void addResourceIconThemes()
         paths << folder;
         QIcon::setThemeSearchPaths(paths);
     }
+}
+
+// Makes the named style the application's, with its title bar icons made
+// once (CachedIconStyle), and returns it; an unknown name leaves the style
+// as it is, as QApplication::setStyle does.
+QStyle* setStyleNamed(const QString& name)
+{
+    QStyle* base = QStyleFactory::create(name);
+    if (!base)
+        return QApplication::style();
+    auto style = new CachedIconStyle(base);
+    QApplication::setStyle(style);
+    return style;
 }
 
 } // namespace
@@ -68,18 +82,17 @@ void MainWindow::changeTheme(const QString& theme)
     LOG_DEBUG() << "begin";
     addResourceIconThemes();
     if (theme == QLatin1String("dark")) {
-        QApplication::setStyle(QStringLiteral("Windows"));
+        setStyleNamed(QStringLiteral("Windows"));
         QApplication::setPalette(darkPalette());
         QIcon::setThemeName(QStringLiteral("light"));
     } else if (theme == QLatin1String("light")) {
-        QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
-        QApplication::setStyle(style);
+        QStyle* style = setStyleNamed(QStringLiteral("Fusion"));
         QApplication::setPalette(style->standardPalette());
         QIcon::setThemeName(QStringLiteral("light"));
     } else {
         // The platform's own style; its palette only through the System
         // action, so that code asking for the style alone keeps the colours.
-        QApplication::setStyle(qApp->property("system-style").toString());
+        setStyleNamed(qApp->property("system-style").toString());
         QIcon::setThemeName(QStringLiteral("oxygen"));
     }
     emit QmlApplication::singleton().paletteChanged();

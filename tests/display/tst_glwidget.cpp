@@ -447,6 +447,8 @@ private slots:
     void rectFollowsWidget();
     void zoomAndOffsetProperties();
     void framesPainted();
+    void shaderMadeByFirstFrame_data();
+    void shaderMadeByFirstFrame();
     void colour_data();
     void colour();
     void placement_data();
@@ -561,6 +563,40 @@ void TestGLWidget::framesPainted()
     const QImage shown = widget->grabFramebuffer();
     QCOMPARE(widget->framesPainted(), quint64(2));
     QVERIFY(near(shown.pixel(shown.width() / 2, shown.height() / 2), Qt::red, 24));
+}
+
+// The display shows its first, empty picture without compiling the shader
+// that draws frames (a cost of the window's first picture); the first frame
+// drawn compiles it and shows, whichever way it comes.
+void TestGLWidget::shaderMadeByFirstFrame_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::newRow("frames uploaded by the display") << false;
+    QTest::newRow("frames uploaded by the renderer") << true;
+}
+
+void TestGLWidget::shaderMadeByFirstFrame()
+{
+    QFETCH(bool, threaded);
+    TestDisplay* widget = installTestDisplay(threaded);
+    widget->setProfile(QStringLiteral("quarter_pal"));
+    widget->resize(320, 240);
+    QVERIFY(showAndInitialise(widget));
+
+    const QImage empty = widget->grabFramebuffer();
+    QVERIFY2(isBlack(empty.pixel(empty.width() / 2, empty.height() / 2)),
+             qPrintable(describe(empty.pixel(empty.width() / 2, empty.height() / 2))));
+    QVERIFY(!widget->hasFrameShader());
+
+    QCOMPARE(widget->open(QStringLiteral("color:#ff0000")), 0);
+    QCOMPARE(widget->setProducer(new Mlt::Producer(*widget->producer())), 0);
+    widget->seek(0);
+    QImage image;
+    const bool shown = waitForPicture(widget, [](const QImage& i) {
+        return near(i.pixel(i.width() / 2, i.height() / 2), Qt::red, 8);
+    }, &image);
+    QVERIFY2(shown, qPrintable(describe(image.pixel(image.width() / 2, image.height() / 2))));
+    QVERIFY(widget->hasFrameShader());
 }
 
 void TestGLWidget::rectFollowsWidget()

@@ -13,6 +13,7 @@
 #include "treepaths.h"
 #include "windowfixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -20,11 +21,13 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QMenu>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
@@ -532,6 +535,46 @@ private slots:
             QCOMPARE(now, paletteName(QApplication::style()->standardPalette()));
         else
             QCOMPARE(now, before);
+    }
+
+    // Every dock of the window shows the one close and float icon its
+    // theme's style made once (a style made them anew, from their image
+    // files, at each of the docks' many questions on the way to the first
+    // picture), and they look as the style's own.
+    void themesMakeDockButtonIconsOnce_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("style");
+        QTest::newRow("dark") << "dark" << "windows";
+        QTest::newRow("light") << "light" << "fusion";
+        QTest::newRow("system") << "system" << "system";
+    }
+
+    void themesMakeDockButtonIconsOnce()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, style);
+        MainWindow::changeTheme(theme);
+        auto restore = qScopeGuard([] { MainWindow::changeTheme(QStringLiteral("dark")); });
+        const QString styleName = style == "system" ? qApp->property("system-style").toString() : style;
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(styleName));
+        QVERIFY(plain);
+        for (const char* button : {"qt_dockwidget_closebutton", "qt_dockwidget_floatbutton"}) {
+            QList<QIcon> icons;
+            for (QDockWidget* dock : window().findChildren<QDockWidget*>()) {
+                if (auto shown = dock->findChild<QAbstractButton*>(QLatin1String(button),
+                                                                   Qt::FindDirectChildrenOnly))
+                    icons << shown->icon();
+            }
+            QVERIFY2(icons.size() >= 3, button);
+            for (const QIcon& icon : icons)
+                QCOMPARE(icon.cacheKey(), icons.first().cacheKey());
+            const QStyle::StandardPixmap kind = QLatin1String(button) == "qt_dockwidget_closebutton"
+                                                    ? QStyle::SP_TitleBarCloseButton
+                                                    : QStyle::SP_TitleBarNormalButton;
+            QCOMPARE(icons.first().pixmap(16, 16).toImage(),
+                     plain->standardIcon(kind).pixmap(16, 16).toImage());
+        }
     }
 
     // The icons asked for by theme name come from the program's light

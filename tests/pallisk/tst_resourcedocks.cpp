@@ -445,6 +445,42 @@ private slots:
         QCOMPARE(dock.objectName(), QString("AudioFilterDockWidget"));
     }
 
+    // A dock reads its translation script when it first shows names, not
+    // when it is made (the window makes its filter docks hidden, on the
+    // way to its first picture); it keeps the script it read.
+    void filterScriptReadWhenFirstNeeded_data()
+    {
+        QTest::addColumn<bool>("builtBefore");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("script changed before the first names") << false << "Glow 2";
+        QTest::newRow("script changed after the first names") << true << "Glow 1";
+    }
+
+    void filterScriptReadWhenFirstNeeded()
+    {
+        QFETCH(bool, builtBefore);
+        QFETCH(QString, shown);
+        const QString folder = m_root.filePath(QStringLiteral("changing"));
+        const QString path = folder + "/views/filter/translateTool.js";
+        const auto writeScript = [&path](int version) {
+            return writeFile(path, QStringLiteral("function transEn2Short(name) { return name + ' %1'; }")
+                                       .arg(version)
+                                       .toUtf8());
+        };
+        QVERIFY(writeScript(1));
+        FilterDockWidget::setQmlDirPath(folder);
+        TamselSettings::singleton().setLanguage(QStringLiteral("en"));
+        FakeMainInterface fake;
+        FilterDockWidget dock(FilterDockWidget::VideoFilter, &fake);
+        dock.setFiltersInfo({filter("Glow", "Light", 3)});
+        if (builtBefore)
+            dock.setupUi();
+        QVERIFY(writeScript(2));
+        dock.setupUi();
+        QCOMPARE(names(listViews(&dock).first()), QStringList {shown});
+        FilterDockWidget::setQmlDirPath(m_scriptFolder);
+    }
+
     void filterNames_data()
     {
         QTest::addColumn<QString>("language");
@@ -507,10 +543,10 @@ private slots:
         LogCapture::instance()->clear();
         FakeMainInterface fake;
         FilterDockWidget dock(FilterDockWidget::VideoFilter, &fake);
-        QCOMPARE(LogCapture::instance()->contains(QStringLiteral("Errpr::js file open error!!!")),
-                 script == QLatin1String("none"));
         dock.setFiltersInfo({filter(name, "Blur", 4)});
         dock.setupUi();
+        QCOMPARE(LogCapture::instance()->contains(QStringLiteral("Errpr::js file open error!!!")),
+                 script == QLatin1String("none"));
         BaseListView* view = listViews(&dock).first();
         QCOMPARE(names(view), QStringList {shown});
         QCOMPARE(item(view, 0)->toolTip(), shown);
