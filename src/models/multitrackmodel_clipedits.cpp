@@ -357,10 +357,13 @@ void MultitrackModel::placeClip(Mlt::Playlist& playlist, int trackIndex, int cli
                                 Mlt::Producer& clip, int in, int out)
 {
     // The entry is a cut of its own; the producer handed in is left
-    // spanning its media, which the clip commands expect of it.
+    // spanning its media, which the clip commands expect of it. A clip of
+    // media the timeline already plays alike becomes a cut of that clip's
+    // producer, which then decodes for both.
     clip.set_in_and_out(0, clip.get_length() - 1);
+    const std::unique_ptr<Mlt::Producer> shared(sharedParentFor(clip.parent()));
     beginInsertRows(index(trackIndex, 0), clipIndex, clipIndex);
-    playlist.insert(clip.parent(), clipIndex, in, out);
+    playlist.insert(shared ? *shared : clip.parent(), clipIndex, in, out);
     endInsertRows();
 }
 
