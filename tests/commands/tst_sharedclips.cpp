@@ -178,7 +178,7 @@ void TestSharedClips::fadeStaysOnItsClip()
     QVERIFY(ownFilters(model, kV1, first + 1) > 0);
     QCOMPARE(ownFilters(model, kV1, first), 0);
     VERIFY_TIMELINE(model);
-    Q_UNUSED(before)
+    VERIFY_UNDO_REDO(model, *m_stack, before);
 }
 
 QTEST_MAIN(TestSharedClips)
