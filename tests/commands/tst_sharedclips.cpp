@@ -6,6 +6,10 @@
 
 #include "appendclipcommand.h"
 #include "fadeincommand.h"
+#include "fadeoutcommand.h"
+#include "insertclipcommand.h"
+#include "splitcommand.h"
+#include "updateclipcommand.h"
 #include "multitrackmodel.h"
 
 #include <mltcontroller.h>
@@ -58,6 +62,27 @@ int ownFilters(MultitrackModel& model, int track, int clip)
     return n;
 }
 
+// A text as the text dock makes one: a transparent clip carrying a
+// "dynamictext" filter.
+QString textTemplateXml()
+{
+    Mlt::Controller* engine = Mlt::Controller::singleton();
+    Mlt::Producer text(engine->profile(), "color", "#00000000");
+    text.set("length", 100);
+    text.set("orvanta:producer_type", "text-template");
+    Mlt::Filter filter(engine->profile(), "dynamictext");
+    filter.set("argument", "Hello");
+    text.attach(filter);
+    return engine->XML(&text);
+}
+
+QString audioIndexOf(MultitrackModel& model, int track, int clip)
+{
+    const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(track);
+    QScopedPointer<Mlt::Producer> cut(playlist->get_clip(clip));
+    return QString::fromUtf8(cut->parent().get("audio_index"));
+}
+
 } // namespace
 
 // Clips appended from one file are cuts of one producer, which decodes for
@@ -73,6 +98,8 @@ private slots:
     void appendsShareOneProducer_data();
     void appendsShareOneProducer();
     void fadeStaysOnItsClip();
+    void producerEditStaysOnItsClip_data();
+    void producerEditStaysOnItsClip();
 
 private:
     QTemporaryDir m_dir;
@@ -179,6 +206,75 @@ void TestSharedClips::fadeStaysOnItsClip()
     QCOMPARE(ownFilters(model, kV1, first), 0);
     VERIFY_TIMELINE(model);
     VERIFY_UNDO_REDO(model, *m_stack, before);
+}
+
+// Every edit that writes on the producer of one of three clips of a file
+// reaches that clip alone; undo and redo bring the project back as it was,
+// the clips sharing their producer again.
+void TestSharedClips::producerEditStaysOnItsClip_data()
+{
+    QTest::addColumn<QString>("edit");
+    // The clips that play the first clip's producer after the edit.
+    QTest::addColumn<int>("sharingFirst");
+    QTest::newRow("fade in") << QStringLiteral("fade in") << 2;
+    QTest::newRow("fade out") << QStringLiteral("fade out") << 2;
+    QTest::newRow("text dropped onto the clip") << QStringLiteral("text") << 2;
+    QTest::newRow("clip properties: audio stream") << QStringLiteral("properties") << 2;
+    QTest::newRow("split") << QStringLiteral("split") << 4;
+}
+
+void TestSharedClips::producerEditStaysOnItsClip()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, sharingFirst);
+    MultitrackModel& model = *m_model;
+    const std::unique_ptr<Mlt::Playlist> playlist = model.trackPlaylist(kV1);
+    const int first = playlist->count();
+    for (int i = 0; i < 3; ++i)
+        m_stack->push(new Timeline::AppendClipCommand(model, kV1, fileClipXml(m_media)));
+    const int middle = first + 1;
+    const int last = first + 2;
+    QCOMPARE(model.clipsSharingParent(kV1, first), 3);
+    const QString audioIndex = audioIndexOf(model, kV1, first);
+    const int start = playlist->clip_start(middle);
+    const QString before = projectXml(model);
+
+    if (edit == QLatin1String("fade in")) {
+        m_stack->push(new Timeline::FadeInCommand(model, kV1, middle, 10));
+    } else if (edit == QLatin1String("fade out")) {
+        m_stack->push(new Timeline::FadeOutCommand(model, kV1, middle, 10));
+    } else if (edit == QLatin1String("text")) {
+        m_stack->push(new Timeline::InsertClipCommand(model, kV1, start + 5, textTemplateXml()));
+    } else if (edit == QLatin1String("properties")) {
+        // As the properties panel hands a timeline clip back: the file
+        // opened again with the other setting.
+        Mlt::Controller* engine = Mlt::Controller::singleton();
+        Mlt::Producer changed(engine->profile(), "xml-string", fileClipXml(m_media).toUtf8().constData());
+        changed.set("audio_index", -1);
+        auto* command = new Timeline::UpdateClipCommand(m_host, model, kV1, middle, start);
+        command->setXml(engine->XML(&changed));
+        m_stack->push(command);
+    } else {
+        m_stack->push(new Timeline::SplitCommand(model, kV1, middle, start + 10));
+    }
+
+    // The clips beside it keep one producer without anything of the edited
+    // clip on it.
+    const int after = edit == QLatin1String("split") ? last + 1 : last;
+    QCOMPARE(model.clipsSharingParent(kV1, first), sharingFirst);
+    QVERIFY(parentOf(model, kV1, first) == parentOf(model, kV1, after));
+    for (int clip : {first, after}) {
+        QCOMPARE(ownFilters(model, kV1, clip), 0);
+        QCOMPARE(audioIndexOf(model, kV1, clip), audioIndex);
+    }
+    if (edit != QLatin1String("split")) {
+        QVERIFY(parentOf(model, kV1, middle) != parentOf(model, kV1, first));
+        QVERIFY(ownFilters(model, kV1, middle) > 0 || audioIndexOf(model, kV1, middle) != audioIndex);
+    }
+    VERIFY_TIMELINE(model);
+    VERIFY_UNDO_REDO(model, *m_stack, before);
+    m_stack->undo();
+    QCOMPARE(model.clipsSharingParent(kV1, first), 3);
 }
 
 QTEST_MAIN(TestSharedClips)
