@@ -39,13 +39,15 @@ bool hasOwnFilters(Mlt::Producer& producer)
 // its own), what the file says of itself and the file's identity, which
 // may be known for one producer of it and not yet for another, and MLT's
 // notes of how the producer was made (the document's folder it was read
-// from; its resource is compared as it was resolved).
+// from; its resource is compared as it was resolved), and the picture size
+// the decoder reports once it has decoded a frame.
 bool counts(const char* name)
 {
     return name && name[0] != '_' && std::strncmp(name, "meta.", 5) != 0
         && std::strcmp(name, "in") != 0 && std::strcmp(name, "out") != 0
         && std::strcmp(name, "mlt_type") != 0 && std::strcmp(name, "root") != 0
-        && std::strcmp(name, "orvanta:hash") != 0;
+        && std::strcmp(name, "orvanta:hash") != 0 && std::strcmp(name, "width") != 0
+        && std::strcmp(name, "height") != 0;
 }
 
 bool sameSettings(Mlt::Producer& a, Mlt::Producer& b)
