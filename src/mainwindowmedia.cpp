@@ -58,6 +58,10 @@
 
 namespace {
 
+// Marks the clip panel that an empty selection let go: it is deleted
+// later, and no clip is to be shown in it meanwhile.
+const char* const kLeavingPanel = "_orvanta:leavingPanel";
+
 // The extensions the Open File dialog offers, projects first.
 const char* const kSupportedExtensions[] = {
     "ovp",  "png",  "bmp",   "tiff",   "jpeg",   "gif",  "jpg",  "3gp",  "3gp2", "3g2",
@@ -361,8 +365,11 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
     const QString panelClass = ProducerPanelChoice::className(choice);
 
     if (choice == ProducerPanelChoice::None) {
-        if (area->widget())
+        // A panel on its way out is not one to show a clip again.
+        if (area->widget()) {
+            area->widget()->setProperty(kLeavingPanel, true);
             area->widget()->deleteLater();
+        }
         if (oldArea->widget())
             oldArea->widget()->deleteLater();
         return nullptr;
@@ -390,6 +397,21 @@ QWidget* MainWindow::loadProducerWidget(Mlt::Producer* producer)
             panel = new TimelinePropertiesWidget(*producer, this);
         area->setWidget(panel);
         return panel;
+    }
+
+    // The selection tells of its clip again at each change around it (an
+    // append, a seek, the model's selection): the panel that shows the
+    // clip stays, with what is being typed in it, instead of being made
+    // again, which would open the file once more each time.
+    if (choice == ProducerPanelChoice::AvformatSimple) {
+        auto shown = qobject_cast<AvformatProducerSimpleWidget*>(area->widget());
+        if (shown && !shown->property(kLeavingPanel).toBool() && shown->refresh(producer)) {
+            Mlt::Controller::singleton()->refreshConsumer(false);
+            m_player->onProducerOpened(false);
+            if (oldArea->widget())
+                oldArea->widget()->deleteLater();
+            return shown;
+        }
     }
 
     QWidget* panel = nullptr;

@@ -18,6 +18,7 @@ FadeCommand::FadeCommand(MultitrackModel& model, int trackIndex, int clipIndex, 
 void FadeCommand::redo_impl()
 {
     m_filters.record(m_model, m_trackIndex, m_clipIndex);
+    m_wasShared = m_model.clipsSharingParent(m_trackIndex, m_clipIndex) > 1;
     setFade(m_trackIndex, m_clipIndex, m_duration);
 }
 
@@ -27,6 +28,8 @@ void FadeCommand::undo_impl()
                 << m_duration;
     setFade(m_trackIndex, m_clipIndex, m_previousDuration);
     m_filters.restore();
+    if (m_wasShared)
+        m_model.joinEquivalentParents(m_trackIndex, m_clipIndex);
 }
 
 bool FadeCommand::mergeWith(const QUndoCommand* other)

@@ -34,6 +34,9 @@ private:
     // places the fade from the clip's ends as they are now, which need not
     // be where it was.
     FilterSpanSnapshot m_filters;
+    // Whether the clip shared its producer with other clips of its file
+    // before the fade gave it one of its own: undo shares it again.
+    bool m_wasShared = false;
 };
 
 } // namespace Timeline

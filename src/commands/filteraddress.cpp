@@ -81,6 +81,18 @@ std::unique_ptr<Mlt::Service> FilterAddress::producer(MultitrackModel& model) co
     return nullptr;
 }
 
+void FilterAddress::ownProducer(MultitrackModel& model) const
+{
+    if (m_kind == ClipProducer)
+        model.giveOwnParent(m_track, m_clip);
+}
+
+void FilterAddress::joinProducer(MultitrackModel& model) const
+{
+    if (m_kind == ClipProducer)
+        model.joinEquivalentParents(m_track, m_clip);
+}
+
 std::unique_ptr<Mlt::Filter> FilterAddress::filter(MultitrackModel& model, int listedIndex) const
 {
     const std::unique_ptr<Mlt::Service> service = producer(model);

@@ -40,6 +40,11 @@ public:
     // Has the timeline refresh the filter marks of the clip (nothing for
     // anything but a clip).
     void notifyTimeline(MultitrackModel& model) const;
+    // For a clip's producer: gives the clip a producer of its own before a
+    // filter goes onto it, and lets the clips of its file share it again
+    // once its last filter is gone.
+    void ownProducer(MultitrackModel& model) const;
+    void joinProducer(MultitrackModel& model) const;
 
     // Filters are addressed by their index among the producer's listed
     // filters (valid ones that MLT's loader did not attach), in MLT order:

@@ -92,12 +92,14 @@ void FilterAttachCommand::takeOff()
     m_filter.reset(producer->filter(mltIndex));
     if (m_filter)
         producer->detach(*m_filter);
+    m_address.joinProducer(m_model);
     m_address.notifyTimeline(m_model);
     refreshEngine();
 }
 
 void FilterAttachCommand::putBack()
 {
+    m_address.ownProducer(m_model);
     const std::unique_ptr<Mlt::Service> producer = m_address.producer(m_model);
     if (!producer)
         return;

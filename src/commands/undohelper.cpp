@@ -86,6 +86,20 @@ Mlt::Producer* producerFromXml(const QString& xml)
     return producer;
 }
 
+// A clip made again from its record plays the producer of the clips of its
+// file that still play alike, as it did before the edit: the project reads
+// as it did, and one decoder keeps serving them all.
+Mlt::Producer* sharedOrOwn(MultitrackModel& model, Mlt::Producer* producer)
+{
+    if (!producer)
+        return nullptr;
+    Mlt::Producer* shared = model.sharedParentFor(producer->parent());
+    if (!shared)
+        return producer;
+    delete producer;
+    return shared;
+}
+
 } // namespace
 
 UndoHelper::UndoHelper(MultitrackModel& model)
@@ -404,7 +418,8 @@ void UndoHelper::recreateEntry(const QUuid& uid, const Info& info, Mlt::Playlist
 {
     const int target = qMin(info.indexBefore, playlist.count());
     const QModelIndex parent = m_model.index(info.trackBefore, 0);
-    QScopedPointer<Mlt::Producer> producer(info.blank ? nullptr : producerFromXml(info.xml));
+    QScopedPointer<Mlt::Producer> producer(
+        info.blank ? nullptr : sharedOrOwn(m_model, producerFromXml(info.xml)));
     ModelNotifications::beginInsert(m_model, parent, target, target);
     if (info.blank || !producer) {
         if (!info.blank) {
@@ -467,7 +482,7 @@ void UndoHelper::replaceContent(const QUuid& uid, const Info& info, Mlt::Playlis
 {
     // Found by identity: an entry moved back before it may have shifted it.
     const int target = entryIndex(playlist, uid, info.indexBefore);
-    QScopedPointer<Mlt::Producer> producer(producerFromXml(info.xml));
+    QScopedPointer<Mlt::Producer> producer(sharedOrOwn(m_model, producerFromXml(info.xml)));
     if (!producer || target < 0)
         return;
     const QModelIndex parent = m_model.index(info.trackBefore, 0);

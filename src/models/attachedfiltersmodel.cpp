@@ -483,6 +483,7 @@ void AttachedFiltersModel::add(QmlMetadata* metadata, bool bFromUndo)
     else
         mltPos = m_mltIndexMap.at(0);
 
+    ownProducer();
     beginInsertRows(QModelIndex(), row, row);
     Mlt::Controller* engine = Mlt::Controller::singleton();
     if (engine->isSeekable())
@@ -522,6 +523,7 @@ void AttachedFiltersModel::reattach(Mlt::Filter& filter, QmlMetadata* metadata, 
     row = qBound(0, row, m_metaList.size());
     mltIndex = qBound(0, mltIndex, m_producer->filter_count());
 
+    ownProducer();
     beginInsertRows(QModelIndex(), row, row);
     Mlt::Controller* engine = Mlt::Controller::singleton();
     if (engine->isSeekable())
@@ -559,6 +561,7 @@ void AttachedFiltersModel::remove(int row, bool bFromUndo)
     }
     QmlMetadata* metadata = m_metaList.takeAt(row);
     endRemoveRows();
+    joinProducer();
 
     emit filterRemoved(row);
     emit changed();
@@ -621,6 +624,43 @@ void AttachedFiltersModel::emitFiltersLoaded()
         emit filtersLoadedForTextTemplateProducer(row);
     else
         emit filtersLoaded();
+}
+
+// The selected timeline clip whose producer the list shows, or false.
+bool AttachedFiltersModel::showsTimelineClip(int* trackIndex, int* clipIndex) const
+{
+    if (!m_timeline || !hasValidProducer())
+        return false;
+    const TIMELINE_SELECTION selection = m_timeline->selection();
+    if (selection.selectedTrack < 0 || selection.selectedClip < 0)
+        return false;
+    const std::unique_ptr<Mlt::Playlist> playlist = m_timeline->trackPlaylist(selection.selectedTrack);
+    if (!playlist || selection.selectedClip >= playlist->count())
+        return false;
+    QScopedPointer<Mlt::Producer> cut(playlist->get_clip(selection.selectedClip));
+    if (!cut || !cut->is_valid() || cut->parent().get_producer() != m_producer->get_producer())
+        return false;
+    *trackIndex = selection.selectedTrack;
+    *clipIndex = selection.selectedClip;
+    return true;
+}
+
+// A filter goes onto the clip alone, never onto the other clips of its
+// file that share its producer.
+void AttachedFiltersModel::ownProducer()
+{
+    int track = -1;
+    int clip = -1;
+    if (showsTimelineClip(&track, &clip))
+        m_timeline->giveOwnParent(track, clip);
+}
+
+void AttachedFiltersModel::joinProducer()
+{
+    int track = -1;
+    int clip = -1;
+    if (showsTimelineClip(&track, &clip))
+        m_timeline->joinEquivalentParents(track, clip);
 }
 
 void AttachedFiltersModel::notifyTimeline() const

@@ -199,6 +199,9 @@ private:
     QmlMetadata* lookup(Mlt::Service& filter) const;
     // Has the timeline refresh the selected clip's filter marks.
     void notifyTimeline() const;
+    bool showsTimelineClip(int* trackIndex, int* clipIndex) const;
+    void ownProducer();
+    void joinProducer();
 
     std::unique_ptr<Mlt::Producer> m_producer;
     QList<QmlMetadata*> m_metaList;

@@ -20,6 +20,9 @@
 namespace {
 
 const char* const kLevelsProperty = "_orvanta:audio-levels";
+// Set once the levels a producer holds are those of its whole media, not
+// the part published while it was read.
+const char* const kLevelsCompleteProperty = "_orvanta:audio-levels-complete";
 const int kFrequency = 48000;
 // Partial results are shown this often while a long file is read.
 const qint64 kPublishIntervalMs = 5000;
@@ -98,6 +101,13 @@ void AudioLevelsTask::start(Mlt::Producer& producer, MultitrackModel* model,
     Mlt::Producer media = producer.parent();
     if (Mlt::Controller::isImageProducer(&media))
         return;
+    // Clips of one file share their producer, which then holds the levels
+    // of all of them: a new clip of it needs only to be told.
+    if (!force && producer.get_int(kLevelsCompleteProperty) && producer.get_data(kLevelsProperty)) {
+        if (model)
+            model->audioLevelsReady(index);
+        return;
+    }
 
     auto* task = new AudioLevelsTask(producer, model, index);
     bool merged = false;
@@ -295,8 +305,11 @@ void AudioLevelsTask::finish(const QList<QVariant>& levels)
     // The persistent indexes go on the GUI thread even when nothing is
     // published: releasing the last reference edits the model's own list.
     runOnGuiThread([model, clients, levels, publishing]() {
-        if (publishing)
-            publishOnGuiThread(model, *clients, levels);
+        if (!publishing)
+            return;
+        publishOnGuiThread(model, *clients, levels);
+        for (const auto& client : qAsConst(*clients))
+            client.first->set(kLevelsCompleteProperty, 1);
     });
 }
 

@@ -318,6 +318,24 @@ public:
     // Null for a null or invalid producer.
     static Mlt::Producer* producer(Mlt::Producer* producer, Mlt::Profile& profile, double speed);
 
+    // Whether two clips' producers may be one: the same media opened with
+    // the same settings, with nothing of a clip's own on either.
+    static bool canShareParents(Mlt::Producer& a, Mlt::Producer& b);
+    // The producer of a clip on the timeline that a new clip of parent can
+    // be a cut of, or null; the caller owns it.
+    Mlt::Producer* sharedParentFor(Mlt::Producer& parent) const;
+    // Gives the clip entry a producer of its own before something of its
+    // own goes onto it: the other clips sharing its producer move to a copy,
+    // so the clip keeps the producer the panels hold. Whether any moved.
+    bool giveOwnParent(int trackIndex, int clipIndex);
+    // The other way: once nothing of the clip's own is left on its
+    // producer, the clips whose producers play alike become cuts of it
+    // again (the clip keeps its producer). How many moved.
+    int joinEquivalentParents(int trackIndex, int clipIndex);
+    // How many clip entries of the timeline are cuts of the entry's
+    // producer (the entry included); 0 for no clip.
+    int clipsSharingParent(int trackIndex, int clipIndex) const;
+
 public slots:
     // The index of the new entry, or -1 when refused.
     int appendClip(int trackIndex, Mlt::Producer& clip);
@@ -413,6 +431,8 @@ private:
 private:
     bool canPlaceOnRow(int trackIndex) const;
     bool isClipEntry(Mlt::Playlist& playlist, int clipIndex) const;
+    void moveEntryToParent(Mlt::Playlist& playlist, int trackIndex, int clipIndex,
+                           Mlt::Producer& parent);
     QList<int> otherUnlockedTracks(int trackIndex) const;
     void placeClip(Mlt::Playlist& playlist, int trackIndex, int clipIndex, Mlt::Producer& clip,
                    int in, int out);

@@ -202,7 +202,9 @@ bool MultitrackModel::splitEntry(int trackIndex, int clipIndex, int position)
         return false;
 
     // The second part plays a producer of its own, so that filters edited
-    // on one part stay off the other.
+    // on one part stay off the other; a producer with nothing of the clip's
+    // own on it the two parts share, as they share it with the other clips
+    // of the file, until a filter goes onto one of them.
     QScopedPointer<Mlt::Producer> second;
     if (!blank) {
         const QString xml = controller().XML(info->producer);
@@ -213,6 +215,8 @@ bool MultitrackModel::splitEntry(int trackIndex, int clipIndex, int position)
                           << trackIndex;
             return false;
         }
+        if (Mlt::Producer* shared = sharedParentFor(second->parent()))
+            second.reset(shared);
     }
 
     const int in = info->frame_in;
@@ -277,8 +281,11 @@ void MultitrackModel::joinClips(int trackIndex, int clipIndex)
         for (const char* tag : kFadeOutFilters) {
             QScopedPointer<Mlt::Filter> filter(
                 getFilter(QString::fromLatin1(tag), static_cast<Mlt::Service*>(second->producer)));
-            if (filter && filter->is_valid())
-                first->producer->attach(*filter);
+            if (!filter || !filter->is_valid())
+                continue;
+            // The fade-out goes onto the joined clip alone.
+            giveOwnParent(trackIndex, clipIndex);
+            first->producer->attach(*filter);
         }
     }
     playlist->resize_clip(clipIndex, in, in + count + length - 1);
@@ -357,10 +364,13 @@ void MultitrackModel::placeClip(Mlt::Playlist& playlist, int trackIndex, int cli
                                 Mlt::Producer& clip, int in, int out)
 {
     // The entry is a cut of its own; the producer handed in is left
-    // spanning its media, which the clip commands expect of it.
+    // spanning its media, which the clip commands expect of it. A clip of
+    // media the timeline already plays alike becomes a cut of that clip's
+    // producer, which then decodes for both.
     clip.set_in_and_out(0, clip.get_length() - 1);
+    const std::unique_ptr<Mlt::Producer> shared(sharedParentFor(clip.parent()));
     beginInsertRows(index(trackIndex, 0), clipIndex, clipIndex);
-    playlist.insert(clip.parent(), clipIndex, in, out);
+    playlist.insert(shared ? *shared : clip.parent(), clipIndex, in, out);
     endInsertRows();
 }
 
@@ -513,6 +523,9 @@ int MultitrackModel::insertClip(int trackIndex, Mlt::Producer& clip, int positio
             QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(e));
             if (!info || !info->producer || !info->producer->is_valid())
                 return -1;
+            // The text is this clip's alone, not that of the other clips of
+            // its file.
+            giveOwnParent(trackIndex, e);
             setSelection(trackIndex, e);
             if (m_host)
                 m_host->emitSelectedFromSelection();

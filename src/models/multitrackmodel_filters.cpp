@@ -141,6 +141,8 @@ void MultitrackModel::setFade(int trackIndex, int clipIndex, int duration, bool 
     // transition is no clip: neither fades.
     if (!playlist || !isClipEntry(*playlist, clipIndex))
         return;
+    // A fade is the clip's own.
+    giveOwnParent(trackIndex, clipIndex);
     QScopedPointer<Mlt::ClipInfo> info(playlist->clip_info(clipIndex));
     if (!info || !info->producer || !info->producer->is_valid())
         return;

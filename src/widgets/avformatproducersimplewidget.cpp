@@ -86,6 +86,23 @@ void AvformatProducerSimpleWidget::setProducer(Mlt::Producer* producer)
     connectToDisplay();
 }
 
+bool AvformatProducerSimpleWidget::refresh(Mlt::Producer* producer)
+{
+    if (!producer || !m_producer || !m_tempProducer
+        || producer->get_producer() != m_producer->get_producer())
+        return false;
+    // Clips of one file share their producer: another clip of it brings its
+    // own points, and what was typed for the clip before is let go with it.
+    // The clip shown already keeps what is being typed for it.
+    if (producer->get_in() != m_tempProducer->get_in()
+        || producer->get_out() != m_tempProducer->get_out()) {
+        MediaClipProducer::carry(*producer, *m_tempProducer, false);
+        refill();
+        stopTimer();
+    }
+    return true;
+}
+
 Mlt::Producer* AvformatProducerSimpleWidget::createProducer(Mlt::Profile& profile,
                                                             Mlt::Producer* source, double speed)
 {
@@ -120,7 +137,8 @@ void AvformatProducerSimpleWidget::refill()
     disconnectFromDisplay();
     if (!m_tempProducer)
         return;
-    delete m_tempProducer->get_frame();
+    // Everything shown is read from the producer as opened: decoding a
+    // picture of it would only start a decoder that nothing shows.
     const double speed = GetSpeedFromProducer(m_tempProducer.data());
     const QString file = ProducerFileName(m_tempProducer.data());
     const QString caption = MediaClipProducer::caption(file, speed);

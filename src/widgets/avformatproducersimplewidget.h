@@ -36,6 +36,11 @@ public:
     // This panel never makes a new source: null.
     Mlt::Producer* producer(Mlt::Profile& profile) override;
     void setProducer(Mlt::Producer* producer) override;
+    // Shows the points of producer if it is the one the panel holds
+    // already (the clip selected again, or another clip sharing its
+    // producer) and returns true; false, and nothing changes, for another
+    // producer.
+    bool refresh(Mlt::Producer* producer);
 
     // A new producer of source's file at speed with source's carried
     // properties, points and timeline mark; the caller owns it.

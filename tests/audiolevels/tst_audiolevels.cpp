@@ -140,6 +140,11 @@ int levelChanges(const QSignalSpy& changes)
     return count;
 }
 
+void destroyLevelsList(void* list)
+{
+    delete static_cast<QList<QVariant>*>(list);
+}
+
 QList<QVariant> levelsOf(Mlt::Producer& producer)
 {
     auto* list = static_cast<QList<QVariant>*>(producer.get_data(kLevelsProperty));
@@ -209,6 +214,8 @@ private slots:
     void noTask_data();
     void noTask();
     void sameMediaSharesOneTask();
+    void producerWithLevelsNeedsNoTask_data();
+    void producerWithLevelsNeedsNoTask();
     void levelsFollowTheSound_data();
     void levelsFollowTheSound();
     void mediaWithoutSound_data();
@@ -419,6 +426,53 @@ void TestAudioLevels::sameMediaSharesOneTask()
     // 50 values keep 48 in the cache.
     const QImage cached = Database::singleton()->getThumbnail(fileKey(*timeline.clips[0]));
     QCOMPARE(AudioLevelsTask::levelsFromImage(cached).size(), 48);
+}
+
+// Clips of one file are cuts of one producer: a clip added later of a
+// producer whose levels are read is told so, and nothing reads them again,
+// unless asked to or the levels are only the part published so far.
+void TestAudioLevels::producerWithLevelsNeedsNoTask_data()
+{
+    QTest::addColumn<bool>("partial");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<int>("tasks");
+    QTest::newRow("levels read") << false << false << 0;
+    QTest::newRow("asked to read again") << false << true << 1;
+    QTest::newRow("levels only partly read") << true << false << 1;
+}
+
+void TestAudioLevels::producerWithLevelsNeedsNoTask()
+{
+    QFETCH(bool, partial);
+    QFETCH(bool, force);
+    QFETCH(int, tasks);
+    const QString media = copyOf(m_tone);
+    Timeline timeline({media, media});
+    Mlt::Producer& shared = *timeline.clips[0];
+    if (partial) {
+        shared.set(kLevelsProperty, new QList<QVariant>(ints({1, 2})), 0, destroyLevelsList);
+    } else {
+        timeline.start(0);
+        settle();
+        QCOMPARE(levelsOf(shared).size(), 50);
+    }
+    QList<QModelIndex> changed;
+    connect(&timeline.model, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex& topLeft, const QModelIndex&, const QVector<int>& roles) {
+                if (roles.contains(MultitrackModel::AudioLevelsRole))
+                    changed << topLeft;
+            });
+    const int generated = logCount(kGenerating);
+    {
+        PoolBlocker blocker;
+        AudioLevelsTask::start(shared, &timeline.model, timeline.indexes[1], force);
+        QCOMPARE(AudioLevelsTask::taskCount(), tasks);
+        if (tasks == 0)
+            QCOMPARE(changed, QList<QModelIndex>({timeline.indexes[1]}));
+    }
+    settle();
+    QCOMPARE(logCount(kGenerating), generated + tasks);
+    QCOMPARE(levelsOf(shared).size(), 50);
 }
 
 void TestAudioLevels::levelsFollowTheSound_data()

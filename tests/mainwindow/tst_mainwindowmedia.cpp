@@ -2,6 +2,7 @@
 #include "containerdock.h"
 #include "encodedock.h"
 #include "encodetaskdock.h"
+#include "fadeincommand.h"
 #include "filtersdock.h"
 #include "jobsdock.h"
 #include "glwidget.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -801,6 +803,110 @@ private slots:
         stack->undo();
         VERIFY_SAME_PROJECT(m_fixture->project(), before);
         stack->clear();
+    }
+
+    // A file appended twice to the timeline as a person does (the player
+    // opens it each time, and decodes it to show its first picture) gives
+    // two cuts of one producer; the saved project holds that producer once,
+    // loads back shared, an edit of one clip leaves the other alone, and
+    // melt plays it whole.
+    void appendedTwiceSharesOneProducer()
+    {
+        MultitrackModel& model = m_fixture->model();
+        QUndoStack* stack = window().undoStack();
+        // The first clip of an empty timeline sets the automatic video mode,
+        // which undo keeps: the file is opened once before.
+        window().open(m_video);
+        showTimeline();
+        const int first = model.trackPlaylist(1)->count();
+        const int steps = stack->count();
+        window().timelineDock()->appendFromPath(1, m_video);
+        const QString before = m_fixture->project();
+        window().timelineDock()->appendFromPath(1, m_video);
+        QCOMPARE(stack->count(), steps + 2);
+        std::unique_ptr<Mlt::Playlist> track = model.trackPlaylist(1);
+        // The placeholder of an empty track made way for the first clip.
+        const int clip = track->count() - 2;
+        QVERIFY(clip >= 0 && clip <= first);
+        std::unique_ptr<Mlt::Producer> one(track->get_clip(clip));
+        std::unique_ptr<Mlt::Producer> two(track->get_clip(clip + 1));
+        QVERIFY(one && two && one->is_cut() && two->is_cut());
+        QCOMPARE(QString::fromUtf8(one->parent().get("resource")), m_video);
+        QVERIFY2(one->parent().get_producer() == two->parent().get_producer(),
+                 "the two clips of the file have producers of their own");
+        QCOMPARE(model.clipsSharingParent(1, clip), 2);
+        VERIFY_TIMELINE(model);
+        VERIFY_UNDO_REDO(model, *stack, before, [this](MultitrackModel&) {
+            return m_fixture->project();
+        });
+        QCOMPARE(model.clipsSharingParent(1, clip), 2);
+        const int length = track->clip_length(clip) + track->clip_length(clip + 1);
+
+        // Saved, the file's producer is written once and both entries name it.
+        const QString saved = QDir(m_fixture->folder()).filePath("shared.ovp");
+        window().saveXML(saved);
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QVERIFY(document.setContent(&file));
+        QStringList named;
+        const QDomNodeList producers = document.elementsByTagName("producer");
+        for (int i = 0; i < producers.count(); ++i) {
+            const QDomNodeList properties = producers.at(i).toElement().elementsByTagName("property");
+            for (int j = 0; j < properties.count(); ++j) {
+                const QDomElement property = properties.at(j).toElement();
+                if (property.attribute("name") == "resource" && property.text() == m_video)
+                    named << producers.at(i).toElement().attribute("id");
+            }
+        }
+        QCOMPARE(named.size(), 1);
+        int entries = 0;
+        const QDomNodeList entryNodes = document.elementsByTagName("entry");
+        for (int i = 0; i < entryNodes.count(); ++i)
+            entries += entryNodes.at(i).toElement().attribute("producer") == named.first() ? 1 : 0;
+        QCOMPARE(entries, 2);
+
+        // melt plays both clips to a file.
+        const QString rendered = QDir(m_fixture->folder()).filePath("shared.mp4");
+        QProcess melt;
+        melt.setStandardInputFile(QProcess::nullDevice());
+        melt.start("melt", {"xml:" + saved, "-quiet", "-consumer", "avformat:" + rendered, "vcodec=mpeg4",
+                            "acodec=aac", "real_time=0"});
+        QVERIFY2(melt.waitForFinished(60000) && melt.exitCode() == 0,
+                 melt.readAllStandardError().constData());
+        QProcess ffprobe;
+        ffprobe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                                  "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                  rendered});
+        QVERIFY2(ffprobe.waitForFinished(30000), "ffprobe did not end");
+        QCOMPARE(QString::fromLatin1(ffprobe.readAllStandardOutput()).trimmed().toInt(), length);
+
+        // Loaded back, the clips share again; a fade on one stays on it.
+        stack->clear();
+        window().setWindowModified(false);
+        window().open(saved);
+        QTRY_VERIFY_WITH_TIMEOUT(!window().isLoadingProject(), 20000);
+        QCOMPARE(window().currentFile(), saved);
+        track = model.trackPlaylist(1);
+        QCOMPARE(track->count(), clip + 2);
+        QCOMPARE(model.clipsSharingParent(1, clip), 2);
+        VERIFY_TIMELINE(model);
+        const QString loaded = m_fixture->project();
+        stack->push(new Timeline::FadeInCommand(model, 1, clip + 1, 10));
+        one.reset(track->get_clip(clip));
+        two.reset(track->get_clip(clip + 1));
+        QVERIFY(one->parent().get_producer() != two->parent().get_producer());
+        QCOMPARE(userFilters(one->parent()), 0);
+        QVERIFY(userFilters(two->parent()) > 0);
+        VERIFY_TIMELINE(model);
+        VERIFY_UNDO_REDO(model, *stack, loaded, [this](MultitrackModel&) {
+            return m_fixture->project();
+        });
+        stack->undo();
+        QCOMPARE(model.clipsSharingParent(1, clip), 2);
+        stack->clear();
+        window().setWindowModified(false);
+        showTimeline();
     }
 
     // An animated GIF opens by its name through the GIF producer and plays

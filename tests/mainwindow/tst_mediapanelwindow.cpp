@@ -27,6 +27,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -162,6 +163,71 @@ private slots:
         stack->redo();
         VERIFY_SAME_PROJECT(m_fixture->project(), after);
         QCOMPARE(model.trackPlaylist(1)->clip_length(clip), 50);
+    }
+
+    // Two clips of one file share its producer. Selecting a clip again
+    // keeps its panel and what is typed in it; selecting the other clip
+    // shows that clip's points in the same panel; a speed applied there
+    // reaches that clip alone.
+    void panelOfSharedClips()
+    {
+        MultitrackModel& model = m_fixture->model();
+        QUndoStack* stack = window().undoStack();
+        TimelineDock& dock = *window().timelineDock();
+        window().open(m_mov);
+        dock.setCurrentTrack(1);
+        m_fixture->press(Qt::Key_A);
+        window().open(m_mov);
+        Mlt::Controller::singleton()->producer()->set_in_and_out(10, 59);
+        m_fixture->press(Qt::Key_A);
+        std::unique_ptr<Mlt::Playlist> track = model.trackPlaylist(1);
+        const int second = track->count() - 1;
+        const int first = second - 1;
+        QCOMPARE(model.clipsSharingParent(1, first), 2);
+        QCOMPARE(track->clip_length(second), 50);
+        const QString before = m_fixture->project();
+
+        dock.setSelection({first}, 1);
+        QPointer<AvformatProducerSimpleWidget> panel = mediaPanel();
+        QVERIFY(panel);
+        QDoubleSpinBox* speed = panel->findChild<QDoubleSpinBox*>("speedSpinBox");
+        speed->setValue(2.0);
+        emit speed->editingFinished();
+        QVERIFY(panel->isFlashing());
+        // Told of the selection again, as a seek or an edit around it does.
+        dock.emitSelectedFromSelection();
+        window().seekTimeline(0);
+        QVERIFY2(panel && mediaPanel() == panel, "the panel of the clip was made again");
+        QCOMPARE(speed->value(), 2.0);
+        QVERIFY(panel->isFlashing());
+
+        dock.setSelection({second}, 1);
+        QVERIFY2(panel && mediaPanel() == panel, "the panel of the file was made again");
+        QCOMPARE(panel->findChild<QSpinBox*>("startPointSpinBox")->value(), 10);
+        QCOMPARE(panel->findChild<QSpinBox*>("endPointSpinBox")->value(), 59);
+        QCOMPARE(speed->value(), 1.0);
+        QVERIFY(!panel->isFlashing());
+
+        speed->setValue(2.0);
+        emit speed->editingFinished();
+        const int steps = stack->count();
+        panel->findChild<QPushButton*>("okButton")->click();
+        QCOMPARE(stack->count(), steps + 1);
+        track = model.trackPlaylist(1);
+        // Half of 50 frames, give or take the frame the new speed rounds.
+        QVERIFY(qAbs(track->clip_length(second) - 25) <= 1);
+        QCOMPARE(track->clip_length(first), 100);
+        std::unique_ptr<Mlt::Producer> clip(track->get_clip(first));
+        QCOMPARE(QString::fromUtf8(clip->parent().get("mlt_service")),
+                 QString("avformat-novalidate"));
+        QCOMPARE(model.clipsSharingParent(1, first), 1);
+        VERIFY_TIMELINE(model);
+        VERIFY_UNDO_REDO(model, *stack, before, [this](MultitrackModel&) {
+            return m_fixture->project();
+        });
+        stack->undo();
+        QCOMPARE(model.clipsSharingParent(1, first), 2);
+        stack->clear();
     }
 
     // A picture gets the image clip panel; a new duration applied to its

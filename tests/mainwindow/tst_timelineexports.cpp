@@ -243,6 +243,9 @@ private slots:
         std::unique_ptr<Mlt::Playlist> v2 = model().trackPlaylist(m_v2);
         QCOMPARE(v2->clip_start(2), 70);
         {
+            // As the filter panel does: the two clips of the file share a
+            // producer until a filter goes onto one of them.
+            model().giveOwnParent(m_v2, 1);
             QScopedPointer<Mlt::Producer> cut(v2->get_clip(1));
             Mlt::Producer parent = cut->parent();
             Mlt::Filter brightness(profile(), "brightness");
