@@ -142,6 +142,11 @@ MainWindow::MainWindow()
     connect(ui->actionEncode, SIGNAL(triggered()), this, SLOT(onEncodeTriggered()));
     setAcceptDrops(true);
     connect(&m_autosaveTimer, &QTimer::timeout, this, &MainWindow::onAutosaveTimeout);
+    // A display that shows nothing must not keep the waveforms of a project
+    // just opened from ever coming.
+    m_audioLevelsHoldTimer.setSingleShot(true);
+    m_audioLevelsHoldTimer.setInterval(3000);
+    connect(&m_audioLevelsHoldTimer, &QTimer::timeout, this, &MainWindow::releaseAudioLevels);
 
     LOG_DEBUG() << "Set up Undo Stack";
     setupUndoStack();
@@ -364,6 +369,12 @@ void MainWindow::connectPlayer()
     connect(m_player, &Player::inChanged, this, &MainWindow::onCutModified);
     connect(m_player, &Player::outChanged, this, &MainWindow::onCutModified);
     connect(m_player, &Player::tabIndexChanged, this, &MainWindow::onPlayerTabIndexChanged);
+    // Waveforms held while a project opened are read once its picture is
+    // there (loadProject).
+    connect(m_player, &Player::firstFrameShown, this, [this] {
+        if (m_audioLevelsWaitForFrame)
+            releaseAudioLevels();
+    });
     // The timeline dock's receivers are connected once the dock exists.
 
     auto display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget());

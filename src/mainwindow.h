@@ -427,6 +427,7 @@ private:
     // The project's load, on a worker while a progress dialog with Cancel
     // runs, and what the window shows of its outcome.
     void loadProject(const QString& url, const Mlt::Properties* properties);
+    void releaseAudioLevels();
     void showOpened(const QString& url, const Mlt::Properties* properties, bool opened);
     void onProjectLoadCancelled(const QString& url);
     void onAbandonedLoadEnded();
@@ -488,6 +489,10 @@ private:
     // thread writes. Never held across a dialog or an event loop.
     QMutex m_autosaveMutex;
     QTimer m_autosaveTimer;
+    // The waveforms of a project just opened wait for its first frame, or
+    // at most this timer's interval (loadProject).
+    QTimer m_audioLevelsHoldTimer;
+    bool m_audioLevelsWaitForFrame = false;
     AutoSaveFile* m_autosaveFile = nullptr;
     // The timeline as it was at the last timeout, waiting to be written.
     QByteArray m_autosaveDocument;

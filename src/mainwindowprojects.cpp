@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "audiolevelstask.h"
 #include "autosavefile.h"
 #include "dialogservice.h"
 #include "enginecriticalsection.h"
@@ -209,9 +210,19 @@ void MainWindow::loadProject(const QString& url, const Mlt::Properties* properti
                 &MainWindow::onAbandonedLoadEnded);
     }
     LOG_DEBUG() << "Open project";
+    // The waveforms of every file of the project wait for its first
+    // picture: read at once, they take the cores and the timeline's
+    // redrawing as each arrives takes the GUI thread the picture needs.
+    // The player's first frame of the project releases them
+    // (connectPlayer); a frame of the timeline before, shown while this one
+    // loads, does not.
+    AudioLevelsTask::hold();
+    m_audioLevelsWaitForFrame = false;
+    m_audioLevelsHoldTimer.stop();
     Mlt::Producer* producer = nullptr;
     QString error;
     if (m_projectLoader->load(url, &producer, &error) == ProjectLoader::Cancelled) {
+        releaseAudioLevels();
         onProjectLoadCancelled(url);
         return;
     }
@@ -223,12 +234,26 @@ void MainWindow::loadProject(const QString& url, const Mlt::Properties* properti
     const bool foreign = opened && !engine->isMultitrack() && !url.startsWith(AutoSaveFile::path());
     if (foreign)
         replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
+    // The player asks for the project's first frame as showOpened gives it
+    // the project.
+    m_audioLevelsWaitForFrame = opened;
     showOpened(url, properties, opened);
+    if (opened)
+        m_audioLevelsHoldTimer.start();
+    else
+        releaseAudioLevels();
     if (foreign)
         showStatusMessage(tr("%1 is no Orvanta project: it opened as a clip in the source player. "
                              "The project stays untitled; saving it writes the timeline to a "
                              "new file.")
                               .arg(QDir::toNativeSeparators(url)));
+}
+
+void MainWindow::releaseAudioLevels()
+{
+    m_audioLevelsWaitForFrame = false;
+    m_audioLevelsHoldTimer.stop();
+    AudioLevelsTask::release();
 }
 
 void MainWindow::onProjectLoadCancelled(const QString& url)
