@@ -42,14 +42,17 @@ namespace {
 // Set by tests and the start-up benchmark: once the window is on screen and
 // the test actions and every job have ended (TestHooks), the program
 // finishes loading the filter catalogue, writes what it shows to <path>
-// (and a picture of the window to <path>.png) when the value is a path,
-// then quits. The value "1" only quits. The state tells whether the filter
-// catalogue had loaded by then and its number of entries, for the
-// benchmark that times the catalogue's share of start-up; the milliseconds
-// from the start of the process to the window's first picture
-// ("shownMs"), and the memory the process holds at the end
+// when the value is a path, then quits. The value "1" only quits. The
+// state tells whether the filter catalogue had loaded by then and its
+// number of entries, for the benchmark that times the catalogue's share of
+// start-up; the milliseconds from the start of the process to the window's
+// first picture ("shownMs"), and the memory the process holds at the end
 // ("residentKiB", VmRSS), for the start-up benchmark.
 const char* const kQuitAfterShownVariable = "ORVANTA_QUIT_AFTER_SHOWN";
+// Set as well, a picture of the window goes to <path>.png: for the tests
+// that look at it; grabbing the whole window costs the timed runs a tenth
+// of a second.
+const char* const kShownPictureVariable = "ORVANTA_TEST_SHOWN_PICTURE";
 
 // Milliseconds since the process started (Linux: its start time in /proc);
 // -1 where that is not known.
@@ -165,7 +168,8 @@ void writeShownState(MainWindow& window, const QString& path, qint64 shownMs)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(state).toJson());
-    window.grab().save(path + ".png");
+    if (!qEnvironmentVariableIsEmpty(kShownPictureVariable))
+        window.grab().save(path + ".png");
 }
 
 void quitWhenShown(MainWindow& window, const QString& value, const FirstPictureWatch* watch)
