@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -305,6 +306,22 @@ int main(int argc, char** argv)
             // window has shut down (settings, autosave, database), so the
             // process ends here instead of waiting for the worker.
             LOG_INFO() << "quitting during a project load without waiting for it";
+            const bool restarted =
+                exitCode != kRestartExitCode || restartProgram(program, arguments);
+            ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);
+        }
+        if (window.hasClosed()) {
+            // The window has closed in order: settings written and synced,
+            // the thumbnail database committed and closed, waveform tasks
+            // stopped. Here the autosave copy goes (or stays, as closing
+            // decided) and the jobs end. What is left is memory the system
+            // takes back at once, where freeing it piece by piece (a large
+            // project's producers, the timeline's scene, the engine) holds
+            // a quit up by a noticeable part of a second.
+            window.finishBeforeExit();
+            // A waveform task stopped by the close ends at its next frame.
+            QThreadPool::globalInstance()->waitForDone();
+            LOG_DEBUG() << "exiting";
             const bool restarted =
                 exitCode != kRestartExitCode || restartProgram(program, arguments);
             ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);

@@ -213,6 +213,18 @@ MainWindow::~MainWindow()
     // A project load's worker uses the engine, which goes below.
     if (m_projectLoader)
         m_projectLoader->waitForWorker();
+    finishBeforeExit();
+    ui.reset();
+    Mlt::Controller::destroy();
+    m_videoDisplay = nullptr;
+    delete statusBarAction;
+    statusBarAction = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void MainWindow::finishBeforeExit()
+{
     // A running autosave finishes before the window goes, and one not yet
     // started writes nothing; then the copy of a project the user left in
     // order goes too.
@@ -232,13 +244,6 @@ MainWindow::~MainWindow()
     // The tasks window ends the in-process renders, before the engine goes.
     delete m_encodeTaskDock;
     m_encodeTaskDock = nullptr;
-    ui.reset();
-    Mlt::Controller::destroy();
-    m_videoDisplay = nullptr;
-    delete statusBarAction;
-    statusBarAction = nullptr;
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void MainWindow::setupUndoStack()
@@ -465,6 +470,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
     Database::singleton()->shutdown();
     Lanvoe::sharedEngine()->removeImageProvider(QStringLiteral("thumbnail"));
+    m_hasClosed = true;
     QCoreApplication::exit(m_exitCode);
 }
 

@@ -92,6 +92,15 @@ public:
     // since nobody may be there to answer. The event loop ends with
     // exitCode.
     void endOnSignal(int exitCode);
+    // What the window leaves behind once it has closed and before it goes:
+    // the autosave copy removed (or kept, as closing decided) and the jobs
+    // and renders ended. After this, what the window holds is memory only,
+    // which the process may leave to the system. The destructor does it
+    // too; once is enough.
+    void finishBeforeExit();
+    // The window has closed as Quit closes it: what it keeps was written
+    // (settings, thumbnail database) and the event loop was told to end.
+    bool hasClosed() const { return m_hasClosed; }
 
     // Registers the program's compiled-in resources (images, style sheet,
     // QML); needed before the splash screen. Safe to call more than once.
@@ -502,6 +511,7 @@ private:
     QFuture<void> m_autosaveFuture;
     ProjectLoader* m_projectLoader = nullptr;
     int m_exitCode = 0;
+    bool m_hasClosed = false;
     // Closing for a signal: no questions, and the autosave copy stays.
     bool m_endingOnSignal = false;
     int clipCenter = 0;
