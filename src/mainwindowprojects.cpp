@@ -32,6 +32,10 @@
 #include <QUndoStack>
 #include <QtConcurrent>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // What the thread pool runs when the autosave timer fires.
@@ -226,6 +230,13 @@ void MainWindow::loadProject(const QString& url, const Mlt::Properties* properti
         onProjectLoadCancelled(url);
         return;
     }
+#ifdef __GLIBC__
+    // The load's worker parsed the document in a heap of its own, where
+    // what it freed stays for that thread to reuse; the window builds the
+    // timeline on this thread, in other memory. Given back now, it is not
+    // held on top of all the timeline takes.
+    malloc_trim(0);
+#endif
     const bool opened = engine->adopt(url, producer, error) == 0;
     // A document that is no project of ours (another tool's, under our
     // file name) opens as a clip in the source player; the timeline stays
