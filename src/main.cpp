@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -47,14 +48,17 @@ namespace {
 // Set by tests and the start-up benchmark: once the window is on screen and
 // the test actions and every job have ended (TestHooks), the program
 // finishes loading the filter catalogue, writes what it shows to <path>
-// (and a picture of the window to <path>.png) when the value is a path,
-// then quits. The value "1" only quits. The state tells whether the filter
-// catalogue had loaded by then and its number of entries, for the
-// benchmark that times the catalogue's share of start-up; the milliseconds
-// from the start of the process to the window's first picture
-// ("shownMs"), and the memory the process holds at the end
+// when the value is a path, then quits. The value "1" only quits. The
+// state tells whether the filter catalogue had loaded by then and its
+// number of entries, for the benchmark that times the catalogue's share of
+// start-up; the milliseconds from the start of the process to the window's
+// first picture ("shownMs"), and the memory the process holds at the end
 // ("residentKiB", VmRSS), for the start-up benchmark.
 const char* const kQuitAfterShownVariable = "ORVANTA_QUIT_AFTER_SHOWN";
+// Set as well, a picture of the window goes to <path>.png: for the tests
+// that look at it; grabbing the whole window costs the timed runs a tenth
+// of a second.
+const char* const kShownPictureVariable = "ORVANTA_TEST_SHOWN_PICTURE";
 
 // Milliseconds since the process started (Linux: its start time in /proc);
 // -1 where that is not known.
@@ -187,7 +191,8 @@ void writeShownState(MainWindow& window, const QString& path, qint64 shownMs)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(state).toJson());
-    window.grab().save(path + ".png");
+    if (!qEnvironmentVariableIsEmpty(kShownPictureVariable))
+        window.grab().save(path + ".png");
 }
 
 void quitWhenShown(MainWindow& window, const QString& value, const FirstPictureWatch* watch)
@@ -340,6 +345,22 @@ int main(int argc, char** argv)
             // window has shut down (settings, autosave, database), so the
             // process ends here instead of waiting for the worker.
             LOG_INFO() << "quitting during a project load without waiting for it";
+            const bool restarted =
+                exitCode != kRestartExitCode || restartProgram(program, arguments);
+            ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);
+        }
+        if (window.hasClosed()) {
+            // The window has closed in order: settings written and synced,
+            // the thumbnail database committed and closed, waveform tasks
+            // stopped. Here the autosave copy goes (or stays, as closing
+            // decided) and the jobs end. What is left is memory the system
+            // takes back at once, where freeing it piece by piece (a large
+            // project's producers, the timeline's scene, the engine) holds
+            // a quit up by a noticeable part of a second.
+            window.finishBeforeExit();
+            // A waveform task stopped by the close ends at its next frame.
+            QThreadPool::globalInstance()->waitForDone();
+            LOG_DEBUG() << "exiting";
             const bool restarted =
                 exitCode != kRestartExitCode || restartProgram(program, arguments);
             ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);

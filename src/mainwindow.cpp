@@ -142,6 +142,11 @@ MainWindow::MainWindow()
     connect(ui->actionEncode, SIGNAL(triggered()), this, SLOT(onEncodeTriggered()));
     setAcceptDrops(true);
     connect(&m_autosaveTimer, &QTimer::timeout, this, &MainWindow::onAutosaveTimeout);
+    // A display that shows nothing must not keep the waveforms of a project
+    // just opened from ever coming.
+    m_audioLevelsHoldTimer.setSingleShot(true);
+    m_audioLevelsHoldTimer.setInterval(3000);
+    connect(&m_audioLevelsHoldTimer, &QTimer::timeout, this, &MainWindow::releaseAudioLevels);
 
     LOG_DEBUG() << "Set up Undo Stack";
     setupUndoStack();
@@ -208,6 +213,18 @@ MainWindow::~MainWindow()
     // A project load's worker uses the engine, which goes below.
     if (m_projectLoader)
         m_projectLoader->waitForWorker();
+    finishBeforeExit();
+    ui.reset();
+    Mlt::Controller::destroy();
+    m_videoDisplay = nullptr;
+    delete statusBarAction;
+    statusBarAction = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void MainWindow::finishBeforeExit()
+{
     // A running autosave finishes before the window goes, and one not yet
     // started writes nothing; then the copy of a project the user left in
     // order goes too.
@@ -227,13 +244,6 @@ MainWindow::~MainWindow()
     // The tasks window ends the in-process renders, before the engine goes.
     delete m_encodeTaskDock;
     m_encodeTaskDock = nullptr;
-    ui.reset();
-    Mlt::Controller::destroy();
-    m_videoDisplay = nullptr;
-    delete statusBarAction;
-    statusBarAction = nullptr;
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void MainWindow::setupUndoStack()
@@ -364,6 +374,12 @@ void MainWindow::connectPlayer()
     connect(m_player, &Player::inChanged, this, &MainWindow::onCutModified);
     connect(m_player, &Player::outChanged, this, &MainWindow::onCutModified);
     connect(m_player, &Player::tabIndexChanged, this, &MainWindow::onPlayerTabIndexChanged);
+    // Waveforms held while a project opened are read once its picture is
+    // there (loadProject).
+    connect(m_player, &Player::firstFrameShown, this, [this] {
+        if (m_audioLevelsWaitForFrame)
+            releaseAudioLevels();
+    });
     // The timeline dock's receivers are connected once the dock exists.
 
     auto display = qobject_cast<Mlt::GLWidget*>(Mlt::Controller::singleton()->videoWidget());
@@ -454,6 +470,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
     Database::singleton()->shutdown();
     Lanvoe::sharedEngine()->removeImageProvider(QStringLiteral("thumbnail"));
+    m_hasClosed = true;
     QCoreApplication::exit(m_exitCode);
 }
 

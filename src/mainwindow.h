@@ -92,6 +92,15 @@ public:
     // since nobody may be there to answer. The event loop ends with
     // exitCode.
     void endOnSignal(int exitCode);
+    // What the window leaves behind once it has closed and before it goes:
+    // the autosave copy removed (or kept, as closing decided) and the jobs
+    // and renders ended. After this, what the window holds is memory only,
+    // which the process may leave to the system. The destructor does it
+    // too; once is enough.
+    void finishBeforeExit();
+    // The window has closed as Quit closes it: what it keeps was written
+    // (settings, thumbnail database) and the event loop was told to end.
+    bool hasClosed() const { return m_hasClosed; }
 
     // Registers the program's compiled-in resources (images, style sheet,
     // QML); needed before the splash screen. Safe to call more than once.
@@ -427,6 +436,7 @@ private:
     // The project's load, on a worker while a progress dialog with Cancel
     // runs, and what the window shows of its outcome.
     void loadProject(const QString& url, const Mlt::Properties* properties);
+    void releaseAudioLevels();
     void showOpened(const QString& url, const Mlt::Properties* properties, bool opened);
     void onProjectLoadCancelled(const QString& url);
     void onAbandonedLoadEnded();
@@ -488,6 +498,10 @@ private:
     // thread writes. Never held across a dialog or an event loop.
     QMutex m_autosaveMutex;
     QTimer m_autosaveTimer;
+    // The waveforms of a project just opened wait for its first frame, or
+    // at most this timer's interval (loadProject).
+    QTimer m_audioLevelsHoldTimer;
+    bool m_audioLevelsWaitForFrame = false;
     AutoSaveFile* m_autosaveFile = nullptr;
     // The timeline as it was at the last timeout, waiting to be written.
     QByteArray m_autosaveDocument;
@@ -497,6 +511,7 @@ private:
     QFuture<void> m_autosaveFuture;
     ProjectLoader* m_projectLoader = nullptr;
     int m_exitCode = 0;
+    bool m_hasClosed = false;
     // Closing for a signal: no questions, and the autosave copy stays.
     bool m_endingOnSignal = false;
     int clipCenter = 0;

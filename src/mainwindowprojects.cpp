@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "audiolevelstask.h"
 #include "autosavefile.h"
 #include "dialogservice.h"
 #include "enginecriticalsection.h"
@@ -30,6 +31,10 @@
 #include <QThreadPool>
 #include <QUndoStack>
 #include <QtConcurrent>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -209,12 +214,29 @@ void MainWindow::loadProject(const QString& url, const Mlt::Properties* properti
                 &MainWindow::onAbandonedLoadEnded);
     }
     LOG_DEBUG() << "Open project";
+    // The waveforms of every file of the project wait for its first
+    // picture: read at once, they take the cores and the timeline's
+    // redrawing as each arrives takes the GUI thread the picture needs.
+    // The player's first frame of the project releases them
+    // (connectPlayer); a frame of the timeline before, shown while this one
+    // loads, does not.
+    AudioLevelsTask::hold();
+    m_audioLevelsWaitForFrame = false;
+    m_audioLevelsHoldTimer.stop();
     Mlt::Producer* producer = nullptr;
     QString error;
     if (m_projectLoader->load(url, &producer, &error) == ProjectLoader::Cancelled) {
+        releaseAudioLevels();
         onProjectLoadCancelled(url);
         return;
     }
+#ifdef __GLIBC__
+    // The load's worker parsed the document in a heap of its own, where
+    // what it freed stays for that thread to reuse; the window builds the
+    // timeline on this thread, in other memory. Given back now, it is not
+    // held on top of all the timeline takes.
+    malloc_trim(0);
+#endif
     const bool opened = engine->adopt(url, producer, error) == 0;
     // A document that is no project of ours (another tool's, under our
     // file name) opens as a clip in the source player; the timeline stays
@@ -223,12 +245,26 @@ void MainWindow::loadProject(const QString& url, const Mlt::Properties* properti
     const bool foreign = opened && !engine->isMultitrack() && !url.startsWith(AutoSaveFile::path());
     if (foreign)
         replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
+    // The player asks for the project's first frame as showOpened gives it
+    // the project.
+    m_audioLevelsWaitForFrame = opened;
     showOpened(url, properties, opened);
+    if (opened)
+        m_audioLevelsHoldTimer.start();
+    else
+        releaseAudioLevels();
     if (foreign)
         showStatusMessage(tr("%1 is no Orvanta project: it opened as a clip in the source player. "
                              "The project stays untitled; saving it writes the timeline to a "
                              "new file.")
                               .arg(QDir::toNativeSeparators(url)));
+}
+
+void MainWindow::releaseAudioLevels()
+{
+    m_audioLevelsWaitForFrame = false;
+    m_audioLevelsHoldTimer.stop();
+    AudioLevelsTask::release();
 }
 
 void MainWindow::onProjectLoadCancelled(const QString& url)

@@ -114,6 +114,8 @@ public:
     QAction* actionVolume = nullptr;
 
 signals:
+    // The display has shown the first frame of what the player opened last.
+    void firstFrameShown();
     void endOfStream();
     void showStatusMessage(QString);
     void inChanged(int);

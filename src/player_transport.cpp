@@ -266,7 +266,8 @@ void Player::onShowFrame(int position, double fps, int in, int out, int length, 
 void Player::onFrameDisplayed(const SharedFrame& frame)
 {
     const int position = frame.get_position();
-    ++m_framesShown;
+    if (++m_framesShown == 1)
+        emit firstFrameShown();
     // MLT's media producer shows the last picture it decoded in place of a
     // frame it cannot decode, and marks the frame: a file cut short would
     // otherwise seem to freeze for no reason. Said once per source.

@@ -2,6 +2,7 @@
 
 #include "addtrackcommand.h"
 #include "answeringdialogservice.h"
+#include "audiolevelstask.h"
 #include "containerdock.h"
 #include "filtercontroller.h"
 #include "mainwindow.h"
@@ -54,7 +55,7 @@ bool runsInEventLoop(const QString& action)
 {
     for (const char* prefix :
          {"trigger:", "click:", "language:", "append:", "current-track:", "double-click-item:",
-          "grab:", "trigger-menus:", "wait-played:", "wait-shown", "wait-appended", "touch:"}) {
+          "grab:", "trigger-menus:", "wait-played:", "wait-shown", "wait-appended", "wait-waveforms", "touch:"}) {
         if (action.startsWith(QLatin1String(prefix)))
             return true;
     }
@@ -303,6 +304,21 @@ void TestHooks::runNextAction(MainWindow& window, QStringList actions)
                     return;
                 const int start = model.index(clips - 1, 0, track).data(MultitrackModel::StartRole).toInt();
                 if (window.player()->position() != start || window.player()->framesShown() == 0)
+                    return;
+                poll->deleteLater();
+                poll->stop();
+                runNextAction(window, actions);
+            });
+            poll->start();
+            return;
+        }
+        if (action == QLatin1String("wait-waveforms")) {
+            // No waveform is waiting to be read or being read.
+            LOG_INFO() << "test action" << action;
+            auto poll = new QTimer(&window);
+            poll->setInterval(20);
+            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, poll] {
+                if (AudioLevelsTask::taskCount() > 0)
                     return;
                 poll->deleteLater();
                 poll->stop();

@@ -55,7 +55,10 @@ class MainWindow;
 //                             of what the player holds), "wait-appended"
 //                             (they wait until the display has shown the
 //                             first frame of V1's last clip, where an
-//                             append puts the playhead) and "touch:<file>" (an empty file
+//                             append puts the playhead), "wait-waveforms"
+//                             (they wait until no clip's waveform is
+//                             waiting to be read or being read) and
+//                             "touch:<file>" (an empty file
 //                             written, to tell a test that the actions
 //                             before it are done); one a turn of the event
 //                             loop.

@@ -59,6 +59,9 @@ void deleteQVariantList(QList<QVariant>* list)
 }
 
 QList<AudioLevelsTask*> AudioLevelsTask::tasksList;
+QList<AudioLevelsTask*> AudioLevelsTask::waitingList;
+int AudioLevelsTask::inPoolCount = 0;
+bool AudioLevelsTask::held = false;
 QMutex AudioLevelsTask::tasksListMutex;
 
 AudioLevelsTask::AudioLevelsTask(Mlt::Producer& producer, MultitrackModel* model,
@@ -81,6 +84,11 @@ AudioLevelsTask::~AudioLevelsTask()
     {
         QMutexLocker lock(&tasksListMutex);
         tasksList.removeAll(this);
+        waitingList.removeAll(this);
+        // Handed to a pool that was cleared: its place is free. Nothing is
+        // handed on from here, as the pool is being cleared.
+        if (m_inPool)
+            --inPoolCount;
     }
     // Empty unless the task never ran, in which case this is the GUI
     // thread (the pool is cleared there) and the indexes may go here.
@@ -124,7 +132,8 @@ void AudioLevelsTask::start(Mlt::Producer& producer, MultitrackModel* model,
         if (!merged) {
             task->m_isForce = force;
             tasksList.append(task);
-            QThreadPool::globalInstance()->start(task, 0);
+            waitingList.append(task);
+            startWaiting();
         }
     }
     // Outside the lock: the destructor takes it.
@@ -138,6 +147,44 @@ void AudioLevelsTask::closeAll()
     for (AudioLevelsTask* task : qAsConst(tasksList))
         task->m_isCanceled = true;
     tasksList.clear();
+    // The waiting ones end through the pool too, at once: their clips'
+    // indexes go on the GUI thread, as a finished task's do, whichever
+    // thread closes.
+    for (AudioLevelsTask* task : qAsConst(waitingList)) {
+        task->m_inPool = true;
+        ++inPoolCount;
+        QThreadPool::globalInstance()->start(task, 0);
+    }
+    waitingList.clear();
+}
+
+void AudioLevelsTask::hold()
+{
+    QMutexLocker lock(&tasksListMutex);
+    held = true;
+}
+
+void AudioLevelsTask::release()
+{
+    QMutexLocker lock(&tasksListMutex);
+    held = false;
+    startWaiting();
+}
+
+bool AudioLevelsTask::isHeld()
+{
+    QMutexLocker lock(&tasksListMutex);
+    return held;
+}
+
+void AudioLevelsTask::startWaiting()
+{
+    while (!held && inPoolCount < kMaxInPool && !waitingList.isEmpty()) {
+        AudioLevelsTask* task = waitingList.takeFirst();
+        task->m_inPool = true;
+        ++inPoolCount;
+        QThreadPool::globalInstance()->start(task, 0);
+    }
 }
 
 int AudioLevelsTask::taskCount()
@@ -299,6 +346,11 @@ void AudioLevelsTask::finish(const QList<QVariant>& levels)
         QMutexLocker lock(&tasksListMutex);
         tasksList.removeAll(this);
         clients->swap(m_producers);
+        // The next one goes to the pool before this one leaves it, so that
+        // waiting for the pool's end waits for the queue's too.
+        m_inPool = false;
+        --inPoolCount;
+        startWaiting();
     }
     const bool publishing = !levels.isEmpty() && !m_isCanceled;
     const QPointer<MultitrackModel> model = m_model;

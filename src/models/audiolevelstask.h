@@ -47,6 +47,14 @@ public:
     // Stops every listed task at its next frame and forgets them all.
     // GUI thread only.
     static void closeAll();
+    // While held, tasks are listed (and clips of the same media merged)
+    // but none is handed to the thread pool: the window holds them while a
+    // project opens, until the player has shown its first frame, so that
+    // decoding the sound of every file does not compete with the picture.
+    // GUI thread only.
+    static void hold();
+    static void release();
+    static bool isHeld();
 
     // Both tasks are for the same "resource".
     bool operator==(AudioLevelsTask& other);
@@ -60,6 +68,9 @@ public:
     // The current number of queued and running tasks, for tests and
     // diagnostics.
     static int taskCount();
+    // How many tasks are in the thread pool at once; the rest wait in our
+    // own queue, in the order they came.
+    static const int kMaxInPool = 2;
 
 protected:
     void run() override;
@@ -75,6 +86,9 @@ private:
     static void publishOnGuiThread(const QPointer<MultitrackModel>& model, const Clients& clients,
                                    const QList<QVariant>& levels);
     static void deleteClients(Clients& clients);
+    // Hands waiting tasks to the pool while there is room and no hold.
+    // tasksListMutex must be held.
+    static void startWaiting();
 
     // Set on the GUI thread; dereferenced there only, since the model may
     // be destroyed while the task runs.
@@ -85,9 +99,16 @@ private:
     Mlt::Producer* m_tempProducer = nullptr;
     std::atomic<bool> m_isCanceled {false};
     bool m_isForce = false;
+    // Guarded by tasksListMutex: handed to the pool and not finished.
+    bool m_inPool = false;
     Mlt::Profile m_profile;
 
+    // Every task not finished, waiting or in the pool.
     static QList<AudioLevelsTask*> tasksList;
+    // The listed tasks not handed to the pool yet.
+    static QList<AudioLevelsTask*> waitingList;
+    static int inPoolCount;
+    static bool held;
     static QMutex tasksListMutex;
 
     Q_DISABLE_COPY(AudioLevelsTask)

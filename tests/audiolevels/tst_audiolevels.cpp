@@ -216,6 +216,7 @@ private slots:
     void sameMediaSharesOneTask();
     void producerWithLevelsNeedsNoTask_data();
     void producerWithLevelsNeedsNoTask();
+    void heldTasksWaitForTheRelease();
     void levelsFollowTheSound_data();
     void levelsFollowTheSound();
     void mediaWithoutSound_data();
@@ -280,6 +281,7 @@ void TestAudioLevels::init()
 void TestAudioLevels::cleanup()
 {
     HookAppender::instance()->setHook(nullptr);
+    AudioLevelsTask::release();
     settle();
     QCOMPARE(AudioLevelsTask::taskCount(), 0);
 }
@@ -383,6 +385,31 @@ void TestAudioLevels::noTask()
     QCOMPARE(logCount(kGenerating), 0);
     QVERIFY(!timeline.clips[0]->get_data(kLevelsProperty));
     QCOMPARE(changes.count(), 0);
+}
+
+// Held, the tasks of several files are listed and none reads its file;
+// released, every file is read, more files than the pool takes at once.
+void TestAudioLevels::heldTasksWaitForTheRelease()
+{
+    QStringList media;
+    for (int i = 0; i < AudioLevelsTask::kMaxInPool + 2; ++i)
+        media << copyOf(i % 2 ? m_step : m_tone);
+    // A second clip of the first file joins its task.
+    media << media.first();
+    Timeline timeline(media);
+    AudioLevelsTask::hold();
+    for (int i = 0; i < media.size(); ++i)
+        timeline.start(i);
+    QCOMPARE(AudioLevelsTask::taskCount(), AudioLevelsTask::kMaxInPool + 2);
+    settle();
+    QCOMPARE(logCount(kGenerating), 0);
+    QCOMPARE(AudioLevelsTask::taskCount(), AudioLevelsTask::kMaxInPool + 2);
+
+    AudioLevelsTask::release();
+    settle();
+    QCOMPARE(logCount(kGenerating), AudioLevelsTask::kMaxInPool + 2);
+    for (int i = 0; i < media.size(); ++i)
+        QVERIFY2(!levelsOf(*timeline.clips[i]).isEmpty(), qPrintable(media.at(i)));
 }
 
 void TestAudioLevels::sameMediaSharesOneTask()

@@ -57,6 +57,45 @@ private slots:
         QCOMPARE(second.value("height").toInt(), 820);
     }
 
+    // What a run keeps is all there after it quits: the window's layout in
+    // the settings, the waveform it read in the thumbnail database (the
+    // next run of the project reads no file's sound again) and no autosave
+    // copy of a project that was saved.
+    void quitKeepsWhatTheRunStored()
+    {
+        ProgramHome home;
+        QTemporaryDir media;
+        const QString clip = WindowFixture::mp4Clip(media.path(), "sound clip.mp4");
+        QVERIFY(!clip.isEmpty());
+        const QString project = media.filePath("kept.ovp");
+        const QString log = home.dataFolder() + "/orvanta-log.txt";
+        auto logText = [&log] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+
+        const QJsonObject first =
+            home.run({}, {{"ORVANTA_TEST_ACTIONS", "append:" + clip + ";wait-waveforms;save"},
+                          {"ORVANTA_TEST_FILES", project}});
+        QVERIFY2(!first.isEmpty(), qPrintable(home.failure()));
+        QVERIFY(QFile::exists(project));
+        QVERIFY2(logText().contains("generating audio levels for"), qPrintable(logText().right(3000)));
+        {
+            QSettings stored(home.settings(), QSettings::IniFormat);
+            QVERIFY(!stored.value("windowState").toByteArray().isEmpty());
+            QVERIFY(!stored.value("geometry").toByteArray().isEmpty());
+        }
+        QCOMPARE(QDir(home.dataFolder() + "/autosave").entryList(QDir::Files), QStringList());
+
+        const QJsonObject second =
+            home.run({project}, {{"ORVANTA_TEST_ACTIONS", "wait-shown;wait-waveforms"}});
+        QVERIFY2(!second.isEmpty(), qPrintable(home.failure()));
+        QVERIFY(second.value("title").toString().startsWith("kept.ovp"));
+        QVERIFY2(!logText().contains("generating audio levels for"),
+                 "the waveform read in the run before was not in the thumbnail database");
+        QCOMPARE(QDir(home.dataFolder() + "/autosave").entryList(QDir::Files), QStringList());
+    }
+
     // A file the program cannot open is reported where the user sees it.
     void unreadableFileIsReported()
     {

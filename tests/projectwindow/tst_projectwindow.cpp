@@ -521,6 +521,66 @@ private slots:
         action("actionClose")->trigger();
     }
 
+    // The waveforms of a project's files are read once its first picture
+    // is shown, not while the window builds the timeline and the player
+    // waits for that picture; every clip still gets its waveform.
+    void waveformsComeAfterTheFirstFrame()
+    {
+        reset();
+        TamselSettings& settings = TamselSettings::singleton();
+        const bool showWaveforms = settings.timelineShowWaveforms();
+        // Built without waveforms, so that the files' levels are first read
+        // when the project opens.
+        settings.setTimelineShowWaveforms(false);
+        QStringList tones;
+        for (int frequency : {310, 520, 730}) {
+            tones << OrvantaTest::Media::toneWav(m_dir.path(), QString("levels%1.wav").arg(frequency),
+                                                 1.5, frequency);
+            QVERIFY(!tones.last().isEmpty());
+        }
+        // Two clips of every file.
+        for (int round = 0; round < 2; ++round) {
+            for (const QString& tone : tones) {
+                m_window->open(tone);
+                m_window->timelineDock()->append(2);
+            }
+        }
+        const QString path = m_dir.filePath("levels.ovp");
+        QCOMPARE(saveAs(path), path);
+        action("actionClose")->trigger();
+        settings.setTimelineShowWaveforms(true);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        LogCapture::instance()->clear();
+
+        m_window->open(path);
+        Player* player = m_window->player();
+        QCOMPARE(player->framesShown(), 0);
+        // Whatever the open handed to the thread pool runs now, while the
+        // first frame cannot come (it is asked for in a later turn of the
+        // event loop).
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QCOMPARE(player->framesShown(), 0);
+        QCOMPARE(LogCapture::instance()->messages().filter("generating audio levels for").size(), 0);
+
+        QVERIFY2(QTest::qWaitFor([&] { return player->framesShown() > 0; }, 30000),
+                 "the project's first frame was never shown");
+        const QModelIndex track = model().index(2, 0);
+        QCOMPARE(model().rowCount(track), 6);
+        auto levelsOfEveryClip = [&] {
+            for (int row = 0; row < model().rowCount(track); ++row) {
+                if (model().index(row, 0, track).data(MultitrackModel::AudioLevelsRole).toList().isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY2(QTest::qWaitFor(levelsOfEveryClip, 30000),
+                 "a clip's waveform never came after the first frame");
+        // One reading for each file, all clips of a file sharing it.
+        QCOMPARE(LogCapture::instance()->messages().filter("generating audio levels for").size(), 3);
+        settings.setTimelineShowWaveforms(showWaveforms);
+        action("actionClose")->trigger();
+    }
+
     void saveAsSuffix_data()
     {
         QTest::addColumn<QString>("chosen");

@@ -31,12 +31,17 @@ public:
     QString data() const { return m_dir.path() + "/.local/share/quorlane/Orvanta Pro"; }
     QString settings() const { return m_dir.path() + "/.config/quorlane/Orvanta Pro.conf"; }
 
-    Run run(const QStringList& arguments, const QString& quitAfterShown = QString()) const
+    // With picture, the program also leaves a picture of its window beside
+    // the state it writes at quitAfterShown.
+    Run run(const QStringList& arguments, const QString& quitAfterShown = QString(),
+            bool picture = false) const
     {
         QProcess process;
         QProcessEnvironment env = OrvantaTest::programEnvironment(path());
         if (!quitAfterShown.isEmpty())
             env.insert("ORVANTA_QUIT_AFTER_SHOWN", quitAfterShown);
+        if (picture)
+            env.insert("ORVANTA_TEST_SHOWN_PICTURE", "1");
         process.setProcessEnvironment(env);
         process.start(OrvantaTest::inBuildTree(ORVANTA_PROGRAM), arguments);
         Run result;
@@ -131,7 +136,7 @@ private slots:
         writeFile(home.data() + "/log/old-run.txt", "stale\n");
         writeFile(home.data() + "/orvanta-log.txt", "[Info   ] <x> previous run\n");
         const QString state = home.path() + "/state.json";
-        const Run run = home.run({}, state);
+        const Run run = home.run({}, state, true);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
 
@@ -160,6 +165,19 @@ private slots:
         QVERIFY(!QFile::exists(home.data() + "/log/old-run.txt"));
         QVERIFY(log.join('\n').contains("__untitled__.ovp"));
         QVERIFY(log.last().contains("exiting"));
+    }
+
+    // The picture of the window is taken only for a test that asks for it:
+    // the state alone is all the timed runs read.
+    void stateWithoutPicture()
+    {
+        Home home;
+        const QString state = home.path() + "/state.json";
+        const Run run = home.run({}, state);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(QFile::exists(state), qPrintable(run.err.right(2000)));
+        QVERIFY(!QFile::exists(state + ".png"));
     }
 
     // --gpu is stored for later runs; a positional file is what the first
