@@ -75,6 +75,12 @@ AudioLevelsTask::AudioLevelsTask(Mlt::Producer& producer, MultitrackModel* model
     m_profile.set_frame_rate(kLevelsFrameRate, 1);
     m_profile.set_explicit(1);
     m_producers.append(qMakePair(new Mlt::Producer(producer), QPersistentModelIndex(index)));
+    m_service = producer.get("mlt_service");
+    m_resource = producer.get("resource");
+    m_hash = QString::fromUtf8(producer.get("orvanta:hash"));
+    m_hashPath = Mlt::Controller::hashPath(producer);
+    m_fps = producer.get_fps();
+    m_isValid = producer.is_valid();
 }
 
 AudioLevelsTask::~AudioLevelsTask()
@@ -197,19 +203,9 @@ bool AudioLevelsTask::operator==(AudioLevelsTask& other)
 {
     if (m_producers.isEmpty() || other.m_producers.isEmpty())
         return false;
-    const char* resource = m_producers.first().first->get("resource");
-    const char* otherResource = other.m_producers.first().first->get("resource");
-    if (!resource || !otherResource)
-        return !resource && !otherResource;
-    return qstrcmp(resource, otherResource) == 0;
-}
-
-Mlt::Producer AudioLevelsTask::firstProducer()
-{
-    QMutexLocker lock(&tasksListMutex);
-    if (m_producers.isEmpty())
-        return Mlt::Producer();
-    return Mlt::Producer(*m_producers.first().first);
+    if (m_resource.isNull() || other.m_resource.isNull())
+        return m_resource.isNull() && other.m_resource.isNull();
+    return m_resource == other.m_resource;
 }
 
 Mlt::Producer* AudioLevelsTask::tempProducer()
@@ -217,9 +213,7 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
     if (m_tempProducer)
         return m_tempProducer;
 
-    Mlt::Producer producer = firstProducer();
-    QString service = QString::fromUtf8(producer.get("mlt_service"));
-    const QByteArray resource = producer.get("resource");
+    QString service = QString::fromUtf8(m_service);
     // MLT's check of a media file opens and probes it, and closes it again
     // until the first frame opens it anew: the levels read the file once,
     // from its first frame on, which also tells its length.
@@ -229,7 +223,7 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
         service = QStringLiteral("xml-nogl");
 
     m_tempProducer = new Mlt::Producer(m_profile, service.toUtf8().constData(),
-                                       resource.constData());
+                                       m_resource.constData());
     if (m_tempProducer->is_valid() && service == QLatin1String("avformat-novalidate")) {
         // The levels need the sound alone. A media file's picture decoder
         // would otherwise open with a thread and frame buffers for each
@@ -252,17 +246,16 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
 
 QString AudioLevelsTask::cacheKey()
 {
-    Mlt::Producer producer = firstProducer();
-    QString hash = QString::fromUtf8(producer.get("orvanta:hash"));
+    QString hash = m_hash;
     // The clips of a project just opened have no hash yet. The levels are
     // kept under the file's identity all the same, where later runs look
     // for them: this worker may read the file for it (once for everyone).
-    if (hash.isEmpty() && producer.is_valid())
-        hash = FileHashCache::singleton().hash(Mlt::Controller::hashPath(producer));
+    if (hash.isEmpty() && m_isValid)
+        hash = FileHashCache::singleton().hash(m_hashPath);
     if (!hash.isEmpty())
         return QStringLiteral("%1 audiolevels").arg(hash);
     const QString key =
-        QStringLiteral("%1 audiolevels").arg(QString::fromUtf8(producer.get("resource")));
+        QStringLiteral("%1 audiolevels").arg(QString::fromUtf8(m_resource));
     return QString::fromLatin1(
         QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
@@ -286,7 +279,7 @@ void AudioLevelsTask::run()
         QScopedPointer<Mlt::Frame> first(producer->is_valid() ? producer->get_frame() : nullptr);
         const int n = producer->is_valid() && producer->get_length() > 0 ? producer->get_playtime()
                                                                           : 0;
-        const double fps = firstProducer().get_fps();
+        const double fps = m_fps;
         for (int i = 0; i < n && !m_isCanceled; ++i) {
             QScopedPointer<Mlt::Frame> frame(i == 0 ? first.take() : producer->get_frame());
             if (frame && frame->is_valid() && !frame->get_int("test_audio")) {

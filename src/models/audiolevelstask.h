@@ -3,6 +3,7 @@
 
 #include <Mlt.h>
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QModelIndex>
@@ -80,7 +81,6 @@ private:
 
     Mlt::Producer* tempProducer();
     QString cacheKey();
-    Mlt::Producer firstProducer();
     void publish(const QList<QVariant>& levels);
     void finish(const QList<QVariant>& levels);
     static void publishOnGuiThread(const QPointer<MultitrackModel>& model, const Clients& clients,
@@ -96,6 +96,16 @@ private:
     // Guarded by tasksListMutex once the task is listed: the GUI thread
     // appends clips while the worker runs.
     Clients m_producers;
+    // What the worker needs of the first clip, read on the GUI thread when
+    // the task is made: the GUI thread sets the clip's properties (its hash
+    // among them) while the task runs, and a value read there could be
+    // freed under the worker.
+    QByteArray m_service;
+    QByteArray m_resource;
+    QString m_hash;
+    QString m_hashPath;
+    double m_fps = 0.0;
+    bool m_isValid = false;
     Mlt::Producer* m_tempProducer = nullptr;
     std::atomic<bool> m_isCanceled {false};
     bool m_isForce = false;

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <memory>
+
 ColorProducerWidget::ColorProducerWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -155,17 +157,15 @@ void ColorProducerWidget::on_colorButton_clicked()
 
 void ColorProducerWidget::on_preset_selected(void* p)
 {
-    // Applied once the preset row has finished its own handling.
-    QMetaObject::invokeMethod(this, "onPresetLoaded", Qt::QueuedConnection, Q_ARG(void*, p));
-}
-
-void ColorProducerWidget::onPresetLoaded(void* pPreset)
-{
-    auto preset = static_cast<Mlt::Properties*>(pPreset);
+    // The set is ours from here on. It is applied once the preset row has
+    // finished its own handling; the call is dropped if the form goes
+    // first, and the set with it: the call owns it, not a raw pointer in
+    // the event queue.
+    std::shared_ptr<Mlt::Properties> preset(static_cast<Mlt::Properties*>(p));
     if (!preset)
         return;
-    loadPreset(*preset);
-    delete preset;
+    QMetaObject::invokeMethod(
+        this, [this, preset]() { loadPreset(*preset); }, Qt::QueuedConnection);
 }
 
 void ColorProducerWidget::on_preset_saveClicked()

@@ -44,7 +44,6 @@ private slots:
     void on_colorButton_clicked();
     void on_preset_selected(void* p);
     void on_preset_saveClicked();
-    void onPresetLoaded(void* pPreset);
 
 private:
     void showColor(const QColor& color);

@@ -126,6 +126,24 @@ void seek(FiltersDock& dock, int position)
     dock.onChangePosition();
 }
 
+// Calls a function each time a QML property it is connected to changes.
+class ChangeWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ChangeWatch(std::function<void()> onChange)
+        : m_onChange(std::move(onChange))
+    {
+    }
+
+public slots:
+    void changed() { m_onChange(); }
+
+private:
+    std::function<void()> m_onChange;
+};
+
 // What the video display gives its overlay as "video".
 class VideoStub : public QObject
 {
@@ -390,6 +408,51 @@ private slots:
 
         screenshots(QStringLiteral("filterview"), *m_videoDock);
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
+    }
+
+    // Filters added one after another, and a click on the first, turn the
+    // scroll bar of the panel's page on and off only as the panels shown
+    // need it. It went off while one panel gave way to the next, the page
+    // empty for a moment, and on again: the bar blinked.
+    void panelBarFollowsThePanel()
+    {
+        QQuickItem* root = m_videoDock->rootObject();
+        QQuickItem* flick = findItem(root, QStringLiteral("panelFlick"));
+        QVERIFY(flick);
+        const QList<QQuickItem*> bars = findItems(flick, [flick](QQuickItem* item) {
+            return item->parentItem() == flick && item->inherits("QQuickScrollBar");
+        });
+        QCOMPARE(bars.size(), 1);
+        QQuickItem* bar = bars.first();
+        // Each change of the bar, and whether a panel was shown on a page
+        // of some height then.
+        QStringList changes;
+        ChangeWatch watch([&]() {
+            const bool shown = root->property("showingPanel").toBool() && flick->height() > 0;
+            changes << QStringLiteral("%1 %2")
+                           .arg(bar->property("policy").toInt() == 2 ? "on" : "off",
+                                shown ? "over a panel" : "over no panel");
+        });
+        QVERIFY(QQmlProperty(bar, QStringLiteral("policy"))
+                    .connectNotifySignal(&watch, SLOT(changed())));
+        for (const char* id : {"brightness", "dynamicText", "crop"}) {
+            std::unique_ptr<Mlt::Filter> filter;
+            QVERIFY(attach(m_bench->entry(QString::fromLatin1(id)), &filter));
+        }
+        // A filter of the other kind: a row the list holds but hides.
+        std::unique_ptr<Mlt::Filter> audio;
+        QVERIFY(attach(m_bench->entry(QStringLiteral("audioGainVolume")), &audio));
+        QQuickItem* first = findItem(m_videoDock->rootObject(), QStringLiteral("attachedRow_0"));
+        QVERIFY(first);
+        QTRY_VERIFY(first->height() > 0);
+        m_videoDock->quickView()->grabFramebuffer();
+        const QPointF centre = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
+        QTest::mouseClick(m_videoDock->quickView(), Qt::LeftButton, Qt::NoModifier,
+                          centre.toPoint());
+        QTRY_VERIFY(panelOf(*m_videoDock));
+        m_videoDock->quickView()->grabFramebuffer();
+        QVERIFY2(!changes.join(',').contains(QLatin1String("no panel")),
+                 qPrintable(changes.join(", ")));
     }
 
     // Every panel's names read whole on a page as narrow as the window's

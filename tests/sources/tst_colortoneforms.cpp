@@ -7,14 +7,22 @@
 #include "testsupport.h"
 
 #include "colorproducerwidget.h"
+#include "servicepresetwidget.h"
 #include "toneproducerwidget.h"
 
 #include <Mlt.h>
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -189,6 +197,64 @@ private slots:
         for (const char* name : {"resource", "orvanta:caption", "orvanta:detail"})
             QCOMPARE(text(producer, name), QStringLiteral("#FF0000FF"));
         QCOMPARE(swatch(form), QStringLiteral("#FF0000FF"));
+    }
+
+    // A preset chosen in the form's preset row belongs to the form from
+    // then on: it is applied after the row's handling, and it is freed
+    // also when the form is closed before that.
+    void colourPresetChosenInTheRow_data()
+    {
+        QTest::addColumn<bool>("formCloses");
+        QTest::newRow("applied") << false;
+        QTest::newRow("form closed first") << true;
+    }
+    void colourPresetChosenInTheRow()
+    {
+        QFETCH(bool, formCloses);
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        auto restore = qScopeGuard([&]() { qputenv("XDG_DATA_HOME", oldData); });
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::DataLocation)
+            + QStringLiteral("/presets/ColorProducerWidget");
+        QVERIFY(QDir().mkpath(folder));
+        QFile teal(folder + QStringLiteral("/teal"));
+        QVERIFY(teal.open(QIODevice::WriteOnly));
+        teal.write("resource=#FF008080\n");
+        teal.close();
+
+        QPointer<ColorProducerWidget> form = new ColorProducerWidget;
+        auto row = form->findChild<ServicePresetWidget*>("preset");
+        QVERIFY(row);
+        // Keeps the chosen set alive past the form's hold on it, to see
+        // whether the form lets go of it.
+        mlt_properties chosen = nullptr;
+        connect(row, &ServicePresetWidget::selected, this, [&chosen](void* p) {
+            chosen = static_cast<Mlt::Properties*>(p)->get_properties();
+            mlt_properties_inc_ref(chosen);
+        });
+        auto combo = row->findChild<QComboBox*>("presetCombo");
+        QVERIFY(combo);
+        const int index = combo->findData(QStringLiteral("teal"));
+        QVERIFY(index > 0);
+        combo->setCurrentIndex(index - 1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), index);
+        QVERIFY(chosen);
+        auto release = qScopeGuard([&]() { mlt_properties_close(chosen); });
+
+        if (formCloses)
+            delete form;
+        else
+            QTRY_COMPARE(swatch(*form), QStringLiteral("#FF008080"));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(mlt_properties_ref_count(chosen), 1);
+        delete form;
     }
 
     void untouchedTone()

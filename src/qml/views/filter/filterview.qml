@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
+import QtQml 2.14
 import QtQuick.Layouts 1.12
 import Orvanta.Filters 1.0
 
@@ -398,7 +399,19 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
                 id: panelScroll
-                policy: panelFlick.contentHeight > panelFlick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
+            // Decided only while a panel is shown on a page of some height,
+            // kept as it is otherwise: between one panel and the next the
+            // page is empty for a moment, and the bar would go off and on
+            // again, blinking.
+            Binding {
+                target: panelScroll
+                property: "policy"
+                value: !root.showingPanel || panelFlick.height <= 0
+                       ? panelScroll.policy
+                       : panelFlick.contentHeight > panelFlick.height ? ScrollBar.AlwaysOn
+                                                                      : ScrollBar.AsNeeded
+                restoreMode: Binding.RestoreNone
             }
 
             Loader {
