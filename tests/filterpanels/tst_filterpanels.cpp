@@ -61,13 +61,18 @@ QString qmlDir()
 }
 
 // Warnings and worse since the capture was last cleared, as text; empty
-// when there were none.
+// when there were none. Qt 5.15's animation timer reports that it stopped
+// a driver it had already stopped when a scroll bar's fade-out pause
+// starts and ends within one pass of its queued stop: its own bookkeeping,
+// which says nothing of the panels, and comes or not with the timing.
 QString warnings()
 {
     QStringList lines;
     const QVector<LogCapture::Record> records = LogCapture::instance()->records();
     for (const LogCapture::Record& record : records) {
-        if (record.level >= Logger::Warning)
+        if (record.level >= Logger::Warning
+            && !record.message.contains(
+                QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running")))
             lines << record.message;
     }
     return lines.join('\n');
