@@ -137,22 +137,19 @@ QString MainController::clipToAppend(int trackIndex, const QString& path)
         return QString();
     }
     const QByteArray resource = path.toUtf8();
-    auto producer = new Mlt::Producer(engine->profile(), nullptr, resource.constData());
-    if (!producer->is_valid()) {
-        delete producer;
-        return QString();
-    }
-    // The engine owns the producer from here on.
-    if (engine->setProducer(producer, false) != 0)
+    // Read only for the clip's XML. The player keeps what it shows: handed
+    // this producer, it would restart its display on the file and decode a
+    // picture that the append replaces at once with the timeline's.
+    const std::unique_ptr<Mlt::Producer> producer(
+        new Mlt::Producer(engine->profile(), nullptr, resource.constData()));
+    if (!producer->is_valid())
         return QString();
     if (qstrcmp(producer->get("mlt_service"), "avformat") == 0) {
         producer->set("mlt_service", "avformat-novalidate");
         producer->set("mute_on_pause", 0);
     }
-    engine->setImageDurationFromDefault(producer);
-    // Taken before anything else runs: the engine's producer may be
-    // replaced by the next open, which deletes this one.
-    const QString xml = engine->XML(producer);
+    engine->setImageDurationFromDefault(producer.get());
+    const QString xml = engine->XML(producer.get());
     host().onFileOpened(path);
     return xml;
 }

@@ -42,6 +42,7 @@
 #include <QUndoStack>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -803,6 +804,49 @@ private slots:
         stack->undo();
         VERIFY_SAME_PROJECT(m_fixture->project(), before);
         stack->clear();
+    }
+
+    // A file appended to the timeline shown in the player: the player stays
+    // on the timeline, its display is not restarted on the file alone (whose
+    // picture would be decoded for nothing), it shows the new clip's first
+    // frame, and the file still enters the recent list.
+    void appendKeepsTheTimelineShown()
+    {
+        MultitrackModel& model = m_fixture->model();
+        const QString file = OrvantaTest::Media::colourBarsVideo(m_fixture->folder(),
+                                                                 "appended.mkv", 1.0);
+        QVERIFY(!file.isEmpty());
+        showTimeline();
+        Mlt::Producer* shown = Mlt::Controller::singleton()->producer();
+        QSignalSpy started(display(), &Mlt::GLWidget::started);
+        QSignalSpy frames(display(), &Mlt::GLWidget::frameDisplayed);
+        const int steps = window().undoStack()->count();
+        const QString before = m_fixture->project();
+
+        window().timelineDock()->appendFromPath(1, file);
+        QCOMPARE(window().undoStack()->count(), steps + 1);
+        QCOMPARE(started.count(), 0);
+        QVERIFY(Mlt::Controller::singleton()->isMultitrack());
+        QCOMPARE(Mlt::Controller::singleton()->producer(), shown);
+        std::unique_ptr<Mlt::Playlist> track = model.trackPlaylist(1);
+        const int clip = track->count() - 1;
+        std::unique_ptr<Mlt::Producer> appended(track->get_clip(clip));
+        QCOMPARE(QString::fromUtf8(appended->parent().get("resource")), file);
+        const int start = track->clip_start(clip);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            std::any_of(frames.cbegin(), frames.cend(),
+                        [start](const QList<QVariant>& shownFrame) {
+                            return shownFrame.first().value<SharedFrame>().get_position() == start;
+                        }),
+            "the new clip's first frame was not displayed", 15000);
+        auto recent = qobject_cast<RecentDockWidget*>(window().resourceContainer()->docks().first());
+        QVERIFY(recent);
+        QVERIFY(recent->files().contains(file));
+        VERIFY_TIMELINE(model);
+        window().undoStack()->undo();
+        VERIFY_SAME_PROJECT(m_fixture->project(), before);
+        VERIFY_TIMELINE(model);
+        window().undoStack()->clear();
     }
 
     // A file appended twice to the timeline as a person does (the player
