@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#include <functional>
+
 namespace {
 
 QMutex s_holdMutex;
@@ -274,74 +276,52 @@ void TestHooks::runNextAction(MainWindow& window, QStringList actions)
     }
     QTimer::singleShot(0, &window, [&window, actions]() mutable {
         const QString action = actions.takeFirst();
-        if (action == QLatin1String("wait-shown")) {
-            // The display has shown a picture of what the player holds (a
-            // project opened at start-up: its first frame).
+        // Polls until ready() holds, then goes on with the actions left.
+        auto waitUntil = [&window, &actions, &action](int interval, std::function<bool()> ready) {
             LOG_INFO() << "test action" << action;
             auto poll = new QTimer(&window);
-            poll->setInterval(5);
-            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, poll] {
-                if (!window.player() || window.player()->framesShown() == 0)
+            poll->setInterval(interval);
+            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, poll, ready] {
+                if (!ready())
                     return;
                 poll->deleteLater();
                 poll->stop();
                 runNextAction(window, actions);
             });
             poll->start();
+        };
+        if (action == QLatin1String("wait-shown")) {
+            // The display has shown a picture of what the player holds (a
+            // project opened at start-up: its first frame).
+            waitUntil(5, [&window] { return window.player() && window.player()->framesShown() > 0; });
             return;
         }
         if (action == QLatin1String("wait-appended")) {
             // The display has shown the first frame of the last clip of V1,
             // where an append puts the playhead.
-            LOG_INFO() << "test action" << action;
-            auto poll = new QTimer(&window);
-            poll->setInterval(5);
-            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, poll] {
+            waitUntil(5, [&window] {
                 MultitrackModel& model = window.timelineDock()->model();
                 const QModelIndex track = model.index(1, 0);
                 const int clips = model.rowCount(track);
                 if (clips == 0 || !window.player())
-                    return;
+                    return false;
                 const int start = model.index(clips - 1, 0, track).data(MultitrackModel::StartRole).toInt();
-                if (window.player()->position() != start || window.player()->framesShown() == 0)
-                    return;
-                poll->deleteLater();
-                poll->stop();
-                runNextAction(window, actions);
+                return window.player()->position() == start && window.player()->framesShown() > 0;
             });
-            poll->start();
             return;
         }
         if (action == QLatin1String("wait-waveforms")) {
             // No waveform is waiting to be read or being read.
-            LOG_INFO() << "test action" << action;
-            auto poll = new QTimer(&window);
-            poll->setInterval(20);
-            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, poll] {
-                if (AudioLevelsTask::taskCount() > 0)
-                    return;
-                poll->deleteLater();
-                poll->stop();
-                runNextAction(window, actions);
-            });
-            poll->start();
+            waitUntil(20, [] { return AudioLevelsTask::taskCount() == 0; });
             return;
         }
         if (action.startsWith(QLatin1String("wait-played:"))) {
             // The player shows the frame once the engine has played up to
             // it, its audio output opened included.
-            LOG_INFO() << "test action" << action;
             const int frame = action.section(QLatin1Char(':'), 1).toInt();
-            auto poll = new QTimer(&window);
-            poll->setInterval(20);
-            QObject::connect(poll, &QTimer::timeout, &window, [&window, actions, frame, poll] {
-                if (!window.player() || window.player()->position() < frame)
-                    return;
-                poll->deleteLater();
-                poll->stop();
-                runNextAction(window, actions);
+            waitUntil(20, [&window, frame] {
+                return window.player() && window.player()->position() >= frame;
             });
-            poll->start();
             return;
         }
         runAction(window, action);

@@ -431,6 +431,10 @@ private:
 private:
     bool canPlaceOnRow(int trackIndex) const;
     bool isClipEntry(Mlt::Playlist& playlist, int clipIndex) const;
+    // Calls visit with every clip entry of every track (its playlist, row,
+    // index and cut) until it answers false.
+    void visitClips(
+        const std::function<bool(Mlt::Playlist&, int, int, Mlt::Producer&)>& visit) const;
     void moveEntryToParent(Mlt::Playlist& playlist, int trackIndex, int clipIndex,
                            Mlt::Producer& parent);
     QList<int> otherUnlockedTracks(int trackIndex) const;

@@ -92,23 +92,17 @@ Mlt::Producer* MultitrackModel::sharedParentFor(Mlt::Producer& parent) const
         return nullptr;
     const mlt_producer own = parent.get_producer();
     QSet<mlt_producer> seen;
-    for (int row = 0; row < m_trackList.size(); ++row) {
-        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
-        for (int i = 0; playlist && i < playlist->count(); ++i) {
-            if (!isClipEntry(*playlist, i))
-                continue;
-            QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
-            if (!cut || !cut->is_valid())
-                continue;
-            Mlt::Producer candidate(cut->parent());
-            if (candidate.get_producer() == own || seen.contains(candidate.get_producer()))
-                continue;
-            seen.insert(candidate.get_producer());
-            if (canShareParents(candidate, parent))
-                return new Mlt::Producer(candidate);
-        }
-    }
-    return nullptr;
+    Mlt::Producer* found = nullptr;
+    visitClips([&](Mlt::Playlist&, int, int, Mlt::Producer& cut) {
+        Mlt::Producer candidate(cut.parent());
+        if (candidate.get_producer() == own || seen.contains(candidate.get_producer()))
+            return true;
+        seen.insert(candidate.get_producer());
+        if (canShareParents(candidate, parent))
+            found = new Mlt::Producer(candidate);
+        return !found;
+    });
+    return found;
 }
 
 bool MultitrackModel::giveOwnParent(int trackIndex, int clipIndex)
@@ -126,24 +120,24 @@ bool MultitrackModel::giveOwnParent(int trackIndex, int clipIndex)
     // The other clips of the producer move to a copy of it, so that the
     // clip keeps the producer the panels and commands already hold.
     std::unique_ptr<Mlt::Producer> copy;
-    for (int row = 0; row < m_trackList.size(); ++row) {
-        const std::unique_ptr<Mlt::Playlist> other = trackPlaylist(row);
-        for (int i = 0; other && i < other->count(); ++i) {
-            if ((row == trackIndex && i == clipIndex) || !isClipEntry(*other, i))
-                continue;
-            QScopedPointer<Mlt::Producer> cut(other->get_clip(i));
-            if (!cut || !cut->is_valid() || cut->parent().get_producer() != shared)
-                continue;
-            if (!copy) {
-                const QByteArray xml = controller().XML(&parent).toUtf8();
-                copy.reset(new Mlt::Producer(controller().profile(), "xml-string", xml.constData()));
-                if (!copy->is_valid())
-                    return false;
-                copy->set_in_and_out(0, copy->get_length() - 1);
+    bool failed = false;
+    visitClips([&](Mlt::Playlist& other, int row, int i, Mlt::Producer& cut) {
+        if ((row == trackIndex && i == clipIndex) || cut.parent().get_producer() != shared)
+            return true;
+        if (!copy) {
+            const QByteArray xml = controller().XML(&parent).toUtf8();
+            copy.reset(new Mlt::Producer(controller().profile(), "xml-string", xml.constData()));
+            if (!copy->is_valid()) {
+                failed = true;
+                return false;
             }
-            moveEntryToParent(*other, row, i, *copy);
+            copy->set_in_and_out(0, copy->get_length() - 1);
         }
-    }
+        moveEntryToParent(other, row, i, *copy);
+        return true;
+    });
+    if (failed)
+        return false;
     return bool(copy);
 }
 
@@ -211,20 +205,14 @@ int MultitrackModel::joinEquivalentParents(int trackIndex, int clipIndex)
         return 0;
     Mlt::EngineCriticalSection::Hold hold;
     int joined = 0;
-    for (int row = 0; row < m_trackList.size(); ++row) {
-        const std::unique_ptr<Mlt::Playlist> other = trackPlaylist(row);
-        for (int i = 0; other && i < other->count(); ++i) {
-            if (!isClipEntry(*other, i))
-                continue;
-            QScopedPointer<Mlt::Producer> cut(other->get_clip(i));
-            if (!cut || !cut->is_valid() || cut->parent().get_producer() == parent.get_producer())
-                continue;
-            if (!canShareParents(cut->parent(), parent))
-                continue;
-            moveEntryToParent(*other, row, i, parent);
+    visitClips([&](Mlt::Playlist& other, int row, int i, Mlt::Producer& cut) {
+        if (cut.parent().get_producer() != parent.get_producer()
+            && canShareParents(cut.parent(), parent)) {
+            moveEntryToParent(other, row, i, parent);
             ++joined;
         }
-    }
+        return true;
+    });
     return joined;
 }
 
@@ -236,15 +224,24 @@ int MultitrackModel::clipsSharingParent(int trackIndex, int clipIndex) const
     QScopedPointer<Mlt::Producer> own(playlist->get_clip(clipIndex));
     const mlt_producer parent = own->parent().get_producer();
     int n = 0;
+    visitClips([&](Mlt::Playlist&, int, int, Mlt::Producer& cut) {
+        n += cut.parent().get_producer() == parent;
+        return true;
+    });
+    return n;
+}
+
+void MultitrackModel::visitClips(
+    const std::function<bool(Mlt::Playlist&, int, int, Mlt::Producer&)>& visit) const
+{
     for (int row = 0; row < m_trackList.size(); ++row) {
-        const std::unique_ptr<Mlt::Playlist> other = trackPlaylist(row);
-        for (int i = 0; other && i < other->count(); ++i) {
-            if (!isClipEntry(*other, i))
+        const std::unique_ptr<Mlt::Playlist> playlist = trackPlaylist(row);
+        for (int i = 0; playlist && i < playlist->count(); ++i) {
+            if (!isClipEntry(*playlist, i))
                 continue;
-            QScopedPointer<Mlt::Producer> cut(other->get_clip(i));
-            if (cut && cut->is_valid() && cut->parent().get_producer() == parent)
-                ++n;
+            QScopedPointer<Mlt::Producer> cut(playlist->get_clip(i));
+            if (cut && cut->is_valid() && !visit(*playlist, row, i, *cut))
+                return;
         }
     }
-    return n;
 }
