@@ -339,15 +339,20 @@ int main(int argc, char** argv)
         arguments = QCoreApplication::arguments();
         if (!arguments.isEmpty())
             arguments.removeFirst();
+        // Ends the process without freeing what the system takes back,
+        // starting the next run first when a restart was asked for.
+        auto endNow = [&] {
+            const bool restarted =
+                exitCode != kRestartExitCode || restartProgram(program, arguments);
+            ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);
+        };
         if (window.isLoadingProject()) {
             // MLT's XML loader cannot be stopped, and the engine may not go
             // while it runs: a large project can hold it for minutes. The
             // window has shut down (settings, autosave, database), so the
             // process ends here instead of waiting for the worker.
             LOG_INFO() << "quitting during a project load without waiting for it";
-            const bool restarted =
-                exitCode != kRestartExitCode || restartProgram(program, arguments);
-            ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);
+            endNow();
         }
         if (window.hasClosed()) {
             // The window has closed in order: settings written and synced,
@@ -361,9 +366,7 @@ int main(int argc, char** argv)
             // A waveform task stopped by the close ends at its next frame.
             QThreadPool::globalInstance()->waitForDone();
             LOG_DEBUG() << "exiting";
-            const bool restarted =
-                exitCode != kRestartExitCode || restartProgram(program, arguments);
-            ::_exit(exitCode == kRestartExitCode ? (restarted ? 0 : 1) : exitCode);
+            endNow();
         }
     } // The application object goes here: the window, its autosave copy, the log.
 

@@ -456,6 +456,7 @@ private:
     // Installs the window's autosave file (owned), deleting the old one and
     // its copy, and drops a document not yet written for the old project.
     void replaceAutoSaveFile(AutoSaveFile* file);
+    void resetToUntitled();
     // After an open of the recovered copy at url failed or was cancelled:
     // lets go of the copy without removing it.
     void keepUnopenedCopy(const QString& url);

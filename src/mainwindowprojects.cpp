@@ -84,16 +84,23 @@ void MainWindow::createMultitrackModelIfNeeded()
     LOG_DEBUG() << "end";
 }
 
-void MainWindow::onMultitrackClosed()
+// What any closed project leaves: the player's video mode, no file, no
+// undo steps, and the untitled project's autosave copy in place of the
+// closed one's.
+void MainWindow::resetToUntitled()
 {
-    LOG_DEBUG() << "begin";
-    Mlt::Controller* engine = Mlt::Controller::singleton();
     setProfile(TamselSettings::singleton().playerProfile());
     setCurrentFile(QString());
     setWindowModified(false);
     m_undoStack->clear();
-    engine->resetURL();
+    Mlt::Controller::singleton()->resetURL();
     replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
+}
+
+void MainWindow::onMultitrackClosed()
+{
+    LOG_DEBUG() << "begin";
+    resetToUntitled();
     m_player->enableTab(Player::ProjectTab, false);
     // The closed timeline is replaced at once by a new empty one, which the
     // player shows from its start; the filter pages list nothing.

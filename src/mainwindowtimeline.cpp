@@ -4,7 +4,6 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "autosavefile.h"
 #include "dialogservice.h"
 #include "filtercontroller.h"
 #include "glwidget.h"
@@ -15,7 +14,6 @@
 #include "pallisk.h"
 #include "player.h"
 #include "qmlmetadata.h"
-#include "tamselsettings.h"
 #include "timelinedock.h"
 
 #include <QFileInfo>
@@ -133,15 +131,9 @@ void MainWindow::onPlaylistCleared()
 
 void MainWindow::onPlaylistClosed()
 {
-    Mlt::Controller* engine = Mlt::Controller::singleton();
-    setProfile(TamselSettings::singleton().playerProfile());
-    setCurrentFile(QString());
-    setWindowModified(false);
-    m_undoStack->clear();
-    engine->resetURL();
     // The closed project's copy goes; later changes are the untitled
     // project's.
-    replaceAutoSaveFile(new AutoSaveFile(untitledFileName()));
+    resetToUntitled();
     if (!multitrack())
         m_player->enableTab(Player::ProjectTab, false);
 }
