@@ -473,14 +473,17 @@ void FilterController::planFrei0rLoad(std::deque<std::function<void()>>& steps)
     // the last of them has run.
     struct Frei0rLoad
     {
-        explicit Frei0rLoad(const QString& cacheFile)
-            : cache(cacheFile)
+        Frei0rLoad(const QString& cacheFile, const QString& seedFile)
+            : cache(cacheFile, seedFile)
         {
         }
         Frei0rMetadataCache cache;
         QSet<QString> documentNames;
     };
-    auto load = std::make_shared<Frei0rLoad>(m_frei0rCacheFile);
+    // The seed, made at build time, spares a first run the loading of every
+    // plug-in.
+    auto load = std::make_shared<Frei0rLoad>(
+        m_frei0rCacheFile, m_resourcesPath + QStringLiteral("/filters/frei0r-metadata.json"));
     for (int row = 0; row < m_metadataModel.rowCount(); ++row)
         load->documentNames.insert(m_metadataModel.get(row)->name());
     const QStringList templates = templateDir.entryList(

@@ -80,15 +80,22 @@ std::unique_ptr<Mlt::Properties> metadataOf(const QJsonObject& entry)
 
 } // namespace
 
-Frei0rMetadataCache::Frei0rMetadataCache(const QString& fileName)
+Frei0rMetadataCache::Frei0rMetadataCache(const QString& fileName, const QString& seedFileName)
     : m_fileName(fileName)
+    , m_plugins(readPlugins(fileName))
+    , m_seed(seedFileName.isEmpty() ? QJsonObject() : readPlugins(seedFileName))
+{
+}
+
+QJsonObject Frei0rMetadataCache::readPlugins(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return QJsonObject();
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    if (root.value(QStringLiteral("version")).toInt() == kVersion)
-        m_plugins = root.value(QStringLiteral("plugins")).toObject();
+    if (root.value(QStringLiteral("version")).toInt() != kVersion)
+        return QJsonObject();
+    return root.value(QStringLiteral("plugins")).toObject();
 }
 
 Frei0rMetadataCache::~Frei0rMetadataCache()
@@ -105,10 +112,20 @@ std::unique_ptr<Mlt::Properties> Frei0rMetadataCache::metadata(Mlt::Repository& 
     const QString key = plugin.absoluteFilePath();
     const qint64 size = plugin.size();
     const qint64 modified = plugin.lastModified().toMSecsSinceEpoch();
-    const QJsonObject kept = m_plugins.value(key).toObject();
-    if (kept.value(QStringLiteral("service")).toString() == service
-        && kept.value(QStringLiteral("size")).toDouble() == double(size)
-        && kept.value(QStringLiteral("modified")).toDouble() == double(modified)) {
+    auto describes = [&](const QJsonObject& entry) {
+        return entry.value(QStringLiteral("service")).toString() == service
+               && entry.value(QStringLiteral("size")).toDouble() == double(size)
+               && entry.value(QStringLiteral("modified")).toDouble() == double(modified);
+    };
+    QJsonObject kept = m_plugins.value(key).toObject();
+    if (!describes(kept) && describes(m_seed.value(key).toObject())) {
+        // Kept as the user's own from now on: the seed goes with the
+        // program, the plug-in may stay.
+        kept = m_seed.value(key).toObject();
+        m_plugins.insert(key, kept);
+        m_modified = true;
+    }
+    if (describes(kept)) {
         if (kept.value(QStringLiteral("none")).toBool())
             return nullptr;
         return metadataOf(kept);

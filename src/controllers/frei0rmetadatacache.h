@@ -17,12 +17,17 @@ class Repository;
 // making an instance of it, which for the hundred and more plug-ins of a
 // system takes most of the filter catalogue's loading; a plug-in file whose
 // size and modification time have not changed says the same as before.
-// GUI thread only.
+//
+// A seed file, written at build time from the plug-ins of the machine that
+// built the program, fills a first run's cache: an entry of it counts for a
+// plug-in file of the same path, size and modification time, as a package
+// installs it. GUI thread only.
 class Frei0rMetadataCache
 {
 public:
-    // Reads the file; a missing or unreadable file is an empty cache.
-    explicit Frei0rMetadataCache(const QString& fileName);
+    // Reads the file and the seed; a missing or unreadable file is an empty
+    // cache, as is an empty seed name.
+    explicit Frei0rMetadataCache(const QString& fileName, const QString& seedFileName = QString());
     // Writes the file when an entry was added or replaced.
     ~Frei0rMetadataCache();
 
@@ -35,9 +40,11 @@ public:
 
 private:
     void save();
+    static QJsonObject readPlugins(const QString& fileName);
 
     QString m_fileName;
     QJsonObject m_plugins;
+    QJsonObject m_seed;
     bool m_modified = false;
 };
 

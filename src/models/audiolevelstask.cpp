@@ -69,11 +69,6 @@ AudioLevelsTask::AudioLevelsTask(Mlt::Producer& producer, MultitrackModel* model
     : QRunnable()
     , m_model(model)
 {
-    // The waveform paint item reads 25 level frames per second whatever
-    // MLT_PROFILE says, and the XML producer must not switch a nested
-    // project's own rate in.
-    m_profile.set_frame_rate(kLevelsFrameRate, 1);
-    m_profile.set_explicit(1);
     m_producers.append(qMakePair(new Mlt::Producer(producer), QPersistentModelIndex(index)));
     m_service = producer.get("mlt_service");
     m_resource = producer.get("resource");
@@ -222,7 +217,16 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
     else if (service.startsWith(QLatin1String("xml")))
         service = QStringLiteral("xml-nogl");
 
-    m_tempProducer = new Mlt::Producer(m_profile, service.toUtf8().constData(),
+    // Made here, on the worker: a project's opening makes a task for every
+    // clip, most of which join the task of their file, and a profile reads
+    // its preset file as it is made.
+    m_profile.reset(new Mlt::Profile);
+    // The waveform paint item reads 25 level frames per second whatever
+    // MLT_PROFILE says, and the XML producer must not switch a nested
+    // project's own rate in.
+    m_profile->set_frame_rate(kLevelsFrameRate, 1);
+    m_profile->set_explicit(1);
+    m_tempProducer = new Mlt::Producer(*m_profile, service.toUtf8().constData(),
                                        m_resource.constData());
     if (m_tempProducer->is_valid() && service == QLatin1String("avformat-novalidate")) {
         // The levels need the sound alone. A media file's picture decoder
@@ -235,7 +239,7 @@ Mlt::Producer* AudioLevelsTask::tempProducer()
     }
     if (m_tempProducer->is_valid()) {
         for (const char* name : {"audiochannels", "audioconvert", "audiolevel"}) {
-            Mlt::Filter filter(m_profile, name);
+            Mlt::Filter filter(*m_profile, name);
             if (filter.is_valid())
                 m_tempProducer->attach(filter);
         }

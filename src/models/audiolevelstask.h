@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
 
 class MultitrackModel;
 
@@ -111,7 +112,8 @@ private:
     bool m_isForce = false;
     // Guarded by tasksListMutex: handed to the pool and not finished.
     bool m_inPool = false;
-    Mlt::Profile m_profile;
+    // The video mode of m_tempProducer, made with it.
+    std::unique_ptr<Mlt::Profile> m_profile;
 
     // Every task not finished, waiting or in the pool.
     static QList<AudioLevelsTask*> tasksList;

@@ -5,6 +5,7 @@
 
 #include "filtercontroller.h"
 #include "filterinfo.h"
+#include "frei0rmetadatacache.h"
 
 #include <mltcontroller.h>
 #include <qmlkeyframesmetadata.h>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -26,6 +28,21 @@
 #include <memory>
 
 namespace {
+
+// Gives the frei0r glow plug-in's entry of a metadata cache file another
+// title; false when the file holds no such entry.
+bool retitle(const QString& path, const QString& title)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray content = file.readAll();
+    file.close();
+    if (!content.contains("\"title\":\"Glow\""))
+        return false;
+    content.replace("\"title\":\"Glow\"", "\"title\":\"" + title.toUtf8() + "\"");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) > 0;
+}
 
 void writeFile(const QString& path, const QByteArray& text)
 {
@@ -323,15 +340,7 @@ private slots:
         QVERIFY(QFile::exists(cacheFile));
 
         // The second load reads the file: a title changed there shows.
-        QFile file(cacheFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray kept = file.readAll();
-        file.close();
-        QVERIFY(kept.contains("\"title\":\"Glow\""));
-        kept.replace("\"title\":\"Glow\"", "\"title\":\"Kept Glow\"");
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(kept);
-        file.close();
+        QVERIFY(retitle(cacheFile, QStringLiteral("Kept Glow")));
         QStringList fromCache;
         load(&name, &fromCache);
         QCOMPARE(name, QStringLiteral("Kept Glow"));
@@ -348,12 +357,65 @@ private slots:
         QCOMPARE(fromCache, asked);
 
         // A damaged file is an empty cache.
+        QFile file(cacheFile);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{\"version\": 1, \"plugins\": [");
         file.close();
         load(&name, &fromCache);
         QCOMPARE(name, QStringLiteral("Glow"));
         QCOMPARE(fromCache, asked);
+    }
+
+    // A first run takes what MLT says of a plug-in from the seed made at
+    // build time while the plug-in file is the one the seed describes, and
+    // keeps it as its own; a plug-in changed since is asked of MLT.
+    void frei0rMetadataSeeded_data()
+    {
+        QTest::addColumn<bool>("changedSinceBuild");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plug-in as built") << false << QStringLiteral("Seeded Glow");
+        QTest::newRow("plug-in changed since") << true << QStringLiteral("Glow");
+    }
+
+    void frei0rMetadataSeeded()
+    {
+        QFETCH(bool, changedSinceBuild);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString glow = QDir(dir.path()).filePath(QStringLiteral("glow.so"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/lib/frei0r-1/glow.so"), glow));
+        // The seed, written as the build writes it, with a title of its own.
+        const QString seed = m_resources.filePath(QStringLiteral("filters/frei0r-metadata.json"));
+        QVERIFY(QDir().mkpath(QFileInfo(seed).absolutePath()));
+        auto removeSeed = qScopeGuard([&] { QFile::remove(seed); });
+        {
+            Frei0rMetadataCache build(seed);
+            QVERIFY(build.metadata(*Mlt::Controller::singleton()->repository(),
+                                   QStringLiteral("frei0r.glow"), glow));
+        }
+        QVERIFY(retitle(seed, QStringLiteral("Seeded Glow")));
+        if (changedSinceBuild) {
+            QFile plugin(glow);
+            QVERIFY(plugin.open(QIODevice::ReadWrite));
+            QVERIFY(plugin.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                       QFileDevice::FileModificationTime));
+        }
+
+        const QString cacheFile = QDir(dir.path()).filePath(QStringLiteral("cache/frei0r.json"));
+        {
+            FilterController controller;
+            configure(controller);
+            controller.setFrei0rDirs({dir.path()});
+            controller.setFrei0rCacheFile(cacheFile);
+            controller.loadFilterMetadata();
+            QmlMetadata* entry = controller.metadataForUniqueId("frei0r_glow");
+            QVERIFY(entry);
+            QCOMPARE(entry->name(), name);
+        }
+        // The user's cache holds it from now on, the seed gone or not.
+        QFile kept(cacheFile);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains(("\"title\":\"" + name + "\"").toUtf8()));
     }
 
     void categoryFile()
