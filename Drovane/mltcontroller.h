@@ -68,6 +68,20 @@ public:
     // adopt() makes its result current (GUI thread); 0 or 1 as open().
     void closeForLoad();
     Mlt::Producer* load(const QString& url, QString* error = nullptr);
+    // load() under a profile of the caller's instead of the engine's, and
+    // never for GPU processing: a load made while the engine is in use.
+    // The profile takes the mode as load() takes it into the engine's.
+    static Mlt::Producer* loadUnder(Mlt::Profile& profile, const QString& url,
+                                    QString* error = nullptr);
+    // Brings what loadUnder() made under loadedUnder into the engine, in
+    // place of load(): the engine takes loadedUnder's mode, and every service
+    // of producer reads the engine's profile from then on. As load(),
+    // nothing else may use the engine meanwhile. Returns producer, for
+    // adopt(); loadedUnder must outlive any service the walk over producer
+    // cannot reach (ProfileTransfer).
+    Mlt::Producer* takeLoaded(Mlt::Producer* producer, Mlt::Profile& loadedUnder);
+    // Whether load() makes its producers for GPU processing.
+    bool loadsWithGpu() const { return m_loadWithGpu; }
     int adopt(const QString& url, Mlt::Producer* producer, const QString& error = QString());
     // Why the last open() or adopt() failed, when known; else empty.
     const QString& errorString() const { return m_errorString; }
@@ -237,7 +251,11 @@ protected:
     SeekFrameWatch m_seekFrameWatch;
 
 private:
-    Mlt::Producer* loadProducer(const QString& path);
+    using ProducerMaker = std::function<Mlt::Producer*(const QString& path, const char* service)>;
+    static Mlt::Producer* makeProducer(Mlt::Profile& profile, const QString& path,
+                                       const char* service);
+    static Mlt::Producer* loadWith(Mlt::Profile& profile, const QString& url, QString* error,
+                                   bool withGpu, const ProducerMaker& make);
     QByteArray serialise(Mlt::Service& service, const QByteArray& target, const QString& root,
                          const QString& title);
     QByteArray fileDocument(Mlt::Service* service, const QString& filename, bool withRelativePaths);

@@ -3,6 +3,7 @@
 
 #include "consumerstop.h"
 #include "imageheader.h"
+#include "profiletransfer.h"
 
 #include <logger.h>
 #include <tamselsettings.h>
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -41,6 +43,12 @@ int Controller::setProducer(Mlt::Producer* producer, bool isMulti)
 
 Mlt::Producer* Controller::createProducer(const QString& path, const char* service)
 {
+    return makeProducer(*m_profile, path, service);
+}
+
+Mlt::Producer* Controller::makeProducer(Mlt::Profile& profile, const QString& path,
+                                        const char* service)
+{
     // MLT opens the path as the bytes the file system names it by.
     const QByteArray resource = QFile::encodeName(path);
     // A project is always MLT XML, and MLT's loader knows our extension
@@ -48,19 +56,9 @@ Mlt::Producer* Controller::createProducer(const QString& path, const char* servi
     if (path.endsWith(QLatin1String(".ovp"), Qt::CaseInsensitive))
         service = "xml";
     if (service)
-        return new Mlt::Producer(*m_profile, service, resource.constData());
+        return new Mlt::Producer(profile, service, resource.constData());
     // No service: MLT's loader picks one and adds its normalising filters.
-    return new Mlt::Producer(*m_profile, nullptr, resource.constData());
-}
-
-Mlt::Producer* Controller::loadProducer(const QString& path)
-{
-    Mlt::Producer* producer = createProducer(path, nullptr);
-    if (producer && producer->is_valid())
-        qDebug() << path << "create producer success";
-    else
-        qDebug() << path << "create producer failed";
-    return producer;
+    return new Mlt::Producer(profile, nullptr, resource.constData());
 }
 
 int Controller::open(const QString& url)
@@ -84,6 +82,23 @@ void Controller::closeForLoad()
 
 Mlt::Producer* Controller::load(const QString& url, QString* error)
 {
+    return loadWith(*m_profile, url, error, m_loadWithGpu,
+                    [this](const QString& path, const char* service) {
+                        return createProducer(path, service);
+                    });
+}
+
+Mlt::Producer* Controller::loadUnder(Mlt::Profile& profile, const QString& url, QString* error)
+{
+    return loadWith(profile, url, error, false,
+                    [&profile](const QString& path, const char* service) {
+                        return makeProducer(profile, path, service);
+                    });
+}
+
+Mlt::Producer* Controller::loadWith(Mlt::Profile& profile, const QString& url, QString* error,
+                                    bool withGpu, const ProducerMaker& make)
+{
     const QString refusal = refusalOf(url);
     if (!refusal.isEmpty()) {
         LOG_WARNING() << refusal;
@@ -91,35 +106,57 @@ Mlt::Producer* Controller::load(const QString& url, QString* error)
             *error = refusal;
         return nullptr;
     }
+    auto loadProducer = [&make, &url] {
+        Mlt::Producer* producer = make(url, nullptr);
+        if (producer && producer->is_valid())
+            qDebug() << url << "create producer success";
+        else
+            qDebug() << url << "create producer failed";
+        return producer;
+    };
     // With GPU processing and the mode taken from the media, the first
     // producer only serves to find the mode; the one kept is made again.
-    const bool gpuReload = m_loadWithGpu && !m_profile->is_explicit();
+    const bool gpuReload = withGpu && !profile.is_explicit();
     QScopedPointer<Mlt::Producer> producer;
     if (gpuReload) {
         qDebug() << "open GPU";
-        producer.reset(createProducer(url, "abnormal"));
+        producer.reset(make(url, "abnormal"));
     } else {
         qDebug() << "no gpu";
-        producer.reset(loadProducer(url));
+        producer.reset(loadProducer());
     }
     if (!producer || !producer->is_valid())
         return nullptr;
 
-    const double fps = m_profile->fps();
-    if (!m_profile->is_explicit()) {
-        m_profile->from_producer(*producer);
-        m_profile->set_width(roundedWidth(m_profile->width()));
+    const double fps = profile.fps();
+    if (!profile.is_explicit()) {
+        profile.from_producer(*producer);
+        profile.set_width(roundedWidth(profile.width()));
     }
-    if (!qFuzzyCompare(fps, m_profile->fps()) || gpuReload) {
+    if (!qFuzzyCompare(fps, profile.fps()) || gpuReload) {
         // The producer was made for the old frame rate; its timing is only
         // right when it is made under the new one.
         producer.reset();
-        producer.reset(loadProducer(url));
+        producer.reset(loadProducer());
         // The file may have gone or changed between the two loads.
         if (!producer || !producer->is_valid())
             return nullptr;
     }
     return producer.take();
+}
+
+Mlt::Producer* Controller::takeLoaded(Mlt::Producer* producer, Mlt::Profile& loadedUnder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ProfileTransfer::copyValues(loadedUnder, *m_profile);
+    if (producer && producer->is_valid()) {
+        const int moved = ProfileTransfer::moveServices(*producer, loadedUnder.get_profile(),
+                                                        m_profile->get_profile());
+        LOG_DEBUG() << "services moved onto the engine's video mode:" << moved << "in"
+                    << timer.elapsed() << "ms";
+    }
+    return producer;
 }
 
 int Controller::adopt(const QString& url, Mlt::Producer* producer, const QString& error)

@@ -4,6 +4,7 @@
 #include "jobqueue.h"
 #include "logger.h"
 #include "mainwindow.h"
+#include "projectpreload.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "ovsplashscreen.h"
@@ -225,6 +226,7 @@ void quitWhenShown(MainWindow& window, const QString& value, const FirstPictureW
 int main(int argc, char** argv)
 {
     qputenv("QT_DEVICE_PIXEL_RATIO", "auto");
+    keepFromLaunchingSessionBus();
 
     int exitCode = 0;
     QString program;
@@ -264,13 +266,17 @@ int main(int argc, char** argv)
         // engine's modules and the window with them.
         const bool loadOpenGL = platformHasOpenGL();
         std::promise<void> modulesLoaded;
-        std::future<void> modulesReady = modulesLoaded.get_future();
+        std::shared_future<void> modulesReady = modulesLoaded.get_future().share();
         std::thread engineModules([&modulesLoaded, loadOpenGL] {
             Mlt::Factory::init();
             modulesLoaded.set_value();
             if (loadOpenGL)
                 loadOpenGLDriver();
         });
+
+        // A project to open is read while the window is built: checked at
+        // once, loaded once the engine has its modules.
+        ProjectPreload::start(app.openFile(), [modulesReady] { modulesReady.wait(); });
 
         // The splash screen draws without OpenGL, and so loads no driver.
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
@@ -324,8 +330,21 @@ int main(int argc, char** argv)
 
         TestHooks::prepare(window);
         window.setProjectAspectRatio();
-        window.createMultitrackModelIfNeeded();
-        window.open(app.openFile().isEmpty() ? MainWindow::untitledFileName() : app.openFile());
+        const QString openFile =
+            app.openFile().isEmpty() ? MainWindow::untitledFileName() : app.openFile();
+        // A project's opening makes the empty timeline it replaces anew:
+        // made here as well, it would be made twice.
+        if (!openFile.endsWith(QLatin1String(".ovp")) || openFile == MainWindow::untitledFileName())
+            window.createMultitrackModelIfNeeded();
+        window.open(openFile);
+        // A project refused before its opening began leaves none.
+        if (!window.isLoadingProject())
+            window.createMultitrackModelIfNeeded();
+        // A read-ahead the open did not take (the project was refused, or
+        // its auto-saved copy recovered) goes. One still loading belongs to
+        // the load, which takes or drops it.
+        if (!window.isLoadingProject())
+            ProjectPreload::discard();
         TestHooks::runActions(window);
 
         if (!quitValue.isEmpty())

@@ -147,6 +147,11 @@ MainWindow::MainWindow()
     m_audioLevelsHoldTimer.setSingleShot(true);
     m_audioLevelsHoldTimer.setInterval(3000);
     connect(&m_audioLevelsHoldTimer, &QTimer::timeout, this, &MainWindow::releaseAudioLevels);
+    // As long as the waveforms wait at most: then the project has shown,
+    // failed, or was never opened.
+    m_catalogueHoldTimer.setSingleShot(true);
+    m_catalogueHoldTimer.setInterval(m_audioLevelsHoldTimer.interval());
+    connect(&m_catalogueHoldTimer, &QTimer::timeout, this, &MainWindow::releaseCatalogue);
 
     LOG_DEBUG() << "Set up Undo Stack";
     setupUndoStack();

@@ -437,6 +437,8 @@ private:
     // runs, and what the window shows of its outcome.
     void loadProject(const QString& url, const Mlt::Properties* properties);
     void releaseAudioLevels();
+    // Lets a held filter catalogue load.
+    void releaseCatalogue();
     void showOpened(const QString& url, const Mlt::Properties* properties, bool opened);
     void onProjectLoadCancelled(const QString& url);
     void onAbandonedLoadEnded();
@@ -493,6 +495,11 @@ private:
     // Whether the window has had its first picture and the filter catalogue
     // has begun to load.
     bool m_catalogueStarted = false;
+    // The catalogue waits for the first frame of the project named on the
+    // command line, read as the window was built, or at most
+    // m_catalogueHoldTimer's interval.
+    bool m_catalogueHeld = false;
+    QTimer m_catalogueHoldTimer;
     QStringList multipleFiles;
     bool isPlaylistLoaded = false;
     // Guards the autosave file and the pending document, which the pool

@@ -10,6 +10,7 @@
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "player.h"
+#include "projectpreload.h"
 #include "timelinedock.h"
 
 #include <QApplication>
@@ -437,8 +438,14 @@ bool MainWindow::eventFilter(QObject* target, QEvent* event)
         // it, a piece at a time.
         if (!m_catalogueStarted && target == windowHandle() && windowHandle()->isExposed()) {
             m_catalogueStarted = true;
-            if (m_filterController)
-                QTimer::singleShot(0, m_filterController, &FilterController::startLoading);
+            // A project named on the command line, read while the window was
+            // built, comes first: the catalogue's pieces would take the GUI
+            // thread from its opening and its first frame.
+            m_catalogueHeld = true;
+            if (ProjectPreload::isPending())
+                m_catalogueHoldTimer.start();
+            else
+                releaseCatalogue();
         }
         return false;
     default:

@@ -272,6 +272,17 @@ void MainWindow::releaseAudioLevels()
     m_audioLevelsWaitForFrame = false;
     m_audioLevelsHoldTimer.stop();
     AudioLevelsTask::release();
+    releaseCatalogue();
+}
+
+void MainWindow::releaseCatalogue()
+{
+    m_catalogueHoldTimer.stop();
+    if (!m_catalogueHeld)
+        return;
+    m_catalogueHeld = false;
+    if (m_filterController)
+        QTimer::singleShot(0, m_filterController, &FilterController::startLoading);
 }
 
 void MainWindow::onProjectLoadCancelled(const QString& url)

@@ -1,5 +1,6 @@
 #include "projectloader.h"
 
+#include "projectpreload.h"
 #include "testhooks.h"
 
 #include <logger.h>
@@ -35,7 +36,10 @@ ProjectLoader::Outcome ProjectLoader::load(const QString& url, Mlt::Producer** p
     const QFuture<Result> future = QtConcurrent::run(&m_pool, [engine, url] {
         TestHooks::waitWhileProjectLoadsHeld();
         Result result;
-        result.producer = engine->load(url, &result.error);
+        // The project named on the command line may have been read while
+        // the window was built.
+        if (!ProjectPreload::take(*engine, url, &result.producer, &result.error))
+            result.producer = engine->load(url, &result.error);
         return result;
     });
 

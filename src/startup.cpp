@@ -202,6 +202,17 @@ bool removeDir(const QString& folder)
     return dir.rmdir(dir.absolutePath());
 }
 
+void keepFromLaunchingSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return;
+    // An address D-Bus knows and never connects to.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 bool restartProgram(const QString& program, const QStringList& arguments)
 {
     LOG_DEBUG() << "restarting app";

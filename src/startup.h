@@ -59,6 +59,15 @@ bool copyDirectoryFiles(const QString& source, const QString& target, bool overw
 // when it is gone (or never existed).
 bool removeDir(const QString& folder);
 
+// Keeps D-Bus from starting a session bus for this process when there is
+// none: with no address given and no bus at $XDG_RUNTIME_DIR/bus, D-Bus's
+// library would fork this process to run dbus-launch (for Qt's platform
+// services, and again for SDL's audio start), and a bus daemon would stay
+// behind. A fork of a process that holds a project is slow, and makes every
+// page the process writes afterwards fault once more. Without a bus nothing
+// here reaches one anyway. Call before anything connects.
+void keepFromLaunchingSessionBus();
+
 // The exit code with which the main window asks for a restart.
 constexpr int kRestartExitCode = 42;
 

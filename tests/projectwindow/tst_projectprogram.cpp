@@ -255,6 +255,49 @@ private slots:
         QVERIFY2(repaired.isEmpty(), qPrintable(repaired.join(' ')));
     }
 
+    // A project named on the command line is read while the window is
+    // built, and the window takes that read; the filter catalogue waits for
+    // the project. A document that does not name its video mode first is
+    // read by the window alone.
+    void projectReadWhileTheWindowIsBuilt_data()
+    {
+        QTest::addColumn<bool>("modeFirst");
+        QTest::newRow("mode first") << true;
+        QTest::newRow("no mode") << false;
+    }
+
+    void projectReadWhileTheWindowIsBuilt()
+    {
+        QFETCH(bool, modeFirst);
+        Home home;
+        QByteArray document = m_valid;
+        if (!modeFirst) {
+            const int start = document.indexOf("<profile ");
+            QVERIFY(start > 0);
+            document.remove(start, document.indexOf("/>", start) + 2 - start);
+        }
+        const QString project = home.path() + "/ahead.ovp";
+        QVERIFY(writeFile(QFile::encodeName(project), document));
+        const QString state = home.path() + "/state.json";
+        QVERIFY2(home.run({project}, {{"ORVANTA_QUIT_AFTER_SHOWN", state}}),
+                 "the program did not start, show and quit on its own");
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject shown = QJsonDocument::fromJson(file.readAll()).object();
+        QVERIFY2(shown.value("windowTitle").toString().startsWith("ahead.ovp"),
+                 qPrintable(shown.value("windowTitle").toString()));
+        QVERIFY(shown.value("filtersLoaded").toBool());
+        const QString log = home.log();
+        const int readAhead = log.indexOf("reading the project ahead of the window");
+        const int taken = log.indexOf("services moved onto the engine's video mode");
+        QCOMPARE(readAhead >= 0, modeFirst);
+        QCOMPARE(taken >= 0, modeFirst);
+        if (modeFirst) {
+            const int catalogue = log.indexOf("reading filter metadata");
+            QVERIFY2(catalogue > taken, "the filter catalogue was read before the project");
+        }
+    }
+
     // Cancel and then quit while MLT still loads a large project: the
     // program ends at once, without a question about the untitled empty
     // project and without waiting for the engine's loader, which holds it

@@ -6,6 +6,7 @@
 #include "timespinbox.h"
 #include "player.h"
 #include "logcapture.h"
+#include "projectpreload.h"
 #include "mainwindow.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
@@ -15,6 +16,7 @@
 #include "tamselsettings.h"
 #include "testsupport.h"
 #include "timelinedock.h"
+#include "timelineinvariant.h"
 #include "unlinkedfilesdialog.h"
 #include "viewinvariant.h"
 
@@ -518,6 +520,132 @@ private slots:
         Mlt::Producer* producer = Mlt::Controller::singleton()->producer();
         QVERIFY(producer && producer->is_valid());
         QCOMPARE(producer->get_speed(), 0.0);
+        action("actionClose")->trigger();
+    }
+
+    // The project named on the command line is read while the window is
+    // built, under a video mode of its own. The window takes that read when
+    // it opens the same file unchanged, and reads the file itself otherwise;
+    // either way it holds the file's project as an open without the
+    // read-ahead gives it, in the file's video mode, and every service of
+    // a taken read follows the engine's mode.
+    void readAheadProjectOpens_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("same file") << "none" << true;
+        QTest::newRow("file rewritten since") << "rewritten" << false;
+        QTest::newRow("another project opened") << "other" << false;
+    }
+
+    void readAheadProjectOpens()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, taken);
+        // Two projects in a mode other than the engine's: 30000/1001 fps at
+        // 320x240, written by the window and set to that mode in the file.
+        auto makeProject = [&](const QString& name, const QList<QPair<const char*, int>>& clips) {
+            reset();
+            for (const auto& clip : clips)
+                appendColour(1, clip.first, clip.second);
+            const QString path = m_dir.filePath(name);
+            if (saveAs(path) != path)
+                return QString();
+            action("actionClose")->trigger();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return QString();
+            QString document = QString::fromUtf8(file.readAll());
+            file.close();
+            const QRegularExpression profile("<profile [^>]*/>");
+            document.replace(profile, "<profile description=\"ntsc test\" width=\"320\" "
+                                      "height=\"240\" progressive=\"1\" sample_aspect_num=\"1\" "
+                                      "sample_aspect_den=\"1\" display_aspect_num=\"4\" "
+                                      "display_aspect_den=\"3\" frame_rate_num=\"30000\" "
+                                      "frame_rate_den=\"1001\" colorspace=\"601\"/>");
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || file.write(document.toUtf8()) <= 0)
+                return QString();
+            return path;
+        };
+        const QString first = makeProject("ahead one.ovp", {{"red", 25}, {"blue", 10}});
+        const QString second = makeProject("ahead two.ovp", {{"green", 40}});
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+        // What an open without the read-ahead gives.
+        auto openedState = [&](const QString& path) {
+            m_window->open(path);
+            const QStringList state = timeline()
+                                      << Mlt::Controller::singleton()->XML(model().tractor());
+            action("actionClose")->trigger();
+            return state;
+        };
+        QByteArray secondDocument;
+        {
+            QFile file(second);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            secondDocument = file.readAll();
+        }
+        const QStringList firstState = openedState(first);
+        const QStringList secondState = openedState(second);
+        QVERIFY(firstState != secondState);
+
+        reset();
+        ProjectPreload::start(first);
+        QVERIFY(ProjectPreload::isPending());
+        QString opened = first;
+        QStringList expected = firstState;
+        if (change == QLatin1String("rewritten")) {
+            // Another project under the same name, as a save in between
+            // leaves it: other bytes, a later time.
+            QFile file(first);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write(secondDocument) > 0);
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+            file.close();
+            expected = secondState;
+        } else if (change == QLatin1String("other")) {
+            opened = second;
+            expected = secondState;
+        }
+        LogCapture::instance()->clear();
+        m_window->open(opened);
+        QVERIFY(!ProjectPreload::isPending());
+        QCOMPARE(LogCapture::instance()->contains(Logger::Debug, "services moved onto the engine's"),
+                 taken);
+        QCOMPARE(m_window->currentFile(), opened);
+        QCOMPARE(timeline() << Mlt::Controller::singleton()->XML(model().tractor()), expected);
+        Mlt::Profile& profile = Mlt::Controller::singleton()->profile();
+        QCOMPARE(profile.frame_rate_num(), 30000);
+        QCOMPARE(profile.frame_rate_den(), 1001);
+        QCOMPARE(profile.width(), 320);
+        QCOMPARE(profile.height(), 240);
+        // The timeline's services read the engine's mode, the clips' own
+        // producers included.
+        const mlt_profile engine = profile.get_profile();
+        Mlt::Tractor* tractor = model().tractor();
+        QCOMPARE(mlt_service_profile(tractor->get_service()), engine);
+        for (int track = 0; track < tractor->count(); ++track) {
+            std::unique_ptr<Mlt::Producer> playlistProducer(tractor->track(track));
+            Mlt::Playlist playlist(*playlistProducer);
+            QCOMPARE(mlt_service_profile(playlist.get_service()), engine);
+            for (int i = 0; i < playlist.count(); ++i) {
+                std::unique_ptr<Mlt::Producer> clip(playlist.get_clip(i));
+                // MLT makes some cuts, blanks among them, without a profile.
+                const mlt_profile cut = mlt_service_profile(clip->get_service());
+                QVERIFY(!cut || cut == engine);
+                if (!clip->is_blank())
+                    QCOMPARE(mlt_service_profile(clip->parent().get_service()), engine);
+            }
+        }
+        std::unique_ptr<Mlt::Service> transition(tractor->producer());
+        while (transition && transition->is_valid()
+               && transition->type() == mlt_service_transition_type) {
+            QCOMPARE(mlt_service_profile(transition->get_service()), engine);
+            transition.reset(transition->producer());
+        }
+        VERIFY_TIMELINE_CHECKS(model(), TimelineInvariant::DefaultChecks);
         action("actionClose")->trigger();
     }
 

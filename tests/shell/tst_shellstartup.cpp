@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -275,6 +276,60 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, qtLanguage);
         QCOMPARE(Application::qtTranslationLanguage(language), qtLanguage);
+    }
+
+    // Only a process with no session bus to reach is kept from starting one.
+    void sessionBusKeptFromLaunching_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<bool>("hasRuntimeDir");
+        QTest::addColumn<bool>("busInRuntimeDir");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("address given") << QByteArray("unix:path=/run/user/1/bus") << true << false
+                                       << QByteArray("unix:path=/run/user/1/bus");
+        QTest::newRow("bus in the runtime folder") << QByteArray() << true << true << QByteArray();
+        QTest::newRow("runtime folder without a bus")
+            << QByteArray() << true << false << QByteArray("disabled:");
+        QTest::newRow("no runtime folder") << QByteArray() << false << false
+                                           << QByteArray("disabled:");
+    }
+
+    void sessionBusKeptFromLaunching()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(bool, hasRuntimeDir);
+        QFETCH(bool, busInRuntimeDir);
+        QFETCH(QByteArray, expected);
+        const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const bool hadAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        auto restore = qScopeGuard([&] {
+            if (hadAddress)
+                qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
+            else
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            if (hadRuntime)
+                qputenv("XDG_RUNTIME_DIR", savedRuntime);
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+        });
+
+        QTemporaryDir runtime;
+        if (busInRuntimeDir)
+            writeFile(runtime.filePath("bus"));
+        if (hasRuntimeDir)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        if (address.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+        keepFromLaunchingSessionBus();
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), expected);
+        QCOMPARE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), !expected.isEmpty());
     }
 
     // The new instance gets exactly the old one's arguments.
