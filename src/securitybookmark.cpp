@@ -141,7 +141,11 @@ int SecurityBookmark::createBookmark(const QString& path)
     if (fileName.isEmpty())
         return 0;
     Bookmarks bookmarks;
-    readList(fileName, &bookmarks);
+    const bool read = readList(fileName, &bookmarks);
+    // Every open and append of a file asks again; the list is written, and
+    // synced to disk, only when it changes.
+    if (read && bookmarks.value(path) == data)
+        return 0;
     bookmarks.insert(path, data);
     return writeList(fileName, bookmarks) ? 0 : 1;
 }
@@ -163,6 +167,8 @@ int SecurityBookmark::resolveBookmarks()
         if (!accessedPaths().contains(path))
             accessedPaths().append(path);
     }
+    if (dropped.isEmpty())
+        return 0;
     for (const QString& key : qAsConst(dropped))
         bookmarks.remove(key);
     writeList(fileName, bookmarks);

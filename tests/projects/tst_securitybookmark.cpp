@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <qplatformdefs.h>
 #include <QtTest>
 
 namespace {
@@ -123,6 +124,50 @@ private slots:
         QCOMPARE(storedPaths(), QStringList{b});
         QVERIFY(!SecurityBookmark::hasAccessPermission(a));
         QVERIFY(SecurityBookmark::hasAccessPermission(b));
+    }
+
+    // The list is written, and synced, only when it changes: every open and
+    // append of a file asks for its bookmark again, and a start resolves
+    // the list.
+    void listWrittenOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the same file again") << "same" << false;
+        QTest::newRow("another file") << "other" << true;
+        QTest::newRow("a start with every file there") << "resolve" << false;
+        QTest::newRow("a start with a file gone") << "resolve gone" << true;
+    }
+
+    void listWrittenOnlyWhenChanged()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, written);
+        const QString a = makeFile(QStringLiteral("a.mov"));
+        const QString b = makeFile(QStringLiteral("b.mov"));
+        QCOMPARE(SecurityBookmark::createBookmark(a), 0);
+        QCOMPARE(SecurityBookmark::createBookmark(b), 0);
+        // A write replaces the file by a new one (written beside it, then
+        // renamed over it): a new inode.
+        auto inode = [] {
+            QT_STATBUF status;
+            return QT_STAT(QFile::encodeName(SecurityBookmark::bookmarkDataPlist()).constData(),
+                           &status) == 0 ? qint64(status.st_ino) : qint64(-1);
+        };
+        const qint64 before = inode();
+        QVERIFY(before >= 0);
+        if (step == QLatin1String("same")) {
+            QCOMPARE(SecurityBookmark::createBookmark(a), 0);
+        } else if (step == QLatin1String("other")) {
+            QCOMPARE(SecurityBookmark::createBookmark(makeFile(QStringLiteral("c.mov"))), 0);
+        } else {
+            if (step == QLatin1String("resolve gone"))
+                QVERIFY(QFile::remove(b));
+            QCOMPARE(SecurityBookmark::resolveBookmarks(), 0);
+        }
+        QCOMPARE(inode() != before, written);
+        QVERIFY(SecurityBookmark::hasAccessPermission(a));
+        QCOMPARE(storedPaths().contains(b), step != QLatin1String("resolve gone"));
     }
 
     // A list that cannot be read is replaced by an empty one, which then
