@@ -17,12 +17,54 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <QThread>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <signal.h>
+#include <vector>
 
 namespace Mlt {
 
 using namespace ControllerPrivate;
+
+namespace {
+
+// glibc grows the heap of any thread but the first one page, and one
+// system call, at a time: some thirty thousand calls over a project of a
+// thousand clips, a tenth of MLT's load. Grown once, in blocks, to about
+// what the load of a project file takes (some two hundred times its size),
+// the thread's heap is then there for the load to reuse.
+void growThreadHeapFor(const QString& path)
+{
+#ifdef __GLIBC__
+    if (!path.endsWith(QLatin1String(".ovp"), Qt::CaseInsensitive)
+        && !path.endsWith(QLatin1String(".mlt"), Qt::CaseInsensitive))
+        return;
+    if (!QCoreApplication::instance()
+        || QThread::currentThread() == QCoreApplication::instance()->thread())
+        return;
+    // Under the size from which malloc maps a block of its own.
+    constexpr qint64 kBlock = 120 * 1024;
+    constexpr qint64 kMost = 256 * 1024 * 1024;
+    const qint64 bytes = std::min(QFileInfo(path).size() * 200, kMost);
+    std::vector<void*> blocks;
+    blocks.reserve(size_t(bytes / kBlock) + 1);
+    for (qint64 grown = 0; grown < bytes; grown += kBlock) {
+        void* block = std::malloc(size_t(kBlock));
+        if (!block)
+            break;
+        blocks.push_back(block);
+    }
+    for (void* block : blocks)
+        std::free(block);
+#else
+    Q_UNUSED(path)
+#endif
+}
+
+} // namespace
 
 int Controller::setProducer(Mlt::Producer* producer, bool isMulti)
 {
@@ -106,6 +148,7 @@ Mlt::Producer* Controller::loadWith(Mlt::Profile& profile, const QString& url, Q
             *error = refusal;
         return nullptr;
     }
+    growThreadHeapFor(url);
     auto loadProducer = [&make, &url] {
         Mlt::Producer* producer = make(url, nullptr);
         if (producer && producer->is_valid())
