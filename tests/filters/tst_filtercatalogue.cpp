@@ -314,11 +314,7 @@ private slots:
         QFile::remove(cacheFile);
         auto load = [&](QString* name, QStringList* parameters) {
             FilterController controller;
-            configure(controller);
-            controller.setFrei0rDirs({plugins.absolutePath()});
-            controller.setFrei0rCacheFile(cacheFile);
-            controller.loadFilterMetadata();
-            QmlMetadata* glow = controller.metadataForUniqueId("frei0r_glow");
+            QmlMetadata* glow = loadGlow(controller, plugins.absolutePath(), cacheFile);
             QVERIFY(glow);
             *name = glow->name();
             parameters->clear();
@@ -404,13 +400,9 @@ private slots:
         const QString cacheFile = QDir(dir.path()).filePath(QStringLiteral("cache/frei0r.json"));
         {
             FilterController controller;
-            configure(controller);
-            controller.setFrei0rDirs({dir.path()});
-            controller.setFrei0rCacheFile(cacheFile);
-            controller.loadFilterMetadata();
-            QmlMetadata* entry = controller.metadataForUniqueId("frei0r_glow");
-            QVERIFY(entry);
-            QCOMPARE(entry->name(), name);
+            QmlMetadata* glow = loadGlow(controller, dir.path(), cacheFile);
+            QVERIFY(glow);
+            QCOMPARE(glow->name(), name);
         }
         // The user's cache holds it from now on, the seed gone or not.
         QFile kept(cacheFile);
@@ -720,6 +712,18 @@ private:
     void withoutDocuments(FilterController& controller)
     {
         controller.setQmlDir(QDir(m_root.filePath(QStringLiteral("nothing"))));
+    }
+
+    // The catalogue of the frei0r plug-ins in folder, MLT's descriptions
+    // kept in cacheFile: the glow plug-in's entry, null when there is none.
+    QmlMetadata* loadGlow(FilterController& controller, const QString& folder,
+                          const QString& cacheFile)
+    {
+        configure(controller);
+        controller.setFrei0rDirs({folder});
+        controller.setFrei0rCacheFile(cacheFile);
+        controller.loadFilterMetadata();
+        return controller.metadataForUniqueId("frei0r_glow");
     }
 
     void configure(FilterController& controller)
