@@ -78,8 +78,11 @@ public:
     // of producer reads the engine's profile from then on. As load(),
     // nothing else may use the engine meanwhile. Returns producer, for
     // adopt(); loadedUnder must outlive any service the walk over producer
-    // cannot reach (ProfileTransfer).
-    Mlt::Producer* takeLoaded(Mlt::Producer* producer, Mlt::Profile& loadedUnder);
+    // cannot reach (ProfileTransfer). servicesRead is the profile the
+    // services read now: loadedUnder (null), or the engine's when the loading
+    // thread moved them onto it already, which leaves only the mode to take.
+    Mlt::Producer* takeLoaded(Mlt::Producer* producer, Mlt::Profile& loadedUnder,
+                              mlt_profile servicesRead = nullptr);
     // Whether load() makes its producers for GPU processing.
     bool loadsWithGpu() const { return m_loadWithGpu; }
     int adopt(const QString& url, Mlt::Producer* producer, const QString& error = QString());

@@ -188,13 +188,16 @@ Mlt::Producer* Controller::loadWith(Mlt::Profile& profile, const QString& url, Q
     return producer.take();
 }
 
-Mlt::Producer* Controller::takeLoaded(Mlt::Producer* producer, Mlt::Profile& loadedUnder)
+Mlt::Producer* Controller::takeLoaded(Mlt::Producer* producer, Mlt::Profile& loadedUnder,
+                                      mlt_profile servicesRead)
 {
     QElapsedTimer timer;
     timer.start();
     ProfileTransfer::copyValues(loadedUnder, *m_profile);
-    if (producer && producer->is_valid()) {
-        const int moved = ProfileTransfer::moveServices(*producer, loadedUnder.get_profile(),
+    if (!servicesRead)
+        servicesRead = loadedUnder.get_profile();
+    if (producer && producer->is_valid() && servicesRead != m_profile->get_profile()) {
+        const int moved = ProfileTransfer::moveServices(*producer, servicesRead,
                                                         m_profile->get_profile());
         LOG_DEBUG() << "services moved onto the engine's video mode:" << moved << "in"
                     << timer.elapsed() << "ms";

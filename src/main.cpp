@@ -300,6 +300,7 @@ int main(int argc, char** argv)
 
         modulesReady.wait();
         MainWindow& window = MainWindow::singleton();
+        ProjectPreload::setEngine(*Mlt::Controller::singleton());
         app.setMainWindow(&window);
         QObject::connect(&quitSignals, &QuitSignals::received, &window,
                          [&window](int signal) { window.endOnSignal(QuitSignals::exitCodeFor(signal)); });

@@ -4,6 +4,7 @@
 
 #include <logger.h>
 #include <mltcontroller.h>
+#include <profiletransfer.h>
 #include <tamselsettings.h>
 
 #include <Mlt.h>
@@ -33,6 +34,9 @@ struct Preload
     // Written by the thread before it sets finished, under g_mutex.
     Mlt::Producer* producer = nullptr;
     QString error;
+    // The profile the producer's services read: the read's own, or the
+    // engine's once the thread has moved them.
+    mlt_profile servicesRead = nullptr;
     bool finished = false;
     // Nobody takes the result: the thread drops it as it ends.
     bool abandoned = false;
@@ -45,6 +49,8 @@ std::condition_variable g_finished;
 // and one still running at the process's end does not end it with
 // std::terminate.
 Preload* g_preload = nullptr;
+// The engine's profile, once the window has made the engine.
+mlt_profile g_engineProfile = nullptr;
 
 // The file's identity as far as a load can tell: a save or a repair in
 // between changes one of them.
@@ -99,6 +105,17 @@ void read(Preload* preload)
         preload->profile->set_explicit(0);
         producer = Mlt::Controller::loadUnder(*preload->profile, preload->path, &error);
     }
+    mlt_profile servicesRead = preload->profile ? preload->profile->get_profile() : nullptr;
+    mlt_profile engineProfile = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        engineProfile = g_engineProfile;
+    }
+    if (producer && producer->is_valid() && engineProfile) {
+        const int moved = Mlt::ProfileTransfer::moveServices(*producer, servicesRead, engineProfile);
+        LOG_DEBUG() << "the read's services moved onto the engine's profile:" << moved;
+        servicesRead = engineProfile;
+    }
     std::unique_lock<std::mutex> lock(g_mutex);
     if (preload->abandoned) {
         lock.unlock();
@@ -108,6 +125,7 @@ void read(Preload* preload)
     }
     preload->producer = producer;
     preload->error = error;
+    preload->servicesRead = servicesRead;
     preload->finished = true;
     g_finished.notify_all();
 }
@@ -152,6 +170,12 @@ void ProjectPreload::start(const QString& url, const std::function<void()>& wait
     std::thread(read, preload).detach();
 }
 
+void ProjectPreload::setEngine(Mlt::Controller& engine)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_engineProfile = engine.profile().get_profile();
+}
+
 bool ProjectPreload::isPending()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -185,7 +209,8 @@ bool ProjectPreload::take(Mlt::Controller& engine, const QString& url, Mlt::Prod
     // Services the walk cannot reach (held inside another's properties)
     // still read the read-ahead's profile: it stays for the process.
     Mlt::Profile* kept = preload->profile.release();
-    *producer = engine.takeLoaded(preload->producer, *kept);
+    *producer = engine.takeLoaded(preload->producer, *kept, preload->servicesRead);
+    LOG_INFO() << "the project read ahead is taken" << preload->path;
     if (error)
         *error = preload->error;
     delete preload;

@@ -33,6 +33,13 @@ public:
     // calls waitForEngine, when given, before MLT loads it: the engine's
     // modules may still be loading.
     static void start(const QString& url, const std::function<void()>& waitForEngine = {});
+    // The engine whose load will take the read (GUI thread, once it is
+    // made): a read that ends afterwards moves its services onto the
+    // engine's profile on its own thread, where the load's worker would
+    // otherwise wait for that walk. Only the pointer is kept; the services
+    // read the engine's mode only once the read is taken, which gives the
+    // engine the project's mode first. The engine outlives every read.
+    static void setEngine(Mlt::Controller& engine);
     // Whether a read-ahead was started and not yet taken or dropped.
     static bool isPending();
     // In place of engine.load(url, error), under the same conditions: the

@@ -289,7 +289,7 @@ private slots:
         QVERIFY(shown.value("filtersLoaded").toBool());
         const QString log = home.log();
         const int readAhead = log.indexOf("reading the project ahead of the window");
-        const int taken = log.indexOf("services moved onto the engine's video mode");
+        const int taken = log.indexOf("the project read ahead is taken");
         QCOMPARE(readAhead >= 0, modeFirst);
         QCOMPARE(taken >= 0, modeFirst);
         if (modeFirst) {

@@ -536,6 +536,10 @@ private slots:
         QTest::newRow("same file") << "none" << true;
         QTest::newRow("file rewritten since") << "rewritten" << false;
         QTest::newRow("another project opened") << "other" << false;
+        // As the program reads it: the engine known before the read ends,
+        // whose thread then moves the services itself. Last: the engine
+        // stays known.
+        QTest::newRow("same file, engine known") << "engine known" << true;
     }
 
     void readAheadProjectOpens()
@@ -591,6 +595,8 @@ private slots:
         QVERIFY(firstState != secondState);
 
         reset();
+        if (change == QLatin1String("engine known"))
+            ProjectPreload::setEngine(*Mlt::Controller::singleton());
         ProjectPreload::start(first);
         QVERIFY(ProjectPreload::isPending());
         QString opened = first;
@@ -612,7 +618,12 @@ private slots:
         LogCapture::instance()->clear();
         m_window->open(opened);
         QVERIFY(!ProjectPreload::isPending());
-        QCOMPARE(LogCapture::instance()->contains(Logger::Debug, "services moved onto the engine's"),
+        // The load's worker walks the services only when the read's thread
+        // did not.
+        const bool walkedByWorker = LogCapture::instance()->contains(
+            Logger::Debug, "services moved onto the engine's video mode");
+        QCOMPARE(walkedByWorker, taken && change != QLatin1String("engine known"));
+        QCOMPARE(LogCapture::instance()->contains(Logger::Info, "the project read ahead is taken"),
                  taken);
         QCOMPARE(m_window->currentFile(), opened);
         QCOMPARE(timeline() << Mlt::Controller::singleton()->XML(model().tractor()), expected);
