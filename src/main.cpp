@@ -4,11 +4,11 @@
 #include "jobqueue.h"
 #include "logger.h"
 #include "mainwindow.h"
-#include "projectpreload.h"
 #include "mltcontroller.h"
 #include "multitrackmodel.h"
 #include "ovsplashscreen.h"
 #include "player.h"
+#include "projectpreload.h"
 #include "quitsignals.h"
 #include "securitybookmark.h"
 #include "startup.h"
@@ -338,14 +338,14 @@ int main(int argc, char** argv)
         if (!openFile.endsWith(QLatin1String(".ovp")) || openFile == MainWindow::untitledFileName())
             window.createMultitrackModelIfNeeded();
         window.open(openFile);
-        // A project refused before its opening began leaves none.
-        if (!window.isLoadingProject())
+        // A load still running belongs to its worker, which takes or drops
+        // the read-ahead. Otherwise a project refused before its opening
+        // began leaves no timeline, and a read-ahead the open did not take
+        // (the project refused, or its auto-saved copy recovered) goes.
+        if (!window.isLoadingProject()) {
             window.createMultitrackModelIfNeeded();
-        // A read-ahead the open did not take (the project was refused, or
-        // its auto-saved copy recovered) goes. One still loading belongs to
-        // the load, which takes or drops it.
-        if (!window.isLoadingProject())
             ProjectPreload::discard();
+        }
         TestHooks::runActions(window);
 
         if (!quitValue.isEmpty())

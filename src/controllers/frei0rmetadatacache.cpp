@@ -83,7 +83,7 @@ std::unique_ptr<Mlt::Properties> metadataOf(const QJsonObject& entry)
 Frei0rMetadataCache::Frei0rMetadataCache(const QString& fileName, const QString& seedFileName)
     : m_fileName(fileName)
     , m_plugins(readPlugins(fileName))
-    , m_seed(seedFileName.isEmpty() ? QJsonObject() : readPlugins(seedFileName))
+    , m_seedFileName(seedFileName)
 {
 }
 
@@ -118,6 +118,13 @@ std::unique_ptr<Mlt::Properties> Frei0rMetadataCache::metadata(Mlt::Repository& 
                && entry.value(QStringLiteral("modified")).toDouble() == double(modified);
     };
     QJsonObject kept = m_plugins.value(key).toObject();
+    // A warm cache describes every plug-in: the seed is read only for one
+    // it does not.
+    if (!describes(kept) && !m_seedRead) {
+        m_seedRead = true;
+        if (!m_seedFileName.isEmpty())
+            m_seed = readPlugins(m_seedFileName);
+    }
     if (!describes(kept) && describes(m_seed.value(key).toObject())) {
         // Kept as the user's own from now on: the seed goes with the
         // program, the plug-in may stay.

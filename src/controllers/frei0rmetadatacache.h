@@ -25,8 +25,8 @@ class Repository;
 class Frei0rMetadataCache
 {
 public:
-    // Reads the file and the seed; a missing or unreadable file is an empty
-    // cache, as is an empty seed name.
+    // Reads the file; the seed is read only when the file lacks an entry. A
+    // missing or unreadable file is an empty cache, as is an empty seed name.
     explicit Frei0rMetadataCache(const QString& fileName, const QString& seedFileName = QString());
     // Writes the file when an entry was added or replaced.
     ~Frei0rMetadataCache();
@@ -44,7 +44,9 @@ private:
 
     QString m_fileName;
     QJsonObject m_plugins;
+    QString m_seedFileName;
     QJsonObject m_seed;
+    bool m_seedRead = false;
     bool m_modified = false;
 };
 
